@@ -1,0 +1,70 @@
+#include "cli/CliCommands.h"
+
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+namespace
+{
+constexpr const char* kUsage =
+    "Usage:\n"
+    "  glyphora-cli convert INPUT.bmp [-o OUTPUT] [--format bin|c|bmp]\n"
+    "  glyphora-cli probe [--port DEVICE]\n"
+    "  glyphora-cli burn PAGE INPUT.bmp [--port DEVICE]\n"
+    "  glyphora-cli display PAGE [--port DEVICE]\n"
+    "  glyphora-cli clear [--port DEVICE]\n"
+    "  glyphora-cli erase FROM TO [--port DEVICE]\n"
+    "  glyphora-cli --help\n"
+    "\n"
+    "convert  turns a 128 x 64 24-bit BMP picture into the module's 1024-byte page\n"
+    "         image (bin), a C array (c) or the black-and-white picture (bmp); the\n"
+    "         format follows OUTPUT's extension (.bin, .c, .h, .bmp), else bin.\n"
+    "         Without -o, or with -o -, it writes to standard output.\n"
+    "probe    looks for the module on the serial port.\n"
+    "burn     erases page PAGE (0-511) and writes the picture into it.\n"
+    "display  shows page PAGE on the module's screen.\n"
+    "clear    clears the module's screen.\n"
+    "erase    erases pages FROM to TO (0-511), about a second a page.\n"
+    "\n"
+    "DEVICE is the module's serial device; the default is /dev/ttyS4 (COM5).\n"
+    "Exit status: 0 when the module answered every command (convert: the\n"
+    "picture was written), 1 otherwise, 2 for wrong usage.\n";
+
+int Usage(std::FILE* stream, int exitCode)
+{
+    std::fputs(kUsage, stream);
+    return exitCode;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.empty())
+    {
+        return Usage(stderr, kExitUsage);
+    }
+    const std::string_view command = args.front();
+    if (command == "--help" || command == "-h" || command == "help")
+    {
+        return Usage(stdout, kExitOk);
+    }
+    const std::span<const std::string_view> rest(args.begin() + 1, args.end());
+    for (std::string_view arg : rest)
+    {
+        if (arg == "--help" || arg == "-h")
+        {
+            return Usage(stdout, kExitOk);
+        }
+    }
+    int exitCode = kExitUsage;
+    if (command == "convert")
+    {
+        exitCode = RunConvert(rest);
+    }
+    else if (IsDeviceCommand(command))
+    {
+        exitCode = RunDeviceCommand(command, rest);
+    }
+    return exitCode == kExitUsage ? Usage(stderr, kExitUsage) : exitCode;
+}

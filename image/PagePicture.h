@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <vector>
+
+// Reads a picture for the module's screen: a 24-bit BMP file of exactly
+// 128 x 64 pixels, shown the right way up whichever way its rows are stored.
+// Gives its 128 x 64 RGB image, or no result when the file is refused.
+std::optional<std::vector<std::uint8_t>> ReadPagePicture(const std::filesystem::path& path);
+std::optional<std::vector<std::uint8_t>> ParsePagePicture(std::span<const std::uint8_t> file);
+
+// The text shown when a picture is refused.
+inline constexpr const char* kPictureRefusedText =
+    "Please make sure the image is 128 * 64 24-bit BMP.";

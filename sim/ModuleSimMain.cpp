@@ -1,0 +1,2 @@
+// Placeholder until the virtual module lands.
+int main() { return 1; }

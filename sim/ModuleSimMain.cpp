@@ -1,2 +1,5 @@
 // Placeholder until the virtual module lands.
-int main() { return 1; }
+int main()
+{
+    return 1;
+}

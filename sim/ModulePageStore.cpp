@@ -1,5 +1,6 @@
 #include "sim/ModulePageStore.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -57,8 +58,11 @@ bool WritePageStore(const std::vector<OledPageImage>& pages, const std::filesyst
     {
         return false;
     }
-    std::string temporary = path.string() + ".XXXXXX";
-    const int hFile = ::mkstemp(temporary.data());
+    // A name of its own for every write, so that two writers never share one.
+    static std::atomic<std::uint32_t> s_writeNumber{0};
+    const std::string temporary = path.string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                                  std::to_string(++s_writeNumber);
+    const int hFile = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (hFile < 0)
     {
         return false;

@@ -13,8 +13,7 @@ constexpr std::size_t kStoredPageCount = 512;
 // No result when the file cannot be read or is not exactly 512 pages long.
 std::optional<std::vector<OledPageImage>> ReadPageStore(const std::filesystem::path& path);
 
-// Writes the pages (512 of them) to a temporary file beside path, flushes it
-// to the disk and renames it over path, so path holds either the old pages or
-// the new ones, never a part. False when it could not be written; an old file
-// is then left as it was.
+// Replaces the file at path by the pages (512 of them), or leaves it as it
+// was: path holds either the old pages or the new ones, never a part. False
+// when the pages could not be written.
 bool WritePageStore(const std::vector<OledPageImage>& pages, const std::filesystem::path& path);

@@ -427,6 +427,55 @@ TEST_F(VirtualModuleFilesTest, RefusesAStoreThatIsNotFiveHundredTwelvePages)
     EXPECT_EQ(ReadAll(store), shortStore); // left as it was
 }
 
+TEST_F(VirtualModuleFilesTest, WritesTheScreenAsABmpAfterEveryChange)
+{
+    // A 24-bit bottom-up 128 x 64 file: 54 header bytes, rows of 384 bytes,
+    // the bottom row first; blue, green, red.
+    const auto pixelAt = [](const Bytes& file, int x, int y)
+    {
+        const std::size_t offset = 54 + std::size_t(63 - y) * 384 + std::size_t(3 * x);
+        return Bytes(file.begin() + std::ptrdiff_t(offset),
+                     file.begin() + std::ptrdiff_t(offset + 3));
+    };
+    const Bytes lit{255, 255, 255};
+    const Bytes dark{0, 0, 0};
+    const std::filesystem::path screen = m_folder / "screen.bmp";
+    CVirtualModule module;
+    module.SetScreenFile(screen);
+    ASSERT_TRUE(module.Start());
+    Bytes file = ReadAll(screen);
+    ASSERT_EQ(file.size(), 24630u);
+    EXPECT_EQ(pixelAt(file, 0, 0), dark);
+
+    // Byte 133 bit 2 is pixel (5, 10); byte 0 bit 0 is (0, 0); byte 1023 bit 7 is (127, 63).
+    OledPageImage image{};
+    image[0] = 0x01;
+    image[133] = 0x04;
+    image[1023] = 0x80;
+    CRawLine line(module.DevicePath());
+    ASSERT_TRUE(line.IsOpen());
+    ASSERT_EQ(line.AnswerTo(WriteFrame(0x00, 0x04, image)), Bytes{0x5E});
+    ASSERT_EQ(line.AnswerTo({0x06, 0x00, 0x04}), Bytes{0x5E});
+    file = ReadAll(screen);
+    ASSERT_EQ(file.size(), 24630u);
+    struct Case
+    {
+        int x, y;
+        const Bytes& colour;
+    };
+    const Case shown[] = {{0, 0, lit},  {5, 10, lit},  {127, 63, lit}, {1, 0, dark},
+                          {5, 9, dark}, {6, 10, dark}, {126, 63, dark}};
+    for (const Case& c : shown)
+    {
+        EXPECT_EQ(pixelAt(file, c.x, c.y), c.colour) << c.x << ", " << c.y;
+    }
+
+    ASSERT_EQ(line.AnswerTo({0xFC}), Bytes{0x5E});
+    file = ReadAll(screen);
+    ASSERT_EQ(file.size(), 24630u);
+    EXPECT_TRUE(std::all_of(file.begin() + 54, file.end(), [](std::uint8_t b) { return b == 0; }));
+}
+
 TEST_F(VirtualModuleFilesTest, CallsTheScreenHandlerOnItsOwnThread)
 {
     CVirtualModule module;

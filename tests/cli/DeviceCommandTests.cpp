@@ -230,6 +230,18 @@ TEST_F(DeviceCommandTest, BurnWritesEvenWhenTheEraseIsNotAnswered)
               (Bytes{0xEE, 0x08, 0x00, 0x00, 0x05, 0x00, 0x00}));
 }
 
+TEST_F(DeviceCommandTest, BurnFailsWhenTheModuleIsUnpluggedMidway)
+{
+    // The probe, the erase frame, then 10 bytes of the write frame.
+    const CProgramRun run = RunCli(Faults([](CModuleFaults& f) { f.hangUpAfterBytes = 14; }),
+                                   {"burn", "2", kDataDir + "/sample-128x64.bmp"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out,
+              "Erase page Done.\nThe page is under writing. Please wait...\nWrite page Failed.\n");
+    EXPECT_EQ(m_module->Received().size(), 14u);
+    EXPECT_TRUE(m_module->HasHungUp());
+}
+
 TEST_F(DeviceCommandTest, EraseShowsPagesDoneOnATerminal)
 {
     const CProgramRun run = RunCli({}, {"erase", "20", "21"}, true);

@@ -1,6 +1,7 @@
 #include "sim/CVirtualModule.h"
 #include "tests/sim/ModuleTestSupport.h"
 #include "tests/support/CChildProcess.h"
+#include "tests/support/TestFiles.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -13,12 +14,6 @@ using module_test::Faults;
 
 const std::string kCli = GLYPHORA_CLI;
 const std::string kDataDir = GLYPHORA_TEST_DATA_DIR;
-
-Bytes ReadAll(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(file), {});
-}
 
 // A module in this process and glyphora-cli talking to it.
 class DeviceCommandTest : public ::testing::Test
@@ -198,7 +193,7 @@ TEST(DeviceCommandWithoutModule, NoDeviceMeansOpenFailed)
 // A burn takes about 10.6 s of line time, so there are only two of them.
 TEST_F(DeviceCommandTest, BurnErasesThenWritesThePackedPicture)
 {
-    const Bytes packed = ReadAll(kDataDir + "/sample-128x64.bin");
+    const Bytes packed = ReadBytes(kDataDir + "/sample-128x64.bin");
     ASSERT_EQ(packed.size(), 1024u);
     const CProgramRun run = RunCli({}, {"burn", "300", kDataDir + "/sample-128x64.bmp"}, true);
     EXPECT_EQ(run.exitCode, 0);

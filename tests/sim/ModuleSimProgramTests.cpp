@@ -1,5 +1,6 @@
 #include "tests/sim/ModuleTestSupport.h"
 #include "tests/support/CChildProcess.h"
+#include "tests/support/TestFiles.h"
 
 #include <csignal>
 #include <filesystem>
@@ -108,9 +109,7 @@ TEST(ModuleSimProgram, EndsWhenItHangsUp)
 
 TEST(ModuleSimProgram, KeepsItsPagesAndWritesItsScreen)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("glyphora-sim-program-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const CTempFolder folder;
     const std::string store = (folder / "pages.bin").string();
     const std::string screen = (folder / "screen.bmp").string();
     OledPageImage image{};
@@ -129,15 +128,13 @@ TEST(ModuleSimProgram, KeepsItsPagesAndWritesItsScreen)
         EXPECT_EQ(line.AnswerTo({0x06, 0x00, 0x09}), Bytes{0x5E});
         EXPECT_EQ(sim.Stop().exitCode, 0);
     }
-    std::ifstream file(screen, std::ios::binary);
-    const Bytes bmp(std::istreambuf_iterator<char>(file), {});
+    const Bytes bmp = ReadBytes(screen);
     ASSERT_EQ(bmp.size(), 24630u);
     // Bottom-up rows of 384 bytes after 54 header bytes.
     const std::size_t lit = 54 + std::size_t(63 - 10) * 384 + 3 * 5;
     EXPECT_EQ(Bytes(bmp.begin() + std::ptrdiff_t(lit), bmp.begin() + std::ptrdiff_t(lit + 3)),
               (Bytes{255, 255, 255}));
     EXPECT_EQ(bmp[lit + 3], 0);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(ModuleSimProgram, WrongUsageExitsTwo)
@@ -166,13 +163,12 @@ TEST(ModuleSimProgram, WrongUsageExitsTwo)
 
 TEST(ModuleSimProgram, RefusesAStoreItCannotRead)
 {
-    const std::filesystem::path store = std::filesystem::temp_directory_path() /
-                                        ("glyphora-bad-store-" + std::to_string(::getpid()));
+    const CTempFolder folder;
+    const std::filesystem::path store = folder / "pages.bin";
     std::ofstream(store) << "not 512 pages";
     const CProgramRun run = RunProgram(kModuleSim, {"--store", store.string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    std::filesystem::remove(store);
 }
 
 } // namespace

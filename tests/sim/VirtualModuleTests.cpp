@@ -1,5 +1,6 @@
 #include "sim/CVirtualModule.h"
 #include "tests/sim/ModuleTestSupport.h"
+#include "tests/support/TestFiles.h"
 
 #include <chrono>
 #include <fcntl.h>
@@ -236,23 +237,7 @@ TEST(VirtualModuleFaults, HangsUpAtOnceWhenTheCountIsAlreadyReached)
 class VirtualModuleFilesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("glyphora-sim-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-
-    static Bytes ReadAll(const std::filesystem::path& path)
-    {
-        std::ifstream file(path, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(file), {});
-    }
-
-    std::filesystem::path m_folder;
+    CTempFolder m_folder;
 };
 
 TEST_F(VirtualModuleFilesTest, KeepsPagesBetweenRuns)
@@ -269,7 +254,7 @@ TEST_F(VirtualModuleFilesTest, KeepsPagesBetweenRuns)
         ASSERT_EQ(line.AnswerTo(WriteFrame(0x01, 0xFF, a)), Bytes{0x5E});
         ASSERT_EQ(line.AnswerTo({0x08, 0x01, 0xFF}), Bytes{0x5E});
         // Stored before the answer: the file is complete as soon as it came.
-        const Bytes file = ReadAll(store);
+        const Bytes file = ReadBytes(store);
         ASSERT_EQ(file.size(), 512u * 1024u);
         EXPECT_TRUE(std::equal(a.begin(), a.end(), file.begin() + 3 * 1024));
         EXPECT_TRUE(std::all_of(file.begin() + 511 * 1024, file.end(),
@@ -281,7 +266,7 @@ TEST_F(VirtualModuleFilesTest, KeepsPagesBetweenRuns)
     EXPECT_EQ(again.Page(3), a);
     EXPECT_EQ(again.Page(511), OledPageImage{});
     // Nothing but the store is left in the folder: no temporary files.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path()), {}), 1);
 }
 
 TEST_F(VirtualModuleFilesTest, RefusesAStoreThatIsNotFiveHundredTwelvePages)
@@ -295,7 +280,7 @@ TEST_F(VirtualModuleFilesTest, RefusesAStoreThatIsNotFiveHundredTwelvePages)
     module.SetStoreFile(store);
     EXPECT_FALSE(module.Start());
     EXPECT_TRUE(module.DevicePath().empty());
-    EXPECT_EQ(ReadAll(store), shortStore); // left as it was
+    EXPECT_EQ(ReadBytes(store), shortStore); // left as it was
 }
 
 TEST_F(VirtualModuleFilesTest, WritesTheScreenAsABmpAfterEveryChange)
@@ -314,7 +299,7 @@ TEST_F(VirtualModuleFilesTest, WritesTheScreenAsABmpAfterEveryChange)
     CVirtualModule module;
     module.SetScreenFile(screen);
     ASSERT_TRUE(module.Start());
-    Bytes file = ReadAll(screen);
+    Bytes file = ReadBytes(screen);
     ASSERT_EQ(file.size(), 24630u);
     EXPECT_EQ(pixelAt(file, 0, 0), dark);
 
@@ -327,7 +312,7 @@ TEST_F(VirtualModuleFilesTest, WritesTheScreenAsABmpAfterEveryChange)
     ASSERT_TRUE(line.IsOpen());
     ASSERT_EQ(line.AnswerTo(WriteFrame(0x00, 0x04, image)), Bytes{0x5E});
     ASSERT_EQ(line.AnswerTo({0x06, 0x00, 0x04}), Bytes{0x5E});
-    file = ReadAll(screen);
+    file = ReadBytes(screen);
     ASSERT_EQ(file.size(), 24630u);
     struct Case
     {
@@ -342,7 +327,7 @@ TEST_F(VirtualModuleFilesTest, WritesTheScreenAsABmpAfterEveryChange)
     }
 
     ASSERT_EQ(line.AnswerTo({0xFC}), Bytes{0x5E});
-    file = ReadAll(screen);
+    file = ReadBytes(screen);
     ASSERT_EQ(file.size(), 24630u);
     EXPECT_TRUE(std::all_of(file.begin() + 54, file.end(), [](std::uint8_t b) { return b == 0; }));
 }

@@ -25,7 +25,8 @@ constexpr auto kWriteOuterBound = 1000ms;
 constexpr auto kCloseSettle = 200ms;
 // A sleep wakes about a tenth of a millisecond late; over the 1027 writes of
 // a page that would add a second percent to a burn, so the last stretch
-// before a write's end is waited out by yielding instead.
+// before a write's end is waited out by watching the clock. (Yielding there
+// instead lets a busy machine take the processor away for milliseconds.)
 constexpr auto kWakeUpMargin = 200us;
 // Reads of stale input that DiscardInput makes at most, so that a device
 // that keeps sending cannot hold it.
@@ -41,7 +42,6 @@ void SleepUntilPrecisely(Clock::time_point until)
     std::this_thread::sleep_until(until - kWakeUpMargin);
     while (Clock::now() < until)
     {
-        std::this_thread::yield();
     }
 }
 
@@ -59,8 +59,8 @@ Clock::duration WriteTimeout(std::uint32_t count)
 // Output still queued at this point belongs to a write whose wait ran out;
 // it is thrown away because a real serial driver would otherwise hold the
 // close until it has gone, for half a minute on a stuck line. The exclusive
-// flag is cleared first, since a pseudo-terminal keeps it after its holder
-// has gone and would refuse every later open.
+// flag is cleared before the close, since a pseudo-terminal keeps it after
+// its holder has gone and would refuse every later open.
 void ReleaseDevice(int hPort)
 {
     ::tcflush(hPort, TCOFLUSH);

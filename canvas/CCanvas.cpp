@@ -47,15 +47,6 @@ void CCanvas::FillCell(std::int32_t column, std::int32_t row, COLORREF color)
     m_raster.FillRect(RECT{left, top, left + kCellSize, top + kCellSize}, color);
 }
 
-COLORREF CCanvas::SampleCell(std::int32_t column, std::int32_t row) const
-{
-    if (!m_raster.IsCreated())
-    {
-        return m_backColor;
-    }
-    return m_raster.PixelAt(kCellSize * column, kCellSize * row);
-}
-
 void CCanvas::PaintAtPagePoint(std::int32_t x, std::int32_t y)
 {
     // C++ division truncates toward zero, so offsets -1 to -4 snap to 0, not -5.

@@ -34,8 +34,13 @@ public:
     void FillCell(std::int32_t column, std::int32_t row, COLORREF color);
 
     // Read from the raster itself, so it holds whether or not the canvas is
-    // visible on the screen.
-    COLORREF SampleCell(std::int32_t column, std::int32_t row) const override;
+    // visible on the screen. Defined here so that a sweep over a CCanvas
+    // (PackPageImage) can inline it.
+    COLORREF SampleCell(std::int32_t column, std::int32_t row) const override
+    {
+        return m_raster.IsCreated() ? m_raster.PixelAt(kCellSize * column, kCellSize * row)
+                                    : m_backColor;
+    }
 
     // The pointer events of a stroke, at page client coordinates.
     void OnLButtonDown(std::int32_t x, std::int32_t y);

@@ -1,6 +1,7 @@
 #include "canvas/CCanvasRaster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 bool CCanvasRaster::Create(std::int32_t width, std::int32_t height)
@@ -33,16 +34,32 @@ void CCanvasRaster::FillRect(const RECT& rect, COLORREF color)
     {
         return;
     }
-    const std::uint8_t pixel[3] = {RedOf(color), GreenOf(color), BlueOf(color)};
+    // Rows are written eight bytes at a time (cells are only 15 bytes wide, so
+    // per-row library calls would cost more than the filling). Eight bytes on
+    // from a pixel boundary the colour continues two bytes into the pixel, so
+    // a row needs the colour's three 8-byte runs, starting at its red, green
+    // and blue byte. The store is little-endian: red, the low byte, comes first.
+    static_assert(std::endian::native == std::endian::little);
+    const std::uint64_t rgb = color & 0xFFFFFF;
+    const auto spread = [](std::uint64_t pixel) { return pixel | pixel << 24 | pixel << 48; };
+    const std::uint64_t runs[3] = {spread(rgb), spread(rgb >> 8 | (rgb & 0xFF) << 16),
+                                   spread(rgb >> 16 | (rgb & 0xFFFF) << 8)};
     const std::size_t span = std::size_t(right - left) * 3;
-    std::uint8_t* first = &m_bits[(std::size_t(top) * std::size_t(m_width) + std::size_t(left)) * 3];
-    // Build the first row of the span, then copy it to the rows below.
-    for (std::size_t i = 0; i < span; i += 3)
+    const std::size_t stride = std::size_t(BytesPerLine());
+    std::uint8_t* row = &m_bits[(std::size_t(top) * std::size_t(m_width) + std::size_t(left)) * 3];
+    for (std::int32_t y = top; y < bottom; ++y, row += stride)
     {
-        std::memcpy(first + i, pixel, 3);
-    }
-    for (std::int32_t y = top + 1; y < bottom; ++y)
-    {
-        std::memcpy(first + std::size_t(y - top) * std::size_t(BytesPerLine()), first, span);
+        if (span < 8)
+        {
+            std::memcpy(row, &runs[0], span);
+            continue;
+        }
+        std::size_t phase = 0;
+        for (std::size_t at = 0; at + 8 <= span; at += 8, phase = (phase + 2) % 3)
+        {
+            std::memcpy(row + at, &runs[phase], 8);
+        }
+        // The last, overlapping run ends the row exactly.
+        std::memcpy(row + span - 8, &runs[(span - 8) % 3], 8);
     }
 }

@@ -1,15 +1,19 @@
 #include "canvas/OledPageImage.h"
 
-#include "canvas/CCellSampler.h"
+#include "canvas/CCanvas.h"
 
-void PackPageImage(const CCellSampler& sampler, OledPageImage& image)
+namespace
 {
-    image.fill(0);
+// Column by column, and within a column band by band, as the module's bytes
+// are laid out. Each byte is gathered in a local: stored bytes could alias
+// the canvas, and every sample would reload it.
+template <typename TSampler> void PackCells(const TSampler& sampler, OledPageImage& image)
+{
     for (std::int32_t x = 0; x < kCellColumns; ++x)
     {
         for (std::int32_t band = 0; band < kCellRows / 8; ++band)
         {
-            std::uint8_t& byte = image[std::size_t(128 * band + x)];
+            std::uint8_t byte = 0;
             for (std::int32_t bit = 0; bit < 8; ++bit)
             {
                 if (RedOf(sampler.SampleCell(x, 8 * band + bit)) == 255)
@@ -17,6 +21,18 @@ void PackPageImage(const CCellSampler& sampler, OledPageImage& image)
                     byte = std::uint8_t(byte | (1u << bit));
                 }
             }
+            image[std::size_t(128 * band + x)] = byte;
         }
     }
+}
+} // namespace
+
+void PackPageImage(const CCellSampler& sampler, OledPageImage& image)
+{
+    PackCells(sampler, image);
+}
+
+void PackPageImage(const CCanvas& canvas, OledPageImage& image)
+{
+    PackCells(canvas, image);
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+class CCanvas;
 class CCellSampler;
 
 // The picture as the module stores it: 1024 bytes, one byte for the 8 pixels
@@ -13,4 +14,7 @@ using OledPageImage = std::array<std::uint8_t, kPageImageSize>;
 
 // Builds the page image from the canvas's cells: a cell whose red component
 // is 255 packs as 1, any other as 0. Reads the cells only through the sampler.
+// The CCanvas form is the same sweep with the canvas's SampleCell bound at
+// compile time, for speed.
 void PackPageImage(const CCellSampler& sampler, OledPageImage& image);
+void PackPageImage(const CCanvas& canvas, OledPageImage& image);

@@ -137,7 +137,9 @@ std::optional<CBmpPixels> ParseBmpFile(std::span<const std::uint8_t> file)
 
 std::optional<CBmpPixels> ReadBmpFile(const std::filesystem::path& path)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK keeps a pipe with no writer from holding the open forever;
+    // it is refused below, and reads of a regular file do not heed the flag.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
     {
         return std::nullopt;

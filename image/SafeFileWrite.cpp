@@ -109,7 +109,12 @@ bool WriteFileSafely(const std::filesystem::path& path, ByteParts parts)
     {
         return ReplaceFile(path, parts);
     }
-    if (!std::filesystem::is_regular_file(status) && !std::filesystem::is_directory(status))
+    if (std::filesystem::is_directory(status))
+    {
+        errno = EISDIR;
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status))
     {
         return WriteInPlace(path, parts);
     }

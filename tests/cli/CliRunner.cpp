@@ -2,6 +2,7 @@
 
 #include "tests/support/TestFiles.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>

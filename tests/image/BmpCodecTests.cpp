@@ -5,6 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
 
 namespace
 {
@@ -250,6 +251,9 @@ TEST(BmpCodec, RefusesFilesTheRulesRefuse)
     }
     EXPECT_FALSE(ReadBmpFile("/nonexistent/picture.bmp")) << "a path that names no file";
     EXPECT_FALSE(ReadBmpFile(GLYPHORA_TEST_DATA_DIR)) << "a folder";
+    CTempFolder folder;
+    ASSERT_EQ(mkfifo((folder / "pipe.bmp").c_str(), 0600), 0);
+    EXPECT_FALSE(ReadBmpFile(folder / "pipe.bmp")) << "a pipe no one writes to, without waiting";
 }
 
 TEST(BmpCodec, ReadsWhatTheRulesAccept)

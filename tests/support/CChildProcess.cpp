@@ -58,7 +58,7 @@ CChildProcess::~CChildProcess()
 }
 
 bool CChildProcess::Start(const std::string& program, const std::vector<std::string>& args,
-                          bool bErrorOnTerminal)
+                          bool bErrorOnTerminal, const std::filesystem::path& workFolder)
 {
     int hOutWrite = -1;
     int hErrWrite = -1;
@@ -73,6 +73,10 @@ bool CChildProcess::Start(const std::string& program, const std::vector<std::str
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, hOutWrite, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, hErrWrite, STDERR_FILENO);
+    if (!workFolder.empty())
+    {
+        posix_spawn_file_actions_addchdir_np(&actions, workFolder.c_str());
+    }
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& arg : args)
     {
@@ -183,10 +187,11 @@ CProgramRun CChildProcess::Finish(std::chrono::milliseconds wait)
 }
 
 CProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                       bool bErrorOnTerminal, std::chrono::milliseconds wait)
+                       bool bErrorOnTerminal, std::chrono::milliseconds wait,
+                       const std::filesystem::path& workFolder)
 {
     CChildProcess child;
-    if (!child.Start(program, args, bErrorOnTerminal))
+    if (!child.Start(program, args, bErrorOnTerminal, workFolder))
     {
         return {};
     }

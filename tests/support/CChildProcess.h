@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -25,8 +26,9 @@ public:
     CChildProcess(const CChildProcess&) = delete;
     CChildProcess& operator=(const CChildProcess&) = delete;
 
+    // Runs the program in workFolder, or in the test's own folder when empty.
     bool Start(const std::string& program, const std::vector<std::string>& args,
-               bool bErrorOnTerminal = false);
+               bool bErrorOnTerminal = false, const std::filesystem::path& workFolder = {});
 
     // The next line of standard output, without its line feed; no result
     // when none came within the wait.
@@ -53,4 +55,5 @@ private:
 // Runs the program to its end.
 CProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                        bool bErrorOnTerminal = false,
-                       std::chrono::milliseconds wait = std::chrono::seconds(120));
+                       std::chrono::milliseconds wait = std::chrono::seconds(120),
+                       const std::filesystem::path& workFolder = {});

@@ -12,10 +12,7 @@ namespace
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr std::uint8_t kEraseCommand = 0x08;
-constexpr std::uint8_t kWriteCommand = 0x05;
-constexpr std::uint8_t kDisplayCommand = 0x06;
-constexpr std::uint8_t kClearCommand = 0xFC;
+using namespace ModuleProtocol;
 constexpr std::uint32_t kProbeWaitMs = 100;
 constexpr std::uint32_t kEraseWaitMs = 1000;
 constexpr std::uint32_t kWriteWaitMs = 1000;
@@ -36,22 +33,22 @@ std::array<std::uint8_t, 3> PageFrame(std::uint8_t command, std::int32_t page)
 
 bool CModuleLink::Probe()
 {
-    const std::uint8_t frame = kProbeByte;
+    const std::uint8_t frame = kProbe;
     SendFrame(&frame, 1);
-    return WaitForReply(kProbeWaitMs, kProbeByte);
+    return WaitForReply(kProbeWaitMs, kProbe);
 }
 
 bool CModuleLink::ErasePage(std::int32_t page)
 {
-    const auto frame = PageFrame(kEraseCommand, page);
+    const auto frame = PageFrame(kErase, page);
     SendFrame(frame.data(), frame.size());
-    return WaitForReply(kEraseWaitMs, kAckByte);
+    return WaitForReply(kEraseWaitMs, kAck);
 }
 
 bool CModuleLink::WritePage(std::int32_t page, const OledPageImage& image,
                             const ProgressHandler& progress)
 {
-    const auto header = PageFrame(kWriteCommand, page);
+    const auto header = PageFrame(kWrite, page);
     m_pPort->DiscardInput();
     // One write per byte: the module takes the page a byte at a time.
     std::uint32_t sent = 0;
@@ -70,21 +67,21 @@ bool CModuleLink::WritePage(std::int32_t page, const OledPageImage& image,
     };
     std::ranges::for_each(header, sendByte);
     std::ranges::for_each(image, sendByte);
-    return WaitForReply(kWriteWaitMs, kAckByte);
+    return WaitForReply(kWriteWaitMs, kAck);
 }
 
 bool CModuleLink::DisplayPage(std::int32_t page)
 {
-    const auto frame = PageFrame(kDisplayCommand, page);
+    const auto frame = PageFrame(kDisplay, page);
     SendFrame(frame.data(), frame.size());
-    return WaitForReply(kDisplayWaitMs, kAckByte);
+    return WaitForReply(kDisplayWaitMs, kAck);
 }
 
 bool CModuleLink::ClearScreen()
 {
-    const std::uint8_t frame = kClearCommand;
+    const std::uint8_t frame = kClear;
     SendFrame(&frame, 1);
-    return WaitForReply(kClearWaitMs, kAckByte);
+    return WaitForReply(kClearWaitMs, kAck);
 }
 
 bool CModuleLink::WaitForReply(std::uint32_t waitMs, std::uint8_t expected)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/OledPageImage.h"
+#include "link/ModuleProtocol.h"
 
 #include <cstdint>
 #include <functional>
@@ -25,9 +26,7 @@ enum class ConnectOutcome
 class CModuleLink
 {
 public:
-    static constexpr std::uint8_t kProbeByte = 0xEE;
-    static constexpr std::uint8_t kAckByte = 0x5E;
-    static constexpr std::uint32_t kWritePageBytes = 3 + kPageImageSize; // 1027
+    static constexpr std::uint32_t kWritePageBytes = ModuleProtocol::kWriteFrameBytes;
 
     // Called while a command waits: between the single writes of a page and
     // every 15 ms of every sleep, so that a window can repaint meanwhile. The

@@ -1,5 +1,6 @@
 #include "sim/CVirtualModule.h"
 
+#include "link/ModuleProtocol.h"
 #include "sim/ModulePageStore.h"
 #include "sim/ModuleScreen.h"
 
@@ -21,12 +22,7 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-constexpr std::uint8_t kProbe = 0xEE;
-constexpr std::uint8_t kAck = 0x5E;
-constexpr std::uint8_t kErase = 0x08;
-constexpr std::uint8_t kWrite = 0x05;
-constexpr std::uint8_t kDisplay = 0x06;
-constexpr std::uint8_t kClear = 0xFC;
+using namespace ModuleProtocol;
 
 // The length of the frame that a command byte begins; 0 for a byte that
 // begins no frame.
@@ -41,7 +37,7 @@ std::size_t FrameLength(std::uint8_t command)
     case kDisplay:
         return 3;
     case kWrite:
-        return 3 + kPageImageSize;
+        return kWriteFrameBytes;
     default:
         return 0;
     }

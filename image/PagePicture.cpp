@@ -1,5 +1,26 @@
 #include "image/PagePicture.h"
 
-// Placeholder until the codec lands.
-std::optional<std::vector<std::uint8_t>> ReadPagePicture(const std::filesystem::path&) { return std::nullopt; }
-std::optional<std::vector<std::uint8_t>> ParsePagePicture(std::span<const std::uint8_t>) { return std::nullopt; }
+#include "canvas/CanvasTypes.h"
+#include "image/BmpCodec.h"
+
+namespace
+{
+std::optional<std::vector<std::uint8_t>> PagePictureOf(const std::optional<CBmpPixels>& pixels)
+{
+    if (!pixels || pixels->width != kCellColumns || pixels->height != kCellRows)
+    {
+        return std::nullopt;
+    }
+    return BmpRowsToRgb(pixels->width, pixels->data, pixels->height, pixels->bTopDown);
+}
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadPagePicture(const std::filesystem::path& path)
+{
+    return PagePictureOf(ReadBmpFile(path));
+}
+
+std::optional<std::vector<std::uint8_t>> ParsePagePicture(std::span<const std::uint8_t> file)
+{
+    return PagePictureOf(ParseBmpFile(file));
+}

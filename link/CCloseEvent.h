@@ -4,8 +4,10 @@
 #include <string>
 
 // The process-wide, named "waitCloseEvent": a POSIX named semaphore that is
-// posted every time the module's open port is closed, so that another process
-// can wait for the port to be free.
+// set every time the module's open port is closed, so that another process
+// can wait for the port to be free. It behaves as an automatic-reset event:
+// setting it when it is set already leaves its value at 1, and a waiter that
+// takes it resets it.
 class CCloseEvent
 {
 public:
@@ -20,6 +22,7 @@ public:
 
     bool IsValid() const { return m_hEvent != SEM_FAILED; }
     const std::string& Name() const { return m_name; }
+    // Sets the event; does nothing on an event that could not be created.
     void Post();
 
 private:

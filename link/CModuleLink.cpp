@@ -1,10 +1,137 @@
 #include "link/CModuleLink.h"
 
-// Placeholder until the link lands.
-bool CModuleLink::Probe() { return false; }
-bool CModuleLink::ErasePage(std::int32_t) { return false; }
-bool CModuleLink::WritePage(std::int32_t, const OledPageImage&, const ProgressHandler&) { return false; }
-bool CModuleLink::DisplayPage(std::int32_t) { return false; }
-bool CModuleLink::ClearScreen() { return false; }
-bool CModuleLink::WaitForReply(std::uint32_t, std::uint8_t) { return false; }
-ConnectOutcome CModuleLink::ConnectModule() { return ConnectOutcome::PortOpenFailed; }
+#include "link/CComPort.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <thread>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr std::uint8_t kEraseCommand = 0x08;
+constexpr std::uint8_t kWriteCommand = 0x05;
+constexpr std::uint8_t kDisplayCommand = 0x06;
+constexpr std::uint8_t kClearCommand = 0xFC;
+constexpr std::uint32_t kProbeWaitMs = 100;
+constexpr std::uint32_t kEraseWaitMs = 1000;
+constexpr std::uint32_t kWriteWaitMs = 1000;
+constexpr std::uint32_t kDisplayWaitMs = 100;
+constexpr std::uint32_t kClearWaitMs = 100;
+constexpr std::uint32_t kConnectSettleMs = 10;
+constexpr int kReplyAttempts = 3;
+// How often a sleep hands control to the idle handler.
+constexpr auto kIdleSlice = 15ms;
+
+// Command byte, page high byte, page low byte.
+std::array<std::uint8_t, 3> PageFrame(std::uint8_t command, std::int32_t page)
+{
+    return {command, static_cast<std::uint8_t>((page & 0xFF00) >> 8),
+            static_cast<std::uint8_t>(page & 0xFF)};
+}
+} // namespace
+
+bool CModuleLink::Probe()
+{
+    const std::uint8_t frame = kProbeByte;
+    SendFrame(&frame, 1);
+    return WaitForReply(kProbeWaitMs, kProbeByte);
+}
+
+bool CModuleLink::ErasePage(std::int32_t page)
+{
+    const auto frame = PageFrame(kEraseCommand, page);
+    SendFrame(frame.data(), frame.size());
+    return WaitForReply(kEraseWaitMs, kAckByte);
+}
+
+bool CModuleLink::WritePage(std::int32_t page, const OledPageImage& image,
+                            const ProgressHandler& progress)
+{
+    const auto header = PageFrame(kWriteCommand, page);
+    m_pPort->DiscardInput();
+    // One write per byte: the module takes the page a byte at a time.
+    std::uint32_t sent = 0;
+    const auto sendByte = [&](std::uint8_t byte)
+    {
+        m_pPort->Write(&byte, 1);
+        ++sent;
+        if (progress)
+        {
+            progress(sent);
+        }
+        if (m_idleHandler)
+        {
+            m_idleHandler();
+        }
+    };
+    std::ranges::for_each(header, sendByte);
+    std::ranges::for_each(image, sendByte);
+    return WaitForReply(kWriteWaitMs, kAckByte);
+}
+
+bool CModuleLink::DisplayPage(std::int32_t page)
+{
+    const auto frame = PageFrame(kDisplayCommand, page);
+    SendFrame(frame.data(), frame.size());
+    return WaitForReply(kDisplayWaitMs, kAckByte);
+}
+
+bool CModuleLink::ClearScreen()
+{
+    const std::uint8_t frame = kClearCommand;
+    SendFrame(&frame, 1);
+    return WaitForReply(kClearWaitMs, kAckByte);
+}
+
+bool CModuleLink::WaitForReply(std::uint32_t waitMs, std::uint8_t expected)
+{
+    for (int attempt = 0; attempt < kReplyAttempts; ++attempt)
+    {
+        Sleep(waitMs);
+        std::uint8_t reply = 0;
+        m_pPort->ReadByte(reply);
+        if (reply == expected)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+ConnectOutcome CModuleLink::ConnectModule()
+{
+    Sleep(kConnectSettleMs);
+    m_pPort->Close();
+    m_pPort->Open();
+    Sleep(kConnectSettleMs);
+    if (!m_pPort->IsOpen())
+    {
+        return ConnectOutcome::PortOpenFailed;
+    }
+    return Probe() ? ConnectOutcome::ModuleConnected : ConnectOutcome::ModuleNotFound;
+}
+
+void CModuleLink::SendFrame(const std::uint8_t* pFrame, std::uint32_t size)
+{
+    m_pPort->DiscardInput();
+    m_pPort->Write(pFrame, size);
+}
+
+void CModuleLink::Sleep(std::uint32_t waitMs)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    if (!m_idleHandler)
+    {
+        std::this_thread::sleep_until(deadline);
+        return;
+    }
+    for (auto now = Clock::now(); now < deadline; now = Clock::now())
+    {
+        m_idleHandler();
+        std::this_thread::sleep_until(std::min(now + kIdleSlice, deadline));
+    }
+}

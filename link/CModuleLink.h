@@ -18,6 +18,10 @@ enum class ConnectOutcome
 // and waits for the module's one-byte reply; it returns true when the
 // expected byte came. Whatever waited in the receive queue before a frame is
 // sent is discarded, so a reply is credited only to the command that asked.
+// A page number goes as two bytes, bits 8-15 first, then bits 0-7; the range
+// 0-511 is the caller's to keep. Write results are not looked at: the reply
+// alone decides. On a closed port nothing is sent and a command fails after
+// its three reply waits (about 300 ms, or 3000 ms for erase and write).
 class CModuleLink
 {
 public:
@@ -26,29 +30,39 @@ public:
     static constexpr std::uint32_t kWritePageBytes = 3 + kPageImageSize; // 1027
 
     // Called while a command waits: between the single writes of a page and
-    // in short slices of every sleep, so that a window can repaint meanwhile.
+    // every 15 ms of every sleep, so that a window can repaint meanwhile. The
+    // sleeps keep their length; time the handler takes between two writes
+    // delays the next byte, so it must be short.
     using IdleHandler = std::function<void()>;
-    // Told the number of bytes of the frame sent so far, out of 1027.
+    // Told, after each single write of a page, the number of bytes of the
+    // frame written so far: 1 to 1027.
     using ProgressHandler = std::function<void(std::uint32_t bytesSent)>;
 
     explicit CModuleLink(CComPort& port) : m_pPort(&port) {}
 
     void SetIdleHandler(IdleHandler handler) { m_idleHandler = std::move(handler); }
 
-    bool Probe();                                       // EE, expects EE
-    bool ErasePage(std::int32_t page);                  // 08 hi lo, expects 5E
+    bool Probe();                      // EE, expects EE
+    bool ErasePage(std::int32_t page); // 08 hi lo, expects 5E
     bool WritePage(std::int32_t page, const OledPageImage& image,
                    const ProgressHandler& progress = {}); // 05 hi lo + 1024 single writes
-    bool DisplayPage(std::int32_t page);                // 06 hi lo, expects 5E
-    bool ClearScreen();                                 // FC, expects 5E
+    bool DisplayPage(std::int32_t page);                  // 06 hi lo, expects 5E
+    bool ClearScreen();                                   // FC, expects 5E
 
-    // Up to three attempts of: sleep waitMs, read one byte, compare.
+    // Up to three attempts of: sleep waitMs, read one byte, compare. Any
+    // other byte uses up its attempt.
     bool WaitForReply(std::uint32_t waitMs, std::uint8_t expected);
 
-    // Closes and reopens the port and probes for the module.
+    // Closes and reopens the port and probes for the module. The port stays
+    // open when the module does not answer.
     ConnectOutcome ConnectModule();
 
 private:
+    // Empties the receive queue, then writes the frame with one write.
+    void SendFrame(const std::uint8_t* pFrame, std::uint32_t size);
+    // Sleeps waitMs, calling the idle handler meanwhile.
+    void Sleep(std::uint32_t waitMs);
+
     CComPort* m_pPort;
     IdleHandler m_idleHandler;
 };

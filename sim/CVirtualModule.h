@@ -2,73 +2,107 @@
 
 #include "canvas/OledPageImage.h"
 
-#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 // How the virtual module misbehaves, for tests. The defaults answer every
-// frame at once, as a healthy module does.
+// frame at once, as a healthy module does. A frame is carried out (page
+// stored, erased, shown, screen cleared) whether or not it is answered.
 struct CModuleFaults
 {
-    bool bSilent = false;                 // never answer
+    bool bSilent = false;                   // never answer
     std::optional<std::uint8_t> wrongReply; // answer with this byte instead
-    std::uint32_t strayBytesBefore = 0;   // send this many other bytes before each reply
-    std::uint32_t replyDelayMs = 0;       // answer this late
-    std::optional<std::uint32_t> silentAfterCommands; // stop answering after K commands
-    std::optional<std::uint32_t> hangUpAfterBytes;    // close the line after N received bytes
+    std::uint32_t strayBytesBefore = 0;     // send this many kStrayByte before each reply
+    std::uint32_t replyDelayMs = 0;         // answer this late; frames keep being read meanwhile
+    // Answer the first K frames (the probe included), then none.
+    std::optional<std::uint32_t> silentAfterCommands;
+    // Close the line (the pseudo-terminal's master side) once N bytes have
+    // been received, as an unplugged module does: whatever comes after the
+    // Nth byte is not taken, and the module ends.
+    std::optional<std::uint32_t> hangUpAfterBytes;
+    // Never answer frames with these command bytes (e.g. 0x08: a module that
+    // answers the write of a page but not its erase).
+    std::vector<std::uint8_t> silentForCommands;
 };
 
 // A stand-in for the display module on a pseudo-terminal. It keeps 512 pages
 // and which page its screen shows, and answers the frames as the module does:
-// EE to the probe, 5E to erase, write, display and clear. A page above 511 is
-// refused by not answering. It runs on a thread of its own.
+// EE to the probe (EE), 5E to erase (08 hi lo), write (05 hi lo + 1024
+// bytes), display (06 hi lo) and clear (FC). A frame for a page above 511 is
+// taken whole and not answered; an unknown command byte is skipped.
+//
+// The module runs on a thread of its own, started by Start; every accessor
+// may be called from any thread.
 class CVirtualModule
 {
 public:
     static constexpr int kPageCount = 512;
+    // What the module sends as a stray byte (CModuleFaults::strayBytesBefore):
+    // neither of the replies the host expects.
+    static constexpr std::uint8_t kStrayByte = 0xA5;
 
     CVirtualModule();
     ~CVirtualModule(); // stops the module
     CVirtualModule(const CVirtualModule&) = delete;
     CVirtualModule& operator=(const CVirtualModule&) = delete;
 
-    // Opens the pseudo-terminal pair and starts answering. False on failure.
+    // Opens the pseudo-terminal pair, sets its line raw, loads the store file
+    // (if one was given and exists), writes the screen file (if given) and
+    // starts answering. The module keeps a handle of its own on the
+    // subsidiary side, so ports may open and close it at will. False when the
+    // pair cannot be opened, or the store file exists but cannot be read as
+    // 512 pages; then nothing runs. False too when the module already runs.
     bool Start();
+    // Ends the module's thread and closes the pair. Does nothing when not started.
     void Stop();
 
     // The device a port opens to talk to the module (the pseudo-terminal's
-    // subsidiary side), valid after Start.
+    // subsidiary side); empty before Start.
     std::string DevicePath() const;
 
+    // May be changed while the module runs; takes effect from the next frame.
     void SetFaults(const CModuleFaults& faults);
 
-    // Pages are kept in the file between runs when given: loaded by Start,
-    // rewritten after every change.
+    // Pages are kept in the file between runs when given (before Start):
+    // 512 x 1024 bytes, page 0 first. It is rewritten after every erase and
+    // write, before the answer, and replaced only once fully written.
     void SetStoreFile(std::filesystem::path path);
-    // The screen is written as a BMP file after every change when given.
+    // The screen is written as a 128 x 64 BMP file (lit pixels white, dark
+    // ones black) at Start and after every display and clear, when given
+    // (before Start).
     void SetScreenFile(std::filesystem::path path);
 
-    // Called on the module's thread after the screen has changed.
+    // Called on the module's thread after the screen has changed (display or
+    // clear), with no lock held: the handler may call the accessors. Set it
+    // before Start or while no frame can arrive.
     void SetScreenChangedHandler(std::function<void()> handler);
 
-    // What the module has: a page, the page on screen (none: dark), the
-    // screen itself (an erased page and a cleared screen are all dark: 0).
+    // What the module has: a page (page 0-511; all dark after an erase),
+    // the page last shown (none after a clear or at start), and the screen
+    // itself (a copy of the page taken when it was shown; all dark, 0, after
+    // a clear or at start).
     OledPageImage Page(int page) const;
     std::optional<int> ShownPage() const;
     OledPageImage Screen() const;
 
-    // Every byte received so far, in order of arrival, and the count of
-    // complete frames.
+    // Every byte received so far, in order of arrival; the count of complete
+    // frames (refused ones included, unknown bytes not).
     std::vector<std::uint8_t> Received() const;
     void ClearReceived();
     std::uint32_t CommandCount() const;
+
+    // Waits until at least byteCount bytes have been received since the last
+    // ClearReceived, at most timeout. True when they have.
+    bool WaitForReceived(std::size_t byteCount, std::chrono::milliseconds timeout) const;
+
+    // True once the module has hung up (CModuleFaults::hangUpAfterBytes).
+    bool HasHungUp() const;
 
 private:
     struct CState;

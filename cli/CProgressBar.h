@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// A one-line progress bar on standard error while a long command runs, drawn
+// only when standard error is a terminal, so that logs and pipes get none.
+class CProgressBar
+{
+public:
+    // unit names what is counted ("bytes", "pages").
+    CProgressBar(std::uint32_t total, std::string unit);
+    ~CProgressBar(); // takes the bar off the line
+    CProgressBar(const CProgressBar&) = delete;
+    CProgressBar& operator=(const CProgressBar&) = delete;
+
+    // Draws the bar at done of total; redraws only when what it shows changed.
+    void Update(std::uint32_t done);
+    // Takes the bar off the line, so that a text printed to the same
+    // terminal stands on a clean line; the next Update draws it again.
+    void Clear();
+
+private:
+    bool m_bEnabled;
+    bool m_bShown = false;
+    std::uint32_t m_total;
+    std::uint32_t m_done = 0;
+    std::string m_unit;
+};

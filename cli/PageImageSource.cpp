@@ -1,0 +1,73 @@
+#include "cli/PageImageSource.h"
+
+#include <algorithm>
+#include <iterator>
+#include <cstdio>
+
+namespace
+{
+// The keywords of C up to C23; none of them can name an array.
+constexpr std::string_view kCKeywords[] = {
+    "alignas",    "alignof",     "auto",          "bool",          "break",
+    "case",       "char",        "const",         "constexpr",     "continue",
+    "default",    "do",          "double",        "else",          "enum",
+    "extern",     "false",       "float",         "for",           "goto",
+    "if",         "inline",      "int",           "long",          "nullptr",
+    "register",   "restrict",    "return",        "short",         "signed",
+    "sizeof",     "static",      "static_assert", "struct",        "switch",
+    "thread_local", "true",      "typedef",       "typeof",        "typeof_unqual",
+    "union",      "unsigned",    "void",          "volatile",      "while",
+    "_Alignas",   "_Alignof",    "_Atomic",       "_BitInt",       "_Bool",
+    "_Complex",   "_Decimal128", "_Decimal32",    "_Decimal64",    "_Generic",
+    "_Imaginary", "_Noreturn",   "_Static_assert", "_Thread_local",
+};
+
+bool IsIdentifierChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+} // namespace
+
+std::string CIdentifierFor(std::string_view stem)
+{
+    if (stem.empty())
+    {
+        return "page_image";
+    }
+    std::string name;
+    if (stem.front() >= '0' && stem.front() <= '9')
+    {
+        name += '_';
+    }
+    for (char c : stem)
+    {
+        name += IsIdentifierChar(c) ? c : '_';
+    }
+    if (std::ranges::find(kCKeywords, name) != std::end(kCKeywords))
+    {
+        name += '_';
+    }
+    return name;
+}
+
+std::string PageImageSource(const OledPageImage& image, std::string_view name)
+{
+    std::string text = "/* 128 x 64 page image: pixel (x, y) is bit y % 8 of byte 128 * (y / 8) + x,"
+                       " 1 = lit */\n";
+    text += "const unsigned char ";
+    text += name;
+    text += "[1024] = {\n";
+    for (std::size_t i = 0; i < image.size(); ++i)
+    {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X,", image[i]);
+        text += i % 16 == 0 ? "    " : " ";
+        text += hex;
+        if (i % 16 == 15)
+        {
+            text += '\n';
+        }
+    }
+    text += "};\n";
+    return text;
+}

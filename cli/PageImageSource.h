@@ -1,0 +1,15 @@
+#pragma once
+
+#include "canvas/OledPageImage.h"
+
+#include <string>
+#include <string_view>
+
+// The name a C array gets when its file is called stem: every character that
+// cannot stand in an identifier becomes '_', a leading digit is preceded by
+// '_', and a C keyword gets a '_' appended. An empty stem gives page_image.
+std::string CIdentifierFor(std::string_view stem);
+
+// The page image as C source: a comment, then
+// "const unsigned char NAME[1024] = {", 16 bytes a line as 0xNN, and "};".
+std::string PageImageSource(const OledPageImage& image, std::string_view name);

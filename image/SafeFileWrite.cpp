@@ -1,0 +1,81 @@
+#include "image/SafeFileWrite.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+// Creates a file of a name nobody else uses in folder. The name is short and
+// fixed in length, so a long target name cannot push it past the limit.
+int CreateTemporaryBeside(const std::filesystem::path& folder, std::filesystem::path& created)
+{
+    static std::atomic<unsigned> s_counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        const std::string name = ".glyphora-" + std::to_string(getpid()) + "-" +
+                                 std::to_string(s_counter.fetch_add(1)) + ".tmp";
+        created = folder / name;
+        // O_EXCL makes the name ours alone; mode 0666 lets the umask decide, as
+        // for any newly created file.
+        const int fd = open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+        {
+            return fd;
+        }
+    }
+    return -1;
+}
+} // namespace
+
+bool WriteAllBytes(int fd, ByteParts parts)
+{
+    for (std::span<const std::uint8_t> part : parts)
+    {
+        while (!part.empty())
+        {
+            const ssize_t written = write(fd, part.data(), part.size());
+            if (written < 0 && errno == EINTR)
+            {
+                continue;
+            }
+            if (written <= 0)
+            {
+                // A write that takes nothing would otherwise loop for ever.
+                if (written == 0)
+                {
+                    errno = ENOSPC;
+                }
+                return false;
+            }
+            part = part.subspan(std::size_t(written));
+        }
+    }
+    return true;
+}
+
+bool WriteFileSafely(const std::filesystem::path& path, ByteParts parts)
+{
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    std::filesystem::path temporary;
+    const int fd = CreateTemporaryBeside(folder, temporary);
+    if (fd < 0)
+    {
+        return false;
+    }
+    const bool bWritten = WriteAllBytes(fd, parts) && fsync(fd) == 0;
+    const int writeErrno = errno;
+    // Some file systems report a failed write only when the file is closed.
+    const bool bClosed = close(fd) == 0;
+    if (bWritten && bClosed && rename(temporary.c_str(), path.c_str()) == 0)
+    {
+        return true;
+    }
+    const int error = bWritten ? errno : writeErrno;
+    unlink(temporary.c_str());
+    errno = error;
+    return false;
+}

@@ -1,11 +1,11 @@
 #include "editor/CPainterPage.h"
 
+#include "editor/CGroupFrame.h"
 #include "editor/PageTemplate.h"
 #include "link/CComPort.h"
 #include "link/CModuleLink.h"
 
 #include <QCoreApplication>
-#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,17 +24,19 @@ constexpr const char* kModuleNotFoundText =
 // The page font's base units, raised where that font is too small for the
 // 640 x 320 canvas to lie inside its frame (the whole page grows with them,
 // so no control comes to lie over the canvas).
-CDialogBaseUnits FitCanvasIntoFrame(CDialogBaseUnits units)
+CDialogBaseUnits FitCanvasIntoFrame(const QFont& font)
 {
+    CDialogBaseUnits units = CDialogBaseUnits::ForFont(font);
     const CControlTemplate& frame = kPageControls[0];
     const CControlTemplate& holder = kPageControls[1];
     units.x = std::max(units.x, 1);
     units.y = std::max(units.y, 1);
     for (;;)
     {
-        // Inside the frame's line on every side.
-        const QRect inside =
-            units.MapRect(frame.x, frame.y, frame.cx, frame.cy).adjusted(1, 1, -1, -1);
+        // Inside the frame's lines on every side; the top line runs through
+        // the middle of the title.
+        const QRect inside = units.MapRect(frame.x, frame.y, frame.cx, frame.cy)
+                                 .adjusted(2, QFontMetrics(font).height() / 2 + 2, -2, -2);
         const QRect canvas(QPoint(units.MapX(holder.x), units.MapY(holder.y)),
                            QSize(kCanvasWidth, kCanvasHeight));
         if (inside.contains(canvas))
@@ -63,7 +65,7 @@ CPainterPage::CPainterPage(CPlatform& platform, CPageSetup setup, QWidget* pPare
 {
     setWindowTitle(QString::fromLatin1(kPageCaption));
     setFont(DialogFont());
-    m_baseUnits = FitCanvasIntoFrame(CDialogBaseUnits::ForFont(font()));
+    m_baseUnits = FitCanvasIntoFrame(font());
     setFixedSize(m_baseUnits.MapX(kPageWidthDu), m_baseUnits.MapY(kPageHeightDu));
     // A stroke still in progress paints on every move, button held or not.
     setMouseTracking(true);
@@ -91,9 +93,7 @@ void CPainterPage::CreateControls()
         switch (control.kind)
         {
         case ControlKind::GroupFrame:
-            pWidget = new QGroupBox(caption, this);
-            // The canvas lies inside its frame: pointer events there belong to the page.
-            pWidget->setAttribute(Qt::WA_TransparentForMouseEvents);
+            pWidget = new CGroupFrame(caption, this);
             break;
         case ControlKind::Placeholder:
         {

@@ -81,7 +81,10 @@ bool CCursorConfinement::GrabOnX11(QWidget* pArea)
                       std::uint16_t(device.height()), 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
     xcb_map_window(pConnection, confineWindow);
-    // owner_events: pointer events still reach the toolkit as it selected them.
+    // The grab that the button press started is of the input extension's
+    // kind, which a core grab cannot take over; it is released first. With
+    // owner_events the toolkit still gets its events as it selected them.
+    xcb_ungrab_pointer(pConnection, XCB_CURRENT_TIME);
     const xcb_grab_pointer_cookie_t cookie = xcb_grab_pointer(
         pConnection, 1, topWindow,
         XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,

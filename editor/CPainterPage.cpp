@@ -1,6 +1,7 @@
 #include "editor/CPainterPage.h"
 
 #include "editor/CGroupFrame.h"
+#include "editor/PageLayout.h"
 #include "editor/PageTemplate.h"
 #include "link/CComPort.h"
 #include "link/CModuleLink.h"
@@ -21,39 +22,6 @@ constexpr const char* kPortOpenFailedText = "Open Com port failed. This program 
 constexpr const char* kModuleNotFoundText =
     "Open Com port success. But can not find OLED Module. This program will now close.";
 
-// The page font's base units, raised where that font is too small for the
-// 640 x 320 canvas to lie inside its frame (the whole page grows with them,
-// so no control comes to lie over the canvas).
-CDialogBaseUnits FitCanvasIntoFrame(const QFont& font)
-{
-    CDialogBaseUnits units = CDialogBaseUnits::ForFont(font);
-    const CControlTemplate& frame = kPageControls[0];
-    const CControlTemplate& holder = kPageControls[1];
-    units.x = std::max(units.x, 1);
-    units.y = std::max(units.y, 1);
-    for (;;)
-    {
-        // Inside the frame's lines on every side; the top line runs through
-        // the middle of the title.
-        const QRect inside = units.MapRect(frame.x, frame.y, frame.cx, frame.cy)
-                                 .adjusted(2, QFontMetrics(font).height() / 2 + 2, -2, -2);
-        const QRect canvas(QPoint(units.MapX(holder.x), units.MapY(holder.y)),
-                           QSize(kCanvasWidth, kCanvasHeight));
-        if (inside.contains(canvas))
-        {
-            return units;
-        }
-        if (canvas.right() > inside.right())
-        {
-            ++units.x;
-        }
-        if (canvas.bottom() > inside.bottom())
-        {
-            ++units.y;
-        }
-    }
-}
-
 QPoint PagePoint(const QMouseEvent* pEvent)
 {
     return QPoint(int(std::floor(pEvent->position().x())), int(std::floor(pEvent->position().y())));
@@ -65,7 +33,7 @@ CPainterPage::CPainterPage(CPlatform& platform, CPageSetup setup, QWidget* pPare
 {
     setWindowTitle(QString::fromLatin1(kPageCaption));
     setFont(DialogFont());
-    m_baseUnits = FitCanvasIntoFrame(font());
+    m_baseUnits = PageBaseUnits(font());
     setFixedSize(m_baseUnits.MapX(kPageWidthDu), m_baseUnits.MapY(kPageHeightDu));
     // A stroke still in progress paints on every move, button held or not.
     setMouseTracking(true);

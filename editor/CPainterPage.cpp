@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <cmath>
@@ -116,9 +117,21 @@ void CPainterPage::CreateControls()
         connect(static_cast<QAbstractButton*>(Control(id)), &QAbstractButton::clicked, this,
                 handler);
     };
+    bind(kIdBurnImage, &CPainterPage::OnBurnImage);
+    bind(kIdOpen, &CPainterPage::OnOpen);
+    bind(kIdSave, &CPainterPage::OnSave);
     bind(kIdClear, &CPainterPage::OnClear);
+    bind(kIdDisplay, &CPainterPage::OnDisplay);
     bind(kIdBlack, &CPainterPage::OnBlack);
     bind(kIdWhite, &CPainterPage::OnWhite);
+    bind(kIdClearScreen, &CPainterPage::OnClearScreen);
+    bind(kIdErase, &CPainterPage::OnErase);
+
+    // Over no control, so that showing it moves nothing.
+    m_pProgress = new QProgressBar(this);
+    m_pProgress->setGeometry(m_baseUnits.MapRect(kProgressX, kProgressY, kProgressCx, kProgressCy));
+    m_pProgress->setTextVisible(false);
+    m_pProgress->hide();
 }
 
 QWidget* CPainterPage::Control(int id) const
@@ -188,6 +201,20 @@ void CPainterPage::SetStatus(const QString& status)
     UpdateData(false);
     // On the screen now, even while a command still holds the thread.
     m_pStatusLabel->repaint();
+    emit StatusChanged(m_status);
+}
+
+void CPainterPage::BeginProgress(int maximum)
+{
+    m_pProgress->setRange(0, maximum);
+    m_pProgress->setValue(0);
+    m_pProgress->show();
+    m_pProgress->repaint();
+}
+
+void CPainterPage::EndProgress()
+{
+    m_pProgress->hide();
 }
 
 void CPainterPage::OnClear()

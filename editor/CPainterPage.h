@@ -65,6 +65,16 @@ public:
     void OnClear();
     void OnBlack();
     void OnWhite();
+    void OnOpen();
+    void OnSave();
+    void OnBurnImage();
+    void OnDisplay();
+    void OnClearScreen();
+    void OnErase();
+
+Q_SIGNALS:
+    // Told every status text as SetStatus puts it on the screen.
+    void StatusChanged(const QString& status);
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
@@ -81,6 +91,11 @@ private:
     void CapturePointer() override;
     void ConfineCursorToCanvas() override;
     void ReleasePointer() override;
+
+    // The progress bar of Burn image and Erase, shown at 0 of maximum steps
+    // until EndProgress; the bar repaints itself at once on every step.
+    void BeginProgress(int maximum);
+    void EndProgress();
 
     CPlatform& m_platform;
     CPageSetup m_setup;
@@ -103,4 +118,9 @@ private:
     QLabel* m_pStatusLabel = nullptr;
     QLineEdit* m_pStartPageEdit = nullptr;
     QLineEdit* m_pEndPageEdit = nullptr;
+    QProgressBar* m_pProgress = nullptr;
 };
+
+// The name SAVE proposes for the given save counter: OLED_img001.bmp for 1,
+// three digits at least.
+QString ProposedSaveName(std::int32_t saveCounter);

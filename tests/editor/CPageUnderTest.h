@@ -3,6 +3,7 @@
 #include "editor/CPainterPage.h"
 #include "sim/CVirtualModule.h"
 #include "tests/editor/CScriptedPlatform.h"
+#include "tests/editor/TestPrinting.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "editor/PageTemplate.h"
 #include "tests/editor/CPageUnderTest.h"
-#include "tests/editor/CaseName.h"
+#include "tests/editor/TestPrinting.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "editor/PageLayout.h"
 #include "editor/PageTemplate.h"
 #include "tests/editor/CPageUnderTest.h"
-#include "tests/editor/CaseName.h"
+#include "tests/editor/TestPrinting.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>

@@ -146,8 +146,8 @@ int RunConvert(std::span<const std::string_view> args)
     canvas.SetUpCanvas(0, 0);
     FillCellsFromRgb(canvas, *rgb);
 
-    const EFormat format = parsed->format.value_or(bToStdout ? EFormat::Bin
-                                                             : FormatForOutput(output));
+    const EFormat format =
+        parsed->format.value_or(bToStdout ? EFormat::Bin : FormatForOutput(output));
     const std::string cName = CIdentifierFor(bToStdout ? "" : output.stem().string());
     const std::vector<std::uint8_t> bytes = Render(canvas, format, cName);
 
@@ -155,8 +155,7 @@ int RunConvert(std::span<const std::string_view> args)
         bToStdout ? WriteAllBytes(STDOUT_FILENO, {bytes}) : WriteFileSafely(output, {bytes});
     if (!bWritten)
     {
-        const std::string target =
-            bToStdout ? std::string("standard output") : output.string();
+        const std::string target = bToStdout ? std::string("standard output") : output.string();
         std::fprintf(stderr, "glyphora-cli: cannot write %s: %s\n", target.c_str(),
                      std::strerror(errno));
         return kExitFailed;

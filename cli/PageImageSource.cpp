@@ -1,26 +1,23 @@
 #include "cli/PageImageSource.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 
 namespace
 {
 // The keywords of C up to C23; none of them can name an array.
+// clang-format off
 constexpr std::string_view kCKeywords[] = {
-    "alignas",    "alignof",     "auto",          "bool",          "break",
-    "case",       "char",        "const",         "constexpr",     "continue",
-    "default",    "do",          "double",        "else",          "enum",
-    "extern",     "false",       "float",         "for",           "goto",
-    "if",         "inline",      "int",           "long",          "nullptr",
-    "register",   "restrict",    "return",        "short",         "signed",
-    "sizeof",     "static",      "static_assert", "struct",        "switch",
-    "thread_local", "true",      "typedef",       "typeof",        "typeof_unqual",
-    "union",      "unsigned",    "void",          "volatile",      "while",
-    "_Alignas",   "_Alignof",    "_Atomic",       "_BitInt",       "_Bool",
-    "_Complex",   "_Decimal128", "_Decimal32",    "_Decimal64",    "_Generic",
-    "_Imaginary", "_Noreturn",   "_Static_assert", "_Thread_local",
+    "alignas", "alignof", "auto", "bool", "break", "case", "char", "const", "constexpr", "continue",
+    "default", "do", "double", "else", "enum", "extern", "false", "float", "for", "goto", "if",
+    "inline", "int", "long", "nullptr", "register", "restrict", "return", "short", "signed",
+    "sizeof", "static", "static_assert", "struct", "switch", "thread_local", "true", "typedef",
+    "typeof", "typeof_unqual", "union", "unsigned", "void", "volatile", "while", "_Alignas",
+    "_Alignof", "_Atomic", "_BitInt", "_Bool", "_Complex", "_Decimal128", "_Decimal32",
+    "_Decimal64", "_Generic", "_Imaginary", "_Noreturn", "_Static_assert", "_Thread_local",
 };
+// clang-format on
 
 bool IsIdentifierChar(char c)
 {
@@ -52,8 +49,9 @@ std::string CIdentifierFor(std::string_view stem)
 
 std::string PageImageSource(const OledPageImage& image, std::string_view name)
 {
-    std::string text = "/* 128 x 64 page image: pixel (x, y) is bit y % 8 of byte 128 * (y / 8) + x,"
-                       " 1 = lit */\n";
+    std::string text =
+        "/* 128 x 64 page image: pixel (x, y) is bit y % 8 of byte 128 * (y / 8) + x,"
+        " 1 = lit */\n";
     text += "const unsigned char ";
     text += name;
     text += "[1024] = {\n";

@@ -142,7 +142,9 @@ std::optional<CBmpPixels> ReadBmpFile(const std::filesystem::path& path)
     {
         return std::nullopt;
     }
-    struct stat status{};
+    struct stat status
+    {
+    };
     std::vector<std::uint8_t> file;
     bool bRead = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
     if (bRead)
@@ -161,7 +163,10 @@ std::optional<CBmpPixels> ReadBmpFile(const std::filesystem::path& path)
     return bRead ? ParseBmpFile(file) : std::nullopt;
 }
 
-std::int64_t BmpStride(std::int64_t width) { return (3 * width + 3) / 4 * 4; }
+std::int64_t BmpStride(std::int64_t width)
+{
+    return (3 * width + 3) / 4 * 4;
+}
 
 std::optional<std::vector<std::uint8_t>> BmpRowsToRgb(std::int32_t width,
                                                       std::span<const std::uint8_t> data,
@@ -193,8 +198,8 @@ std::array<std::uint8_t, kBmpHeadersSize> BmpFileHeaders(std::uint32_t pixelByte
     headers[0] = 'B';
     headers[1] = 'M';
     WriteLittleEndian(&headers[2], pixelBytes + std::uint32_t(kBmpHeadersSize), 4); // bfSize
-    WriteLittleEndian(&headers[10], std::uint32_t(kBmpHeadersSize), 4);            // bfOffBits
-    WriteLittleEndian(&headers[14], 40, 4);                                        // biSize
+    WriteLittleEndian(&headers[10], std::uint32_t(kBmpHeadersSize), 4);             // bfOffBits
+    WriteLittleEndian(&headers[14], 40, 4);                                         // biSize
     WriteLittleEndian(&headers[18], kWrittenWidth, 4);
     WriteLittleEndian(&headers[22], kWrittenHeight, 4); // positive: rows bottom-up
     WriteLittleEndian(&headers[26], 1, 2);              // biPlanes

@@ -47,8 +47,7 @@ std::int64_t BmpStride(std::int64_t width);
 // than the rows need.
 std::optional<std::vector<std::uint8_t>> BmpRowsToRgb(std::int32_t width,
                                                       std::span<const std::uint8_t> data,
-                                                      std::int32_t height,
-                                                      bool bTopDown = false);
+                                                      std::int32_t height, bool bTopDown = false);
 
 // A 128 x 64 RGB image (rgb must hold 24,576 bytes) as the 24,576-byte stored
 // rows of a bottom-up file.

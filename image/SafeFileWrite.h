@@ -18,5 +18,7 @@ bool WriteAllBytes(int fd, ByteParts parts);
 // then renamed over path. On any failure the temporary file is removed, an
 // existing file at path is untouched, errno tells why, and the result is
 // false. The new file gets the permissions of any newly created file
-// (0666 less the umask).
+// (0666 less the umask). A symbolic link is followed: the file it names is
+// replaced and the link stays. A device or a pipe (/dev/null, /dev/stdout) is
+// written to directly, as there is no file to replace.
 bool WriteFileSafely(const std::filesystem::path& path, ByteParts parts);

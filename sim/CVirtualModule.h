@@ -79,8 +79,8 @@ public:
     void SetScreenFile(std::filesystem::path path);
 
     // Called on the module's thread after the screen has changed (display or
-    // clear), with no lock held: the handler may call the accessors. Set it
-    // before Start or while no frame can arrive.
+    // clear), with no lock held: the handler may call the accessors. May be
+    // replaced at any time; a call already under way ends with the old one.
     void SetScreenChangedHandler(std::function<void()> handler);
 
     // What the module has: a page (page 0-511; all dark after an erase),

@@ -1,4 +1,6 @@
 #include "sim/CVirtualModule.h"
+#include "tests/sim/ModuleTestSupport.h"
+#include "tests/support/TestFiles.h"
 
 #include <chrono>
 #include <fcntl.h>
@@ -11,139 +13,9 @@
 
 namespace
 {
-using Bytes = std::vector<std::uint8_t>;
+using namespace module_test;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-// Generous: the module answers within microseconds, but the machine may be busy.
-constexpr auto kAnswerBound = 5s;
-
-// Faults with one thing changed from a healthy module.
-template <typename Change> CModuleFaults Faults(Change change)
-{
-    CModuleFaults faults;
-    change(faults);
-    return faults;
-}
-
-Bytes Concat(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& part : parts)
-    {
-        all.insert(all.end(), part.begin(), part.end());
-    }
-    return all;
-}
-
-OledPageImage Filled(std::uint8_t value)
-{
-    OledPageImage image{};
-    image.fill(value);
-    return image;
-}
-
-OledPageImage Pattern(std::uint8_t seed)
-{
-    OledPageImage image{};
-    for (std::size_t i = 0; i < image.size(); ++i)
-    {
-        image[i] = std::uint8_t(i * 7 + seed);
-    }
-    return image;
-}
-
-Bytes WriteFrame(std::uint8_t high, std::uint8_t low, const OledPageImage& image)
-{
-    Bytes frame(3 + image.size());
-    frame[0] = 0x05;
-    frame[1] = high;
-    frame[2] = low;
-    std::copy(image.begin(), image.end(), frame.begin() + 3);
-    return frame;
-}
-
-// The host's side of the line, as a plain file handle on the device.
-class CRawLine
-{
-public:
-    explicit CRawLine(const std::string& device)
-        : m_hLine(::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK))
-    {
-    }
-    ~CRawLine()
-    {
-        if (m_hLine >= 0)
-        {
-            ::close(m_hLine);
-        }
-    }
-    bool IsOpen() const { return m_hLine >= 0; }
-
-    void Send(const Bytes& bytes)
-    {
-        std::size_t sent = 0;
-        const auto deadline = Clock::now() + kAnswerBound;
-        while (sent < bytes.size() && Clock::now() < deadline)
-        {
-            const ssize_t n = ::write(m_hLine, bytes.data() + sent, bytes.size() - sent);
-            if (n > 0)
-            {
-                sent += std::size_t(n);
-            }
-            else
-            {
-                pollfd handle{m_hLine, POLLOUT, 0};
-                ::poll(&handle, 1, 50);
-            }
-        }
-        ASSERT_EQ(sent, bytes.size());
-    }
-
-    // Everything that arrives until count bytes are in, or the wait ends.
-    Bytes ReadUpTo(std::size_t count, std::chrono::milliseconds wait)
-    {
-        Bytes got;
-        const auto deadline = Clock::now() + wait;
-        while (got.size() < count)
-        {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            pollfd handle{m_hLine, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&handle, 1, int(left.count())) <= 0)
-            {
-                break;
-            }
-            std::uint8_t byte = 0;
-            const ssize_t n = ::read(m_hLine, &byte, 1);
-            if (n <= 0)
-            {
-                break;
-            }
-            got.push_back(byte);
-        }
-        return got;
-    }
-
-    // What the module answered to the frame, expected to be answerSize bytes
-    // long: a probe is sent behind the frame, and its answer marks the end, so
-    // that no time has to be waited out to know that nothing more came.
-    Bytes AnswerTo(const Bytes& frame, std::size_t answerSize = 1)
-    {
-        Send(Concat({frame, {0xEE}}));
-        Bytes got = ReadUpTo(answerSize + 1, kAnswerBound);
-        if (!got.empty() && got.back() == 0xEE)
-        {
-            got.pop_back();
-        }
-        return got;
-    }
-
-    int Handle() const { return m_hLine; }
-
-private:
-    int m_hLine;
-};
 
 class VirtualModuleTest : public ::testing::Test
 {
@@ -365,23 +237,7 @@ TEST(VirtualModuleFaults, HangsUpAtOnceWhenTheCountIsAlreadyReached)
 class VirtualModuleFilesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("glyphora-sim-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-
-    static Bytes ReadAll(const std::filesystem::path& path)
-    {
-        std::ifstream file(path, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(file), {});
-    }
-
-    std::filesystem::path m_folder;
+    CTempFolder m_folder;
 };
 
 TEST_F(VirtualModuleFilesTest, KeepsPagesBetweenRuns)
@@ -398,7 +254,7 @@ TEST_F(VirtualModuleFilesTest, KeepsPagesBetweenRuns)
         ASSERT_EQ(line.AnswerTo(WriteFrame(0x01, 0xFF, a)), Bytes{0x5E});
         ASSERT_EQ(line.AnswerTo({0x08, 0x01, 0xFF}), Bytes{0x5E});
         // Stored before the answer: the file is complete as soon as it came.
-        const Bytes file = ReadAll(store);
+        const Bytes file = ReadBytes(store);
         ASSERT_EQ(file.size(), 512u * 1024u);
         EXPECT_TRUE(std::equal(a.begin(), a.end(), file.begin() + 3 * 1024));
         EXPECT_TRUE(std::all_of(file.begin() + 511 * 1024, file.end(),
@@ -410,7 +266,7 @@ TEST_F(VirtualModuleFilesTest, KeepsPagesBetweenRuns)
     EXPECT_EQ(again.Page(3), a);
     EXPECT_EQ(again.Page(511), OledPageImage{});
     // Nothing but the store is left in the folder: no temporary files.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path()), {}), 1);
 }
 
 TEST_F(VirtualModuleFilesTest, RefusesAStoreThatIsNotFiveHundredTwelvePages)
@@ -424,7 +280,7 @@ TEST_F(VirtualModuleFilesTest, RefusesAStoreThatIsNotFiveHundredTwelvePages)
     module.SetStoreFile(store);
     EXPECT_FALSE(module.Start());
     EXPECT_TRUE(module.DevicePath().empty());
-    EXPECT_EQ(ReadAll(store), shortStore); // left as it was
+    EXPECT_EQ(ReadBytes(store), shortStore); // left as it was
 }
 
 TEST_F(VirtualModuleFilesTest, WritesTheScreenAsABmpAfterEveryChange)
@@ -443,7 +299,7 @@ TEST_F(VirtualModuleFilesTest, WritesTheScreenAsABmpAfterEveryChange)
     CVirtualModule module;
     module.SetScreenFile(screen);
     ASSERT_TRUE(module.Start());
-    Bytes file = ReadAll(screen);
+    Bytes file = ReadBytes(screen);
     ASSERT_EQ(file.size(), 24630u);
     EXPECT_EQ(pixelAt(file, 0, 0), dark);
 
@@ -456,7 +312,7 @@ TEST_F(VirtualModuleFilesTest, WritesTheScreenAsABmpAfterEveryChange)
     ASSERT_TRUE(line.IsOpen());
     ASSERT_EQ(line.AnswerTo(WriteFrame(0x00, 0x04, image)), Bytes{0x5E});
     ASSERT_EQ(line.AnswerTo({0x06, 0x00, 0x04}), Bytes{0x5E});
-    file = ReadAll(screen);
+    file = ReadBytes(screen);
     ASSERT_EQ(file.size(), 24630u);
     struct Case
     {
@@ -471,7 +327,7 @@ TEST_F(VirtualModuleFilesTest, WritesTheScreenAsABmpAfterEveryChange)
     }
 
     ASSERT_EQ(line.AnswerTo({0xFC}), Bytes{0x5E});
-    file = ReadAll(screen);
+    file = ReadBytes(screen);
     ASSERT_EQ(file.size(), 24630u);
     EXPECT_TRUE(std::all_of(file.begin() + 54, file.end(), [](std::uint8_t b) { return b == 0; }));
 }

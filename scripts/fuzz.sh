@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Fuzzes the BMP reader: builds the libFuzzer target with clang in build-fuzz
+# and runs it for SECONDS (default 30) over a fresh copy of the seeds, the BMP
+# Suite files and the test pictures. A crashing input is kept as
+# build-fuzz/crash-*; the exit status is non-zero then.
+#   bash scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-30}"
+bash scripts/install-deps.sh
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGLYPHORA_BUILD_FUZZ=ON \
+    -DGLYPHORA_BUILD_TESTS=OFF -DGLYPHORA_BUILD_WINDOW=OFF >/dev/null
+cmake --build build-fuzz --target bmp_fuzzer
+
+corpus=build-fuzz/corpus
+rm -rf "$corpus"
+mkdir -p "$corpus"
+suite="${GLYPHORA_BMPSUITE_DIR:-../shared/bmpsuite}"
+if [ -d "$suite" ]; then
+    find "$suite" -name '*.bmp' -exec cp -t "$corpus" --backup=numbered {} +
+else
+    echo "No BMP Suite at $suite: seeding with the test pictures only." >&2
+fi
+cp -t "$corpus" tests/data/*.bmp
+./build-fuzz/fuzz/bmp_fuzzer -max_total_time="$seconds" -rss_limit_mb=2048 \
+    -artifact_prefix=build-fuzz/ "$corpus"

@@ -1,0 +1,68 @@
+#include "sim/CModuleScreenView.h"
+
+#include "canvas/CanvasTypes.h"
+#include "sim/CVirtualModule.h"
+#include "sim/ModuleScreen.h"
+
+#include <QMetaObject>
+#include <QPainter>
+#include <mutex>
+
+// The module reports changes on its own thread. The relay hands them to the
+// GUI thread as queued calls, and stops doing so, under its lock, the moment
+// the view begins to go away, so no call can reach a view being destroyed.
+struct CModuleScreenView::CRelay
+{
+    std::mutex mutex;
+    CModuleScreenView* pView = nullptr;
+};
+
+CModuleScreenView::CModuleScreenView(CVirtualModule& module, int scale, QWidget* pParent)
+    : QWidget(pParent), m_module(module), m_scale(scale),
+      m_screen(kCellColumns, kCellRows, QImage::Format_RGB32), m_pRelay(std::make_shared<CRelay>())
+{
+    setWindowTitle(QStringLiteral("Virtual module screen"));
+    setFixedSize(kCellColumns * m_scale, kCellRows * m_scale);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_pRelay->pView = this;
+    m_module.SetScreenChangedHandler(
+        [pRelay = m_pRelay]
+        {
+            std::lock_guard lock(pRelay->mutex);
+            if (pRelay->pView != nullptr)
+            {
+                CModuleScreenView* pView = pRelay->pView;
+                QMetaObject::invokeMethod(
+                    pView, [pView] { pView->RefreshFromModule(); }, Qt::QueuedConnection);
+            }
+        });
+    RefreshFromModule();
+}
+
+CModuleScreenView::~CModuleScreenView()
+{
+    {
+        std::lock_guard lock(m_pRelay->mutex);
+        m_pRelay->pView = nullptr;
+    }
+    m_module.SetScreenChangedHandler({});
+}
+
+void CModuleScreenView::RefreshFromModule()
+{
+    const OledPageImage screen = m_module.Screen();
+    for (int y = 0; y < kCellRows; ++y)
+    {
+        for (int x = 0; x < kCellColumns; ++x)
+        {
+            m_screen.setPixel(x, y, IsScreenPixelLit(screen, x, y) ? kLitColour : kDarkColour);
+        }
+    }
+    update();
+}
+
+void CModuleScreenView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(rect(), m_screen);
+}

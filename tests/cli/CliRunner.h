@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// What one run of glyphora-cli gave.
+struct CCliResult
+{
+    int exitCode = -1; // 128 + the signal when it was killed
+    std::vector<std::uint8_t> out;
+    std::string err;
+
+    std::string OutText() const { return std::string(out.begin(), out.end()); }
+};
+
+// Runs the built glyphora-cli with args, standard input from /dev/null, in
+// the folder workFolder (the test's own folder when empty), and waits for it.
+CCliResult RunCli(const std::vector<std::string>& args,
+                  const std::filesystem::path& workFolder = {});

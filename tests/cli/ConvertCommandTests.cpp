@@ -1,0 +1,283 @@
+#include "tests/cli/CliRunner.h"
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+// The expected page images and the black-and-white picture were computed by
+// tests/data/make_expected.py from the pictures, which ImageMagick and python3
+// made (tests/data/make_pictures.sh).
+namespace
+{
+const std::string kRefused = "Please make sure the image is 128 * 64 24-bit BMP.\n";
+const std::string kConvertUsage = "glyphora-cli convert INPUT.bmp [-o OUTPUT] [--format bin|c|bmp]";
+
+std::string Data(const std::string& name)
+{
+    return TestDataPath(name).string();
+}
+
+// The name and the bytes of the array in C source as convert writes it, or
+// an empty name when the text does not have that form: one comment line,
+// "const unsigned char NAME[1024] = {", 64 lines of 16 bytes as 0xNN, "};".
+struct CArray
+{
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+};
+
+CArray ParseCArray(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line;
+    CArray array;
+    if (!std::getline(in, line) || !line.starts_with("/*") || !line.ends_with("*/") ||
+        !std::getline(in, line))
+    {
+        return {};
+    }
+    const std::string head = "const unsigned char ";
+    const std::string tail = "[1024] = {";
+    if (!line.starts_with(head) || !line.ends_with(tail))
+    {
+        return {};
+    }
+    const std::string name = line.substr(head.size(), line.size() - head.size() - tail.size());
+    for (int row = 0; row < 64; ++row)
+    {
+        std::getline(in, line);
+        if (line.size() != 4 + 16 * 6 - 1 || !line.starts_with("    "))
+        {
+            return {};
+        }
+        for (int i = 0; i < 16; ++i)
+        {
+            const std::string item = line.substr(4 + 6 * std::size_t(i), 5);
+            if (item.substr(0, 2) != "0x" || item[4] != ',')
+            {
+                return {};
+            }
+            array.bytes.push_back(std::uint8_t(std::stoul(item.substr(2, 2), nullptr, 16)));
+        }
+    }
+    if (!std::getline(in, line) || line != "};" || std::getline(in, line))
+    {
+        return {};
+    }
+    array.name = name;
+    return array;
+}
+} // namespace
+
+TEST(ConvertCommand, GivesThePageImageOfPicturesFromOtherPrograms)
+{
+    const struct
+    {
+        const char* picture;
+        const char* expected;
+    } cases[] = {
+        {"sample-128x64.bmp", "sample-128x64.bin"},
+        {"pattern-128x64-v5.bmp", "pattern-128x64-v5.bin"},
+        {"pattern-128x64-topdown.bmp", "pattern-128x64-v5.bin"},
+        {"threshold-128x64.bmp", "threshold-128x64.bin"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.picture);
+        const std::vector<std::uint8_t> expected = ReadBytes(TestDataPath(c.expected));
+        ASSERT_EQ(expected.size(), 1024u);
+
+        const CCliResult toStdout = RunCli({"convert", Data(c.picture)});
+        EXPECT_EQ(toStdout.exitCode, 0) << toStdout.err;
+        EXPECT_EQ(toStdout.out, expected);
+
+        CTempFolder folder;
+        const CCliResult toFile = RunCli({"convert", Data(c.picture), "-o", folder / "out.bin"});
+        EXPECT_EQ(toFile.exitCode, 0) << toFile.err;
+        EXPECT_TRUE(toFile.out.empty());
+        EXPECT_EQ(ReadBytes(folder / "out.bin"), expected);
+    }
+}
+
+TEST(ConvertCommand, FormatFollowsTheExtensionUnlessGiven)
+{
+    const std::vector<std::uint8_t> bin = ReadBytes(TestDataPath("pattern-128x64-v5.bin"));
+    const std::vector<std::uint8_t> bmp = ReadBytes(TestDataPath("pattern-128x64-v5-bw.bmp"));
+    ASSERT_EQ(bmp.size(), 24630u);
+    enum EKind
+    {
+        kBin,
+        kC,
+        kBmp,
+    };
+    const struct
+    {
+        const char* output; // "-": standard output
+        std::vector<std::string> options;
+        EKind kind;
+    } cases[] = {
+        {"out.bin", {}, kBin},
+        {"out.c", {}, kC},
+        {"out.h", {}, kC},
+        {"out.bmp", {}, kBmp},
+        {"OUT.BMP", {}, kBmp},
+        {"out.dat", {}, kBin},
+        {"out", {}, kBin},
+        {"out.c", {"--format", "bin"}, kBin},
+        {"out.bin", {"--format", "c"}, kC},
+        {"out.bin", {"--format", "bmp"}, kBmp},
+        {"-", {}, kBin},
+        {"-", {"--format", "c"}, kC},
+        {"-", {"--format", "bmp"}, kBmp},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.output) +
+                     (c.options.empty() ? "" : " --format " + c.options[1]));
+        CTempFolder folder;
+        // Options may come before the input as well.
+        std::vector<std::string> args = {"convert"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.insert(args.end(), {Data("pattern-128x64-v5.bmp"), "-o", c.output});
+        const CCliResult result = RunCli(args, folder.Path());
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const bool bToStdout = std::string(c.output) == "-";
+        const std::vector<std::uint8_t> written =
+            bToStdout ? result.out : ReadBytes(folder / c.output);
+        if (!bToStdout)
+        {
+            EXPECT_TRUE(result.out.empty());
+        }
+        switch (c.kind)
+        {
+        case kBin:
+            EXPECT_EQ(written, bin);
+            break;
+        case kC:
+            EXPECT_EQ(ParseCArray(std::string(written.begin(), written.end())).bytes, bin);
+            break;
+        case kBmp:
+            EXPECT_EQ(written, bmp);
+            break;
+        }
+    }
+}
+
+TEST(ConvertCommand, CArrayIsNamedAfterTheOutputFile)
+{
+    const std::vector<std::uint8_t> bin = ReadBytes(TestDataPath("threshold-128x64.bin"));
+    const struct
+    {
+        const char* output;
+        const char* name;
+    } cases[] = {
+        {"logo.c", "logo"},  {"my-logo.v2.h", "my_logo_v2"}, {"2nd pic.c", "_2nd_pic"},
+        {"int.c", "int_"},   {"_Bool.h", "_Bool_"},          {"Page_07.C", "Page_07"},
+        {"-", "page_image"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.output);
+        CTempFolder folder;
+        const CCliResult result =
+            RunCli({"convert", Data("threshold-128x64.bmp"), "--format", "c", "-o", c.output},
+                   folder.Path());
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const std::vector<std::uint8_t> text =
+            std::string(c.output) == "-" ? result.out : ReadBytes(folder / c.output);
+        const CArray array = ParseCArray(std::string(text.begin(), text.end()));
+        EXPECT_EQ(array.name, c.name);
+        EXPECT_EQ(array.bytes, bin);
+    }
+}
+
+TEST(ConvertCommand, RefusedPictureLeavesNoOutput)
+{
+    CTempFolder folder;
+    const std::string text = "not a picture\n";
+    WriteBytes(folder / "text.bmp", std::vector<std::uint8_t>(text.begin(), text.end()));
+    std::vector<std::uint8_t> cut = ReadBytes(TestDataPath("sample-128x64.bmp"));
+    cut.resize(cut.size() - 1);
+    WriteBytes(folder / "cut.bmp", cut);
+
+    const std::string pictures[] = {
+        Data("pattern-127x64.bmp"), Data("pattern-128x65.bmp"), Data("shapes-128x64-rgba.bmp"),
+        folder / "text.bmp",        folder / "cut.bmp",         folder / "missing.bmp",
+    };
+    for (const std::string& picture : pictures)
+    {
+        for (const char* output : {"out.bin", "out.c", "out.bmp", "-"})
+        {
+            SCOPED_TRACE(picture + " -o " + output);
+            const CCliResult result = RunCli({"convert", picture, "-o", output}, folder.Path());
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.err, kRefused);
+            EXPECT_TRUE(result.out.empty());
+        }
+    }
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"cut.bmp", "text.bmp"}));
+}
+
+TEST(ConvertCommand, UnwritableOutputFailsAndKeepsTheOldFile)
+{
+    CTempFolder folder;
+    const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
+    WriteBytes(folder / "plain", old);
+    for (const std::string& output :
+         {(folder / "plain" / "out.bin").string(), (folder / "missing" / "out.c").string(),
+          std::string("/dev/full")})
+    {
+        SCOPED_TRACE(output);
+        const CCliResult result =
+            RunCli({"convert", Data("sample-128x64.bmp"), "-o", output, "--format", "bmp"});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find(output), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"plain"});
+    EXPECT_EQ(ReadBytes(folder / "plain"), old);
+}
+
+TEST(ConvertCommand, WrongUsagePrintsTheUsageAndExits2)
+{
+    CTempFolder folder;
+    const std::string picture = Data("sample-128x64.bmp");
+    const std::vector<std::string> cases[] = {
+        {},
+        {"convert"},
+        {"convert", picture, picture},
+        {"convert", picture, "-o"},
+        {"convert", picture, "--format"},
+        {"convert", picture, "--format", "png"},
+        {"convert", picture, "--format", "bin", "--format", "c"},
+        {"convert", picture, "-o", "a.bin", "-o", "b.bin"},
+        {"convert", picture, "--output", "a.bin"},
+        {"convert", "-o", "a.bin"},
+        {"frobnicate", picture},
+    };
+    for (const auto& args : cases)
+    {
+        std::string line;
+        for (const std::string& arg : args)
+        {
+            line += arg + " ";
+        }
+        SCOPED_TRACE(line);
+        const CCliResult result = RunCli(args, folder.Path());
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.err.find(kConvertUsage), std::string::npos) << result.err;
+        EXPECT_TRUE(result.out.empty());
+    }
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST(ConvertCommand, HelpPrintsTheUsageAndExits0)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"convert", "--help"}})
+    {
+        SCOPED_TRACE(args.back());
+        const CCliResult result = RunCli(args);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_NE(result.OutText().find(kConvertUsage), std::string::npos) << result.OutText();
+    }
+}

@@ -1,0 +1,251 @@
+#include "sim/CVirtualModule.h"
+#include "tests/sim/ModuleTestSupport.h"
+#include "tests/support/CChildProcess.h"
+#include "tests/support/TestFiles.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+namespace
+{
+using module_test::Bytes;
+using module_test::Faults;
+
+const std::string kCli = GLYPHORA_CLI;
+const std::string kDataDir = GLYPHORA_TEST_DATA_DIR;
+
+// A module in this process and glyphora-cli talking to it.
+class DeviceCommandTest : public ::testing::Test
+{
+protected:
+    CProgramRun RunCli(const CModuleFaults& faults, std::vector<std::string> args,
+                       bool bErrorOnTerminal = false)
+    {
+        m_module.emplace();
+        m_module->SetFaults(faults);
+        EXPECT_TRUE(m_module->Start());
+        args.push_back("--port");
+        args.push_back(m_module->DevicePath());
+        return RunProgram(kCli, args, bErrorOnTerminal);
+    }
+
+    std::optional<CVirtualModule> m_module;
+};
+
+struct CCommandCase
+{
+    const char* name;
+    CModuleFaults faults;
+    std::vector<std::string> args;
+    int exitCode;
+    std::string out;
+    std::string err;
+    Bytes received; // the probe of the connect included
+};
+
+TEST_F(DeviceCommandTest, SendsTheFramesAndPrintsTheStatusTexts)
+{
+    const CModuleFaults healthy;
+    const CCommandCase cases[] = {
+        {"probe", healthy, {"probe"}, 0, "OLED Module found.\n", "", {0xEE}},
+        {"display 256",
+         healthy,
+         {"display", "256"},
+         0,
+         "Display page Done.\n",
+         "",
+         {0xEE, 0x06, 0x01, 0x00}},
+        {"display 511",
+         healthy,
+         {"display", "511"},
+         0,
+         "Display page Done.\n",
+         "",
+         {0xEE, 0x06, 0x01, 0xFF}},
+        {"clear", healthy, {"clear"}, 0, "Clear Screen Done.\n", "", {0xEE, 0xFC}},
+        {"erase 511 alone",
+         healthy,
+         {"erase", "511", "511"},
+         0,
+         "Erase page 511 Done.\n",
+         "",
+         {0xEE, 0x08, 0x01, 0xFF}},
+        {"erase 7 to 8",
+         healthy,
+         {"erase", "7", "8"},
+         0,
+         "Erase page 7 Done.\nErase page 8 Done.\n",
+         "",
+         {0xEE, 0x08, 0x00, 0x07, 0x08, 0x00, 0x08}},
+        {"display unanswered",
+         Faults([](CModuleFaults& f) { f.silentForCommands = {0x06}; }),
+         {"display", "3"},
+         1,
+         "Display page Failed.\n",
+         "",
+         {0xEE, 0x06, 0x00, 0x03}},
+        {"clear unanswered",
+         Faults([](CModuleFaults& f) { f.silentForCommands = {0xFC}; }),
+         {"clear"},
+         1,
+         "Clear Screen Failed.\n",
+         "",
+         {0xEE, 0xFC}},
+        {"module stops answering halfway through an erase",
+         Faults([](CModuleFaults& f) { f.silentAfterCommands = 2; }),
+         {"erase", "4", "6"},
+         1,
+         "Erase page 4 Done.\nErase page 5 failed.\nErase page 6 failed.\n",
+         "",
+         {0xEE, 0x08, 0x00, 0x04, 0x08, 0x00, 0x05, 0x08, 0x00, 0x06}},
+        {"silent module",
+         Faults([](CModuleFaults& f) { f.bSilent = true; }),
+         {"display", "1"},
+         1,
+         "",
+         "Open Com port success. But can not find OLED Module.\n",
+         {0xEE}},
+    };
+    for (const CCommandCase& c : cases)
+    {
+        const CProgramRun run = RunCli(c.faults, c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+        EXPECT_EQ(run.out, c.out) << c.name;
+        EXPECT_EQ(run.err, c.err) << c.name;
+        EXPECT_EQ(m_module->Received(), c.received) << c.name;
+    }
+}
+
+TEST_F(DeviceCommandTest, ChangesWhatTheModuleKeeps)
+{
+    RunCli({}, {"display", "300"});
+    EXPECT_EQ(m_module->ShownPage(), 300);
+    const CProgramRun run = RunCli({}, {"clear"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(m_module->ShownPage(), std::nullopt);
+}
+
+TEST_F(DeviceCommandTest, WrongUsageSendsNothing)
+{
+    const std::string picture = kDataDir + "/sample-128x64.bmp";
+    const std::vector<std::vector<std::string>> cases = {
+        {"display", "512"},
+        {"display", "-1"},
+        {"display", "abc"},
+        {"display", ""},
+        {"display", "7x"},
+        {"display", "4294967303"}, // 7 once it wraps to 32 bits
+        {"display"},
+        {"display", "1", "2"},
+        {"erase", "10", "5"},
+        {"erase", "0", "512"},
+        {"erase", "-1", "5"},
+        {"erase", "3"},
+        {"burn", "512", picture},
+        {"burn", "1"},
+        {"clear", "now"},
+        {"probe", "--speed", "9600"},
+    };
+    for (const std::vector<std::string>& args : cases)
+    {
+        const CProgramRun run = RunCli({}, args);
+        std::string name;
+        for (const std::string& arg : args)
+        {
+            name += arg + " ";
+        }
+        EXPECT_EQ(run.exitCode, 2) << name;
+        EXPECT_TRUE(run.out.empty()) << name;
+        EXPECT_NE(run.err.find("Usage:"), std::string::npos) << name;
+        EXPECT_TRUE(m_module->Received().empty()) << name;
+    }
+    // A --port without its device.
+    const CProgramRun run = RunProgram(kCli, {"clear", "--port"});
+    EXPECT_EQ(run.exitCode, 2);
+}
+
+TEST_F(DeviceCommandTest, RefusedPictureIsReportedBeforeConnecting)
+{
+    const std::vector<std::string> pictures = {
+        kDataDir + "/pattern-127x64.bmp",
+        kDataDir + "/pattern-128x65.bmp",
+        kDataDir + "/no-such-picture.bmp",
+    };
+    for (const std::string& picture : pictures)
+    {
+        const CProgramRun run = RunCli({}, {"burn", "3", picture});
+        EXPECT_EQ(run.exitCode, 1) << picture;
+        EXPECT_EQ(run.out, "") << picture;
+        EXPECT_EQ(run.err, "Please make sure the image is 128 * 64 24-bit BMP.\n") << picture;
+        EXPECT_TRUE(m_module->Received().empty()) << picture;
+    }
+}
+
+TEST(DeviceCommandWithoutModule, NoDeviceMeansOpenFailed)
+{
+    const CProgramRun run = RunProgram(kCli, {"probe", "--port", "/dev/glyphora-no-such-device"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Open Com port failed.\n");
+}
+
+// A burn takes about 10.6 s of line time, so there are only two of them.
+TEST_F(DeviceCommandTest, BurnErasesThenWritesThePackedPicture)
+{
+    const Bytes packed = ReadBytes(kDataDir + "/sample-128x64.bin");
+    ASSERT_EQ(packed.size(), 1024u);
+    const CProgramRun run = RunCli({}, {"burn", "300", kDataDir + "/sample-128x64.bmp"}, true);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out,
+              "Erase page Done.\nThe page is under writing. Please wait...\nWrite page Done.\n");
+    Bytes expected{0xEE, 0x08, 0x01, 0x2C, 0x05, 0x01, 0x2C};
+    expected.insert(expected.end(), packed.begin(), packed.end());
+    EXPECT_EQ(m_module->Received(), expected);
+    const OledPageImage stored = m_module->Page(300);
+    EXPECT_TRUE(std::equal(stored.begin(), stored.end(), packed.begin()));
+    // Standard error was a terminal: the bar ran from 0 to 1027 bytes and was
+    // taken off the line at the end.
+    EXPECT_NE(run.err.find("] 0/1027 bytes"), std::string::npos);
+    EXPECT_NE(run.err.find("1027/1027 bytes"), std::string::npos);
+    EXPECT_TRUE(run.err.ends_with("\r\033[K")) << run.err;
+}
+
+TEST_F(DeviceCommandTest, BurnWritesEvenWhenTheEraseIsNotAnswered)
+{
+    const CProgramRun run = RunCli(Faults([](CModuleFaults& f) { f.silentForCommands = {0x08}; }),
+                                   {"burn", "0", kDataDir + "/sample-128x64.bmp"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out,
+              "Erase page Failed.\nThe page is under writing. Please wait...\nWrite page Done.\n");
+    EXPECT_EQ(run.err, ""); // no bar when standard error is no terminal
+    const Bytes received = m_module->Received();
+    ASSERT_EQ(received.size(), 1u + 3u + 1027u);
+    EXPECT_EQ(Bytes(received.begin(), received.begin() + 7),
+              (Bytes{0xEE, 0x08, 0x00, 0x00, 0x05, 0x00, 0x00}));
+}
+
+TEST_F(DeviceCommandTest, BurnFailsWhenTheModuleIsUnpluggedMidway)
+{
+    // The probe, the erase frame, then 10 bytes of the write frame.
+    const CProgramRun run = RunCli(Faults([](CModuleFaults& f) { f.hangUpAfterBytes = 14; }),
+                                   {"burn", "2", kDataDir + "/sample-128x64.bmp"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out,
+              "Erase page Done.\nThe page is under writing. Please wait...\nWrite page Failed.\n");
+    EXPECT_EQ(m_module->Received().size(), 14u);
+    EXPECT_TRUE(m_module->HasHungUp());
+}
+
+TEST_F(DeviceCommandTest, EraseShowsPagesDoneOnATerminal)
+{
+    const CProgramRun run = RunCli({}, {"erase", "20", "21"}, true);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "Erase page 20 Done.\nErase page 21 Done.\n");
+    EXPECT_NE(run.err.find("] 0/2 pages"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("1/2 pages"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("2/2 pages"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.err.ends_with("\r\033[K")) << run.err;
+}
+
+} // namespace

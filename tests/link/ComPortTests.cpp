@@ -1,0 +1,612 @@
+#include "link/CCloseEvent.h"
+#include "link/CComPort.h"
+#include "tests/link/LinkTiming.h"
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <numeric>
+#include <poll.h>
+#include <pty.h>
+#include <semaphore.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+using namespace link_timing;
+using Bytes = std::vector<std::uint8_t>;
+
+// A bare pseudo-terminal pair: the port opens the subsidiary side, the test
+// plays the module on the master side. The test keeps a handle of its own on
+// the subsidiary side to look at and change the line settings the port sees.
+class CPtyLine
+{
+public:
+    CPtyLine()
+    {
+        char name[PATH_MAX] = {};
+        if (::openpty(&m_hMaster, &m_hSubsidiary, name, nullptr, nullptr) == 0)
+        {
+            m_device = name;
+            ::fcntl(m_hMaster, F_SETFL, O_NONBLOCK);
+        }
+    }
+    ~CPtyLine()
+    {
+        HangUp();
+        if (m_hSubsidiary >= 0)
+        {
+            ::close(m_hSubsidiary);
+        }
+    }
+    CPtyLine(const CPtyLine&) = delete;
+    CPtyLine& operator=(const CPtyLine&) = delete;
+
+    const std::string& Device() const { return m_device; }
+    int Subsidiary() const { return m_hSubsidiary; }
+
+    termios Settings() const
+    {
+        termios line{};
+        ::tcgetattr(m_hSubsidiary, &line);
+        return line;
+    }
+    void SetSettings(const termios& line) { ::tcsetattr(m_hSubsidiary, TCSANOW, &line); }
+
+    // Sends from the module's side and waits until the bytes wait in the
+    // port's receive queue.
+    void Send(const Bytes& bytes)
+    {
+        ASSERT_EQ(::write(m_hMaster, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        const auto deadline = Clock::now() + kBusyMachineSlack;
+        int queued = 0;
+        while (::ioctl(m_hSubsidiary, TIOCINQ, &queued) == 0 && queued < int(bytes.size()) &&
+               Clock::now() < deadline)
+        {
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_GE(queued, int(bytes.size()));
+    }
+
+    // What arrives on the module's side until count bytes are in or the wait
+    // ends.
+    Bytes Receive(std::size_t count, Clock::duration wait)
+    {
+        Bytes got;
+        const auto deadline = Clock::now() + wait;
+        while (got.size() < count)
+        {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+            pollfd ready{m_hMaster, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&ready, 1, int(left.count())) <= 0)
+            {
+                break;
+            }
+            std::uint8_t chunk[256];
+            const ssize_t n = ::read(m_hMaster, chunk, std::min(sizeof chunk, count - got.size()));
+            if (n <= 0)
+            {
+                break;
+            }
+            got.insert(got.end(), chunk, chunk + n);
+        }
+        return got;
+    }
+
+    // The module goes away: the master side closes, as when a cable is pulled.
+    void HangUp()
+    {
+        if (m_hMaster >= 0)
+        {
+            ::close(m_hMaster);
+            m_hMaster = -1;
+        }
+    }
+
+private:
+    int m_hMaster = -1;
+    int m_hSubsidiary = -1;
+    std::string m_device;
+};
+
+// A close event of the test's own, removed from the system afterwards.
+class CTestCloseEvent
+{
+public:
+    CTestCloseEvent()
+        : m_name("/glyphora-link-test-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name()),
+          m_event(m_name)
+    {
+    }
+    ~CTestCloseEvent() { ::sem_unlink(m_name.c_str()); }
+
+    CCloseEvent& Event() { return m_event; }
+
+    // The semaphore's value as another process that opens it by name sees it.
+    int Value() const
+    {
+        sem_t* hOther = ::sem_open(m_name.c_str(), 0);
+        int value = -1;
+        if (hOther != SEM_FAILED)
+        {
+            ::sem_getvalue(hOther, &value);
+            ::sem_close(hOther);
+        }
+        return value;
+    }
+    // What a waiting process does: takes the event if it is set.
+    void Take()
+    {
+        sem_t* hOther = ::sem_open(m_name.c_str(), 0);
+        ASSERT_NE(hOther, SEM_FAILED);
+        ::sem_trywait(hOther);
+        ::sem_close(hOther);
+    }
+
+private:
+    std::string m_name;
+    CCloseEvent m_event;
+};
+
+Bytes Sequence(std::size_t count, std::uint8_t first)
+{
+    Bytes bytes(count);
+    std::iota(bytes.begin(), bytes.end(), first);
+    return bytes;
+}
+
+std::size_t OpenDescriptorCount()
+{
+    const std::filesystem::path fds = "/proc/self/fd";
+    return std::size_t(std::distance(std::filesystem::directory_iterator(fds),
+                                     std::filesystem::directory_iterator()));
+}
+
+// Runs action on a thread of its own whose effective capabilities lack
+// CAP_SYS_ADMIN, which would let it open a terminal held exclusively. False
+// when the capability cannot be dropped; then action has not run.
+bool RunWithoutSysAdmin(const std::function<void()>& action)
+{
+    bool bDropped = false;
+    std::thread worker(
+        [&]
+        {
+            // capset changes the calling thread only, so the rest of the
+            // test process keeps its rights.
+            __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+            __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+            if (::syscall(SYS_capget, &header, data) != 0)
+            {
+                return;
+            }
+            data[CAP_TO_INDEX(CAP_SYS_ADMIN)].effective &= ~CAP_TO_MASK(CAP_SYS_ADMIN);
+            if (::syscall(SYS_capset, &header, data) != 0)
+            {
+                return;
+            }
+            bDropped = true;
+            action();
+        });
+    worker.join();
+    return bDropped;
+}
+
+class ComPortTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_FALSE(m_line.Device().empty()) << "no pseudo-terminal"; }
+
+    CPtyLine m_line;
+};
+
+// Everything an earlier program may have left on a terminal that would
+// change binary data, the speed and the frame format.
+termios CookedSettings(termios line, bool bHardwareFlowControl)
+{
+    line.c_iflag |=
+        IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | INPCK;
+    line.c_oflag |= OPOST | ONLCR | OCRNL;
+    line.c_lflag |= ECHO | ECHONL | ICANON | ISIG | IEXTEN;
+    line.c_cflag |= CSTOPB;
+    line.c_cflag &= ~tcflag_t(CLOCAL);
+    if (bHardwareFlowControl)
+    {
+        line.c_cflag |= CRTSCTS;
+    }
+    else
+    {
+        line.c_cflag &= ~tcflag_t(CRTSCTS);
+    }
+    ::cfsetispeed(&line, B9600);
+    ::cfsetospeed(&line, B9600);
+    return line;
+}
+
+TEST_F(ComPortTest, OpenSetsARawLineOf1200BaudEightNoneOne)
+{
+    // A pseudo-terminal forces 8 data bits without parity and the receiver
+    // on by itself, so those are checked but not proven here.
+    for (const bool bHardwareFlowControl : {false, true})
+    {
+        SCOPED_TRACE(bHardwareFlowControl ? "RTS/CTS on before" : "RTS/CTS off before");
+        m_line.SetSettings(CookedSettings(m_line.Settings(), bHardwareFlowControl));
+        CComPort port(m_line.Device());
+        ASSERT_TRUE(port.Open());
+        const termios line = m_line.Settings();
+        EXPECT_EQ(::cfgetispeed(&line), speed_t(B1200));
+        EXPECT_EQ(::cfgetospeed(&line), speed_t(B1200));
+        EXPECT_EQ(line.c_cflag & CSIZE, tcflag_t(CS8));
+        EXPECT_EQ(line.c_cflag & (PARENB | CSTOPB), 0u);
+        EXPECT_EQ(line.c_cflag & (CREAD | CLOCAL), tcflag_t(CREAD | CLOCAL));
+        EXPECT_EQ((line.c_cflag & CRTSCTS) != 0, bHardwareFlowControl);
+        EXPECT_EQ(line.c_iflag & (BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF |
+                                  IXANY | INPCK),
+                  0u);
+        EXPECT_EQ(line.c_oflag & OPOST, 0u);
+        EXPECT_EQ(line.c_lflag & (ECHO | ECHONL | ICANON | ISIG | IEXTEN), 0u);
+        port.Close();
+    }
+}
+
+TEST_F(ComPortTest, EveryByteValueCrossesTheLineUnchanged)
+{
+    m_line.SetSettings(CookedSettings(m_line.Settings(), false));
+    CComPort port(m_line.Device());
+    ASSERT_TRUE(port.Open());
+    const Bytes all = Sequence(256, 0);
+
+    // Four writes of 64: each fits within its time-out at 1200 baud.
+    for (std::size_t start = 0; start < all.size(); start += 64)
+    {
+        EXPECT_EQ(port.Write(all.data() + start, 64), 64u);
+    }
+    EXPECT_EQ(m_line.Receive(all.size() + 1, 500ms), all) << "from the port to the module";
+
+    m_line.Send(all);
+    Bytes received;
+    for (std::size_t i = 0; i < all.size(); ++i)
+    {
+        std::uint8_t byte = 0x5A;
+        port.ReadByte(byte);
+        received.push_back(byte);
+    }
+    EXPECT_EQ(received, all) << "from the module to the port";
+}
+
+TEST_F(ComPortTest, WriteLastsAtLeastTheLineTimeOfItsBytes)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint32_t> writes; // the sizes of consecutive writes
+    };
+    const Case cases[] = {
+        {"one byte", {1}},
+        {"three bytes", {3}},
+        {"twelve bytes", {12}},
+        {"ten single bytes in a row", std::vector<std::uint32_t>(10, 1)},
+    };
+    CComPort port(m_line.Device());
+    ASSERT_TRUE(port.Open());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::uint32_t total = std::accumulate(c.writes.begin(), c.writes.end(), 0u);
+        const Bytes bytes = Sequence(total, 0x30);
+        std::vector<std::uint32_t> results;
+        Clock::duration timeOuts{};
+        const auto elapsed = TimeOf(
+            [&]
+            {
+                std::uint32_t offset = 0;
+                for (const std::uint32_t size : c.writes)
+                {
+                    results.push_back(port.Write(bytes.data() + offset, size));
+                    offset += size;
+                    timeOuts += std::chrono::milliseconds(10 * size + 10);
+                }
+            });
+        EXPECT_EQ(results, c.writes);
+        EXPECT_GE(elapsed, LineTime(total));
+        EXPECT_LT(elapsed, timeOuts + kBusyMachineSlack);
+        EXPECT_EQ(m_line.Receive(total + 1, 200ms), bytes);
+    }
+}
+
+TEST_F(ComPortTest, WriteOnAHeldLineEndsAtItsTimeOut)
+{
+    CComPort port(m_line.Device());
+    ASSERT_TRUE(port.Open());
+    ASSERT_EQ(::tcflow(m_line.Subsidiary(), TCOOFF), 0);
+    const Bytes frame = {0x08, 0x01, 0xFF};
+    std::uint32_t written = 1;
+    const auto elapsed = TimeOf([&] { written = port.Write(frame.data(), 3); });
+    EXPECT_EQ(written, 0u);
+    EXPECT_GE(elapsed, 40ms); // 10 ms per byte + 10 ms
+    EXPECT_LT(elapsed, 1000ms + kBusyMachineSlack);
+
+    ASSERT_EQ(::tcflow(m_line.Subsidiary(), TCOON), 0);
+    const Bytes next = {0x06, 0x00, 0x07};
+    EXPECT_EQ(port.Write(next.data(), 3), 3u);
+    const Bytes got = m_line.Receive(6, 200ms);
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_EQ(Bytes(got.end() - 3, got.end()), next);
+}
+
+TEST_F(ComPortTest, ReadByteOnAnEmptyLineWaitsAbout20Ms)
+{
+    CComPort port(m_line.Device());
+    ASSERT_TRUE(port.Open());
+    std::uint8_t byte = 0xA5;
+    const auto elapsed = TimeOf([&] { port.ReadByte(byte); });
+    EXPECT_EQ(byte, 0xA5);
+    EXPECT_GE(elapsed, 19ms);
+    EXPECT_LT(elapsed, 20ms + kBusyMachineSlack);
+}
+
+TEST_F(ComPortTest, BytesThatArrivedEarlierComeInOrderOfArrival)
+{
+    CComPort port(m_line.Device());
+    ASSERT_TRUE(port.Open());
+    m_line.Send({0x5E, 0x13});
+    std::uint8_t first = 0;
+    std::uint8_t second = 0;
+    std::uint8_t third = 0xA5;
+    port.ReadByte(first);
+    port.ReadByte(second);
+    port.ReadByte(third);
+    EXPECT_EQ(first, 0x5E);
+    EXPECT_EQ(second, 0x13);
+    EXPECT_EQ(third, 0xA5);
+}
+
+TEST_F(ComPortTest, DiscardInputEmptiesTheReceiveQueue)
+{
+    CComPort port(m_line.Device());
+    ASSERT_TRUE(port.Open());
+    m_line.Send({0x5E, 0xEE, 0x5E});
+    port.DiscardInput();
+    std::uint8_t byte = 0xA5;
+    port.ReadByte(byte);
+    EXPECT_EQ(byte, 0xA5);
+
+    m_line.Send({0x42});
+    port.ReadByte(byte);
+    EXPECT_EQ(byte, 0x42) << "bytes that come after the discard are kept";
+}
+
+TEST_F(ComPortTest, ClosedPortSendsNothingAndReturnsAtOnce)
+{
+    struct Case
+    {
+        const char* name;
+        bool bOnTheLine;    // the port names the test's line, or a missing device
+        bool bOpenAndClose; // opened and closed again before the test
+    };
+    const Case cases[] = {
+        {"never opened", true, false},
+        {"closed again", true, true},
+        {"open failed", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CTestCloseEvent closeEvent;
+        CComPort port(c.bOnTheLine ? m_line.Device() : "/dev/glyphora-no-such-tty",
+                      &closeEvent.Event());
+        if (c.bOpenAndClose)
+        {
+            ASSERT_TRUE(port.Open());
+            port.Close();
+            closeEvent.Take();
+        }
+        else if (!c.bOnTheLine)
+        {
+            ASSERT_FALSE(port.Open());
+        }
+        const Bytes frame = {0x08, 0x00, 0x01};
+        std::uint32_t written = 1;
+        std::uint8_t byte = 0xA5;
+        const auto elapsed = TimeOf(
+            [&]
+            {
+                written = port.Write(frame.data(), 3);
+                port.ReadByte(byte);
+                port.DiscardInput();
+                port.Close();
+            });
+        EXPECT_EQ(written, 0u);
+        EXPECT_EQ(byte, 0xA5);
+        EXPECT_FALSE(port.IsOpen());
+        EXPECT_LT(elapsed, 150ms);
+        EXPECT_EQ(closeEvent.Value(), 0) << "closing a closed port sets no event";
+        EXPECT_TRUE(m_line.Receive(1, 100ms).empty());
+    }
+}
+
+TEST_F(ComPortTest, CloseTakes200MsAndSetsTheEventOncePerCloseOfAnOpenPort)
+{
+    struct Case
+    {
+        const char* name;
+        bool bDeviceExists;
+        const char* steps; // O open, C close, T another process takes the event
+        int valueAfter;
+    };
+    const Case cases[] = {
+        {"never opened", true, "C", 0},
+        {"open failed", false, "OC", 0},
+        {"opened and closed", true, "OC", 1},
+        {"closed twice", true, "OCC", 1},
+        // The event resets only when taken, as an automatic-reset event.
+        {"opened and closed twice", true, "OCOC", 1},
+        {"taken after the close", true, "OCT", 0},
+        {"taken between two closes", true, "OCTOC", 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CTestCloseEvent closeEvent;
+        ASSERT_TRUE(closeEvent.Event().IsValid());
+        CComPort port(c.bDeviceExists ? m_line.Device() : "/dev/glyphora-no-such-tty",
+                      &closeEvent.Event());
+        for (const char* step = c.steps; *step != '\0'; ++step)
+        {
+            if (*step == 'O')
+            {
+                EXPECT_EQ(port.Open(), c.bDeviceExists);
+            }
+            else if (*step == 'T')
+            {
+                closeEvent.Take();
+            }
+            else
+            {
+                const bool bWasOpen = port.IsOpen();
+                const auto elapsed = TimeOf([&] { port.Close(); });
+                EXPECT_FALSE(port.IsOpen());
+                if (bWasOpen)
+                {
+                    EXPECT_GE(elapsed, 200ms);
+                    EXPECT_LT(elapsed, 200ms + kBusyMachineSlack);
+                }
+                else
+                {
+                    EXPECT_LT(elapsed, 150ms);
+                }
+            }
+        }
+        EXPECT_EQ(closeEvent.Value(), c.valueAfter);
+    }
+}
+
+TEST_F(ComPortTest, OpenOnAnOpenPortAppliesNothingAgain)
+{
+    CComPort port(m_line.Device());
+    ASSERT_TRUE(port.Open());
+    termios changed = m_line.Settings();
+    changed.c_lflag |= ECHO;
+    m_line.SetSettings(changed);
+    EXPECT_TRUE(port.Open());
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_NE(m_line.Settings().c_lflag & ECHO, 0u);
+}
+
+TEST_F(ComPortTest, ReopensAfterClose)
+{
+    CComPort port(m_line.Device());
+    ASSERT_TRUE(port.Open());
+    port.Close();
+    ASSERT_TRUE(port.Open());
+    const Bytes frame = {0xFC};
+    EXPECT_EQ(port.Write(frame.data(), 1), 1u);
+    EXPECT_EQ(m_line.Receive(2, 200ms), frame);
+}
+
+TEST(ComPortOpen, FailsOnWhatIsNotAnExistingTerminal)
+{
+    struct Case
+    {
+        const char* name;
+        const char* device;
+    };
+    const Case cases[] = {
+        {"missing device", "/dev/glyphora-no-such-tty"},
+        {"not a terminal", "/dev/null"},
+        {"a folder", "/"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::size_t descriptorsBefore = OpenDescriptorCount();
+        CComPort port(c.device);
+        EXPECT_FALSE(port.Open());
+        EXPECT_FALSE(port.IsOpen());
+        EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore) << "nothing is left open";
+    }
+}
+
+TEST(ComPortOpen, ComNumbersNameTheSerialDevices)
+{
+    EXPECT_EQ(CComPort::DeviceForComNumber(1), "/dev/ttyS0");
+    EXPECT_EQ(CComPort::DeviceForComNumber(5), "/dev/ttyS4");
+    EXPECT_EQ(CComPort::DefaultDevice(), "/dev/ttyS4");
+}
+
+TEST_F(ComPortTest, AnOpenPortHasTheDeviceToItself)
+{
+    CComPort first(m_line.Device());
+    ASSERT_TRUE(first.Open());
+    bool bSecondOpened = true;
+    bool bThirdOpened = false;
+    // Without CAP_SYS_ADMIN, since that lets a process (root, usually) open
+    // a terminal that is held exclusively.
+    const bool bRan = RunWithoutSysAdmin(
+        [&]
+        {
+            CComPort second(m_line.Device());
+            bSecondOpened = second.Open();
+        });
+    if (!bRan)
+    {
+        GTEST_SKIP() << "cannot drop CAP_SYS_ADMIN, which bypasses exclusive access";
+    }
+    EXPECT_FALSE(bSecondOpened) << "a second port opened the device";
+    EXPECT_TRUE(first.IsOpen());
+
+    first.Close();
+    RunWithoutSysAdmin(
+        [&]
+        {
+            CComPort third(m_line.Device());
+            bThirdOpened = third.Open();
+        });
+    EXPECT_TRUE(bThirdOpened) << "the device stayed exclusive after its port was closed";
+}
+
+TEST_F(ComPortTest, HungUpDeviceFailsEveryTransferAtOnce)
+{
+    CTestCloseEvent closeEvent;
+    CComPort port(m_line.Device(), &closeEvent.Event());
+    ASSERT_TRUE(port.Open());
+    m_line.HangUp();
+
+    std::uint8_t byte = 0xA5;
+    std::uint32_t written = 0;
+    constexpr std::uint32_t kWrites = 100;
+    const auto elapsed = TimeOf(
+        [&]
+        {
+            port.ReadByte(byte);
+            port.DiscardInput();
+            for (std::uint32_t i = 0; i < kWrites; ++i)
+            {
+                const std::uint8_t one = std::uint8_t(i);
+                written += port.Write(&one, 1);
+            }
+            port.ReadByte(byte);
+        });
+    EXPECT_EQ(byte, 0xA5);
+    EXPECT_EQ(written, 0u);
+    // A live line would take the writes' line time, 833 ms.
+    EXPECT_LT(elapsed, LineTime(kWrites) / 2);
+    EXPECT_TRUE(port.IsOpen()) << "the port stays open until it is closed";
+
+    const auto closing = TimeOf([&] { port.Close(); });
+    EXPECT_GE(closing, 200ms);
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(closeEvent.Value(), 1);
+    EXPECT_FALSE(port.Open()) << "the device is gone";
+}
+} // namespace

@@ -1,10 +1,17 @@
 #include "app/CVARNPainterApp.h"
 #include "app/CommandLine.h"
 #include "link/CComPort.h"
+#include "sim/CModuleScreenView.h"
 #include "sim/CVirtualModule.h"
 
+#include <QScreen>
 #include <cstdio>
 #include <memory>
+
+namespace
+{
+constexpr int kScreenViewScale = 3;
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -43,6 +50,19 @@ int main(int argc, char** argv)
             return 1;
         }
         setup.device = pModule->DevicePath();
+    }
+    // What the virtual module's screen shows, in a corner away from the main
+    // window, which opens in the middle of the screen.
+    std::unique_ptr<CModuleScreenView> pScreenView;
+    if (pModule)
+    {
+        pScreenView = std::make_unique<CModuleScreenView>(*pModule, kScreenViewScale);
+        pScreenView->setWindowTitle(QStringLiteral("Glyphora virtual module"));
+        pScreenView->adjustSize();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        pScreenView->move(screen.bottomRight() -
+                          QPoint(pScreenView->width(), pScreenView->height()));
+        pScreenView->show();
     }
     const std::unique_ptr<CPlatform> pPlatform = CreateQtPlatform();
     app.InitInstance(*pPlatform, setup);

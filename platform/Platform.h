@@ -19,7 +19,8 @@ class QWidget;
 // reaches all of it through CPlatform, so that tests can answer the modal
 // parts with a scripted stand-in instead of a person.
 
-// The program's debug output. Off unless enabled, for example with
+// The program's debug output, the category "glyphora". Its debug messages are
+// off unless enabled, for example with
 // QT_LOGGING_RULES="glyphora.debug=true".
 Q_DECLARE_LOGGING_CATEGORY(lcGlyphoraDebug)
 

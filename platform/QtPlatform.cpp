@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
-Q_LOGGING_CATEGORY(lcGlyphoraDebug, "glyphora.debug", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcGlyphoraDebug, "glyphora", QtWarningMsg)
 
 namespace
 {

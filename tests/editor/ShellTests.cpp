@@ -80,6 +80,24 @@ TEST_F(MainWindowTest, EscapeDoesNotCloseTheWindow)
     EXPECT_TRUE(m_pDialog->isVisible());
 }
 
+// Closing from the frame ends the modal run; destroying the window then
+// closes the port (the close event is set) and says so in the debug output.
+TEST_F(MainWindowTest, ClosingEndsTheRunAndClosesThePort)
+{
+    bool bWatchdogFired = false;
+    QTimer::singleShot(0, m_pDialog.get(), [this] { m_pDialog->close(); });
+    QTimer::singleShot(20000, m_pDialog.get(), [&] {
+        bWatchdogFired = true;
+        m_pDialog->reject();
+    });
+    m_pDialog->exec();
+    EXPECT_FALSE(bWatchdogFired);
+    EXPECT_FALSE(TakeCloseEvent(m_closeEventName));
+    m_pDialog.reset();
+    EXPECT_TRUE(TakeCloseEvent(m_closeEventName));
+    EXPECT_EQ(m_platform.m_debugOutput, std::vector<QString>{"OnDestroy!"});
+}
+
 // A quit request posted while the page starts ends the modal run as soon as
 // it begins, with nothing more from the user.
 TEST(QuitRequest, EndsTheModalRunAsSoonAsItBegins)

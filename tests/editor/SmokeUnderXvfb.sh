@@ -105,4 +105,48 @@ if [ "$free_x" != "$((x0 + 900))" ]; then
     echo "FAIL: after the stroke the cursor stayed confined (x=$free_x)"
     exit 1
 fi
-echo "The window starts, paints and confines the cursor."
+
+# Burn image into page 0, then Display: the virtual module's window shows the
+# stroke dark on the lit page. The buttons' places follow from the page's
+# dialog units with Tahoma at 8 points; with another font they lie elsewhere.
+if [ ! -f /usr/share/wine/fonts/tahoma.ttf ]; then
+    echo "The window starts, paints and confines the cursor (no Tahoma: Burn image not tried)."
+    exit 0
+fi
+view="$(xdotool search --name '^Glyphora virtual module$' | head -n1)"
+[ -n "$view" ] || { echo "FAIL: no window of the virtual module's screen"; exit 1; }
+
+# The progress bar shows below the erase frame while the burn runs.
+bar_x=$((x0 + 660))
+bar_y=$((y0 + 270))
+import -window root "$work/idle.png"
+idle="$(pixel "$work/idle.png" $bar_x $bar_y)"
+xdotool mousemove $((x0 + 708)) $((y0 + 40)) click 1 # Burn image
+wait_bar() { # shown|hidden, up to 60 s
+    for _ in $(seq 120); do
+        import -window root "$work/burn.png"
+        local now
+        now="$(pixel "$work/burn.png" $bar_x $bar_y)"
+        if { [ "$1" = shown ] && [ "$now" != "$idle" ]; } ||
+           { [ "$1" = hidden ] && [ "$now" = "$idle" ]; }; then
+            return 0
+        fi
+        sleep 0.5
+    done
+    echo "FAIL: the progress bar was not $1 in time"
+    exit 1
+}
+wait_bar shown
+wait_bar hidden
+xdotool mousemove $((x0 + 708)) $((y0 + 66)) click 1 # Display
+sleep 1
+import -window "$view" "$work/module.png"
+lit="232,244,255"
+dark="16,20,24"
+# Module pixel (x, y) at (3x + 1, 3y + 1) of the window.
+expect_pixel "$work/module.png" 7 31 "$dark" "module pixel (2, 10), painted black"
+expect_pixel "$work/module.png" 121 31 "$dark" "module pixel (40, 10), painted black"
+expect_pixel "$work/module.png" 7 61 "$lit" "module pixel (2, 20), white"
+expect_pixel "$work/module.png" 301 31 "$lit" "module pixel (100, 10), white"
+
+echo "The window starts, paints, confines the cursor, burns and displays a page."

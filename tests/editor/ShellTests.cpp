@@ -86,10 +86,12 @@ TEST_F(MainWindowTest, ClosingEndsTheRunAndClosesThePort)
 {
     bool bWatchdogFired = false;
     QTimer::singleShot(0, m_pDialog.get(), [this] { m_pDialog->close(); });
-    QTimer::singleShot(20000, m_pDialog.get(), [&] {
-        bWatchdogFired = true;
-        m_pDialog->reject();
-    });
+    QTimer::singleShot(20000, m_pDialog.get(),
+                       [&]
+                       {
+                           bWatchdogFired = true;
+                           m_pDialog->reject();
+                       });
     m_pDialog->exec();
     EXPECT_FALSE(bWatchdogFired);
     EXPECT_FALSE(TakeCloseEvent(m_closeEventName));

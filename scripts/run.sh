@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts Glyphora. Until the window lands it converts a
-# sample picture with the command-line tool.
+# Sets up, builds and starts the Glyphora window on a virtual module, so that
+# everything can be tried without hardware. Extra arguments go to the window
+# (for example --port /dev/ttyUSB0 instead of the virtual module).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --parallel
-./build/cli/glyphora-cli convert tests/data/sample-128x64.bmp -o build/sample.c
-echo "Wrote build/sample.c"
+if [ $# -eq 0 ]; then
+    set -- --simulate
+fi
+exec ./build/app/glyphora "$@"

@@ -1,0 +1,20 @@
+#include "app/CVARNPainterApp.h"
+
+#include "app/AppIcons.h"
+#include "app/CVARNPainterDlg.h"
+
+CVARNPainterApp::CVARNPainterApp(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QString::fromLatin1(kApplicationName));
+    setApplicationVersion(QStringLiteral(GLYPHORA_VERSION));
+    setDesktopFileName(QStringLiteral("glyphora"));
+    setWindowIcon(MainIcon());
+}
+
+bool CVARNPainterApp::InitInstance(CPlatform& platform, const CPageSetup& pageSetup)
+{
+    CVARNPainterDlg dialog(platform, pageSetup);
+    dialog.OnInitDialog();
+    dialog.exec();
+    return false;
+}

@@ -1,0 +1,56 @@
+#include "app/CVARNPainterDlg.h"
+
+#include "app/AppIcons.h"
+#include "app/CMainSheet.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+
+namespace
+{
+// Template 102 in dialog units.
+constexpr int kDialogWidthDu = 525;
+constexpr int kDialogHeightDu = 251;
+constexpr int kMarkerSizeDu = 20;
+} // namespace
+
+CVARNPainterDlg::CVARNPainterDlg(CPlatform& platform, CPageSetup pageSetup)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
+      m_platform(platform), m_pageSetup(std::move(pageSetup)), m_hIcon(MainIcon()),
+      m_pSheetMarker(new QFrame(this))
+{
+    setWindowTitle(QString::fromLatin1(kCaption));
+    setFont(DialogFont());
+    static_cast<QFrame*>(m_pSheetMarker)->setFrameStyle(QFrame::Box | QFrame::Plain);
+}
+
+void CVARNPainterDlg::OnInitDialog()
+{
+    setWindowIcon(m_hIcon);
+    m_pPainterPage = new CPainterPage(m_platform, m_pageSetup);
+    m_pMainSheet = new CMainSheet(QStringLiteral("VARN Painter"), this, 0);
+    m_pMainSheet->AddPage(m_pPainterPage);
+    m_pMainSheet->Create();
+
+    // The page's base units are the dialog font's, raised where the canvas
+    // needs it, so the window always holds the whole page.
+    const CDialogBaseUnits& units = m_pPainterPage->BaseUnits();
+    m_pSheetMarker->setGeometry(units.MapRect(0, 0, kMarkerSizeDu, kMarkerSizeDu));
+    setFixedSize(units.MapX(kDialogWidthDu), units.MapY(kDialogHeightDu));
+    m_pMainSheet->move(m_pSheetMarker->geometry().topLeft() -
+                       QPoint(CMainSheet::kMargin, CMainSheet::kMargin));
+    // The caption bar shows the small icon; the task bar and switcher the big one.
+    setWindowIcon(WindowIcon());
+}
+
+void CVARNPainterDlg::keyPressEvent(QKeyEvent* pEvent)
+{
+    if (pEvent->key() == Qt::Key_Escape)
+    {
+        pEvent->accept();
+        return;
+    }
+    QDialog::keyPressEvent(pEvent);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "editor/CPainterPage.h"
+
+#include <QDialog>
+#include <QIcon>
+
+class CMainSheet;
+class CPlatform;
+
+// The main window: a fixed-size dialog holding the sheet with the editor
+// page. It is closed from its frame; it has no buttons of its own.
+class CVARNPainterDlg final : public QDialog
+{
+public:
+    static constexpr const char* kCaption = "Glyphora V1.0";
+
+    CVARNPainterDlg(CPlatform& platform, CPageSetup pageSetup);
+
+    // Creates the page and the sheet (which runs the page's initialisation),
+    // places the sheet and sets the icons.
+    void OnInitDialog();
+
+    CPainterPage* Page() const { return m_pPainterPage; }
+    CMainSheet* Sheet() const { return m_pMainSheet; }
+    QWidget* SheetMarker() const { return m_pSheetMarker; }
+
+protected:
+    // Escape does not end the program: the window closes only from its frame.
+    void keyPressEvent(QKeyEvent* pEvent) override;
+
+private:
+    CPlatform& m_platform;
+    CPageSetup m_pageSetup;
+    QIcon m_hIcon;
+    QWidget* m_pSheetMarker; // control 1000: where the sheet goes
+    CPainterPage* m_pPainterPage = nullptr;
+    CMainSheet* m_pMainSheet = nullptr;
+};

@@ -1,0 +1,86 @@
+#include "app/CommandLine.h"
+
+namespace
+{
+constexpr const char* kUsage =
+    "Usage: glyphora [--port DEVICE | --simulate]\n"
+    "\n"
+    "Paints 128 x 64 pictures and burns them into the pages of an OLED display\n"
+    "module on a serial line.\n"
+    "\n"
+    "  --port DEVICE  the module's serial device (default /dev/ttyS4, COM5)\n"
+    "  --simulate     start a virtual module in the program and use it\n"
+    "  --help         show this text\n"
+    "  --version      show the program's version\n";
+} // namespace
+
+CCommandLine ParseCommandLine(const QStringList& arguments)
+{
+    CCommandLine line;
+    bool bPortGiven = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+    {
+        const QString& argument = arguments[i];
+        if (argument == u"--help" || argument == u"-h")
+        {
+            line.action = CCommandLine::Action::ShowHelp;
+            return line;
+        }
+        if (argument == u"--version")
+        {
+            line.action = CCommandLine::Action::ShowVersion;
+            return line;
+        }
+        if (argument == u"--simulate")
+        {
+            line.bSimulate = true;
+        }
+        else if (argument == u"--port" || argument.startsWith(u"--port="))
+        {
+            QString device;
+            if (argument == u"--port")
+            {
+                if (i + 1 == arguments.size())
+                {
+                    line.action = CCommandLine::Action::Fail;
+                    line.error = QStringLiteral("--port needs a device.");
+                    return line;
+                }
+                device = arguments[++i];
+            }
+            else
+            {
+                device = argument.mid(qsizetype(sizeof("--port=") - 1));
+            }
+            if (device.isEmpty())
+            {
+                line.action = CCommandLine::Action::Fail;
+                line.error = QStringLiteral("--port needs a device.");
+                return line;
+            }
+            line.device = device.toStdString();
+            bPortGiven = true;
+        }
+        else
+        {
+            line.action = CCommandLine::Action::Fail;
+            line.error = QStringLiteral("Unknown argument: %1").arg(argument);
+            return line;
+        }
+    }
+    if (bPortGiven && line.bSimulate)
+    {
+        line.action = CCommandLine::Action::Fail;
+        line.error = QStringLiteral("--port and --simulate cannot be used together.");
+    }
+    return line;
+}
+
+QString UsageText()
+{
+    return QString::fromLatin1(kUsage);
+}
+QString VersionText()
+{
+    return QStringLiteral("glyphora " GLYPHORA_VERSION "\n");
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "canvas/CCanvas.h"
+#include "canvas/CCanvasHost.h"
+#include "link/CCloseEvent.h"
+#include "platform/Platform.h"
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CComPort;
+class CModuleLink;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QRadioButton;
+
+// Where the page finds the module.
+struct CPageSetup
+{
+    std::string device;                                     // the serial device to open
+    std::string closeEventName = CCloseEvent::kDefaultName; // posted when the port closes
+};
+
+// The editor page: the canvas with the pen choice, the picture buttons, the
+// module controls with their page fields, and the status line. It owns the
+// canvas raster and the serial port for its whole life: OnInitDialog connects
+// to the module and sets up the canvas, the destructor closes the port.
+class CPainterPage final : public QWidget, private CCanvasHost
+{
+    Q_OBJECT
+
+public:
+    CPainterPage(CPlatform& platform, CPageSetup setup, QWidget* pParent = nullptr);
+    ~CPainterPage() override;
+
+    // Page initialisation, run once when the sheet creates the page. May post
+    // a quit request (port or module missing, no raster); it always runs to
+    // the end.
+    void OnInitDialog();
+
+    // Copies the fields to the controls (false) or reads them back (true),
+    // in the order page number, status, start page, end page. A read stops
+    // at the first field that fails, after its message; returns false then.
+    bool UpdateData(bool bSaveAndValidate);
+
+    // Sets the status text and writes every field to its control.
+    void SetStatus(const QString& status);
+
+    // The control with the given id (ids of ControlId), or nullptr.
+    QWidget* Control(int id) const;
+
+    const CCanvas& Canvas() const { return m_canvas; }
+    std::int32_t PageNumber() const { return m_pageNumber; }
+    const QString& Status() const { return m_status; }
+    std::int32_t StartPage() const { return m_startPage; }
+    std::int32_t EndPage() const { return m_endPage; }
+    // The dialog units of the page's controls.
+    const CDialogBaseUnits& BaseUnits() const { return m_baseUnits; }
+
+    // Button handlers.
+    void OnClear();
+    void OnBlack();
+    void OnWhite();
+    void OnOpen();
+    void OnSave();
+    void OnBurnImage();
+    void OnDisplay();
+    void OnClearScreen();
+    void OnErase();
+
+Q_SIGNALS:
+    // Told every status text as SetStatus puts it on the screen.
+    void StatusChanged(const QString& status);
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+
+private:
+    void CreateControls();
+    bool SetUpCanvas();
+
+    // CCanvasHost
+    void PresentRaster(const CCanvasRaster& raster, const RECT& canvasRect) override;
+    void CapturePointer() override;
+    void ConfineCursorToCanvas() override;
+    void ReleasePointer() override;
+
+    // The progress bar of Burn image and Erase, shown at 0 of maximum steps
+    // until EndProgress; the bar repaints itself at once on every step.
+    void BeginProgress(int maximum);
+    void EndProgress();
+
+    CPlatform& m_platform;
+    CPageSetup m_setup;
+    CDialogBaseUnits m_baseUnits;
+
+    CCanvas m_canvas{this};
+    std::int32_t m_saveCounter = 0;
+    QRadioButton* m_pBlackButton = nullptr;
+    QRadioButton* m_pWhiteButton = nullptr;
+    std::unique_ptr<CCloseEvent> m_pCloseEvent;
+    std::unique_ptr<CComPort> m_pComPort;
+    std::unique_ptr<CModuleLink> m_pModuleLink;
+    QWidget* m_pCanvasCtrl = nullptr;
+    std::int32_t m_pageNumber = 0;
+    QString m_status;
+    std::int32_t m_startPage = 0;
+    std::int32_t m_endPage = 0;
+
+    QLineEdit* m_pPageNumberEdit = nullptr;
+    QLabel* m_pStatusLabel = nullptr;
+    QLineEdit* m_pStartPageEdit = nullptr;
+    QLineEdit* m_pEndPageEdit = nullptr;
+    QProgressBar* m_pProgress = nullptr;
+};
+
+// The name SAVE proposes for the given save counter: OLED_img001.bmp for 1,
+// three digits at least.
+QString ProposedSaveName(std::int32_t saveCounter);

@@ -1,0 +1,71 @@
+// OPEN and SAVE of the editor page: a 128 x 64, 24-bit BMP file to and from
+// the canvas, one pixel a cell.
+
+#include "editor/CPainterPage.h"
+#include "image/BmpCodec.h"
+#include "image/CellPicture.h"
+#include "image/PagePicture.h"
+
+#include <QFile>
+
+namespace
+{
+std::filesystem::path FilePath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+} // namespace
+
+QString ProposedSaveName(std::int32_t saveCounter)
+{
+    if (saveCounter < 10)
+    {
+        return QStringLiteral("OLED_img00%1.bmp").arg(saveCounter);
+    }
+    if (saveCounter < 100)
+    {
+        return QStringLiteral("OLED_img0%1.bmp").arg(saveCounter);
+    }
+    return QStringLiteral("OLED_img%1.bmp").arg(saveCounter);
+}
+
+void CPainterPage::OnOpen()
+{
+    const std::optional<QString> path =
+        m_platform.ChooseOpenFile(this, QString::fromLatin1(kBmpFileFilter));
+    if (!path)
+    {
+        return;
+    }
+    // White from here on, whatever the file turns out to be.
+    m_canvas.PresentCanvas(true);
+    m_platform.DebugOutput(*path);
+    const std::optional<std::vector<std::uint8_t>> rgb = ReadPagePicture(FilePath(*path));
+    if (!rgb)
+    {
+        m_platform.ShowMessage(this, QString::fromLatin1(kPictureRefusedText));
+        return;
+    }
+    FillCellsFromRgb(m_canvas, *rgb);
+    m_canvas.PresentCanvas(false);
+}
+
+void CPainterPage::OnSave()
+{
+    const QString proposedName = ProposedSaveName(m_saveCounter);
+    // Sampled before the dialog can cover the canvas: the file holds what
+    // the page showed at the click.
+    const std::vector<std::uint8_t> rgb = SampleCellsToRgb(m_canvas);
+    const std::optional<QString> path =
+        m_platform.ChooseSaveFile(this, QString::fromLatin1(kBmpFileFilter), proposedName);
+    if (!path)
+    {
+        return;
+    }
+    const bool bWritten = WriteBmpFile(RgbToBmpRows(rgb), FilePath(*path));
+    ++m_saveCounter;
+    if (!bWritten)
+    {
+        m_platform.ShowMessage(this, QStringLiteral("The picture could not be saved."));
+    }
+}

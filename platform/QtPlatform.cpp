@@ -1,0 +1,110 @@
+#include "platform/CCursorConfinement.h"
+#include "platform/Platform.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QWidget>
+
+Q_LOGGING_CATEGORY(lcGlyphoraDebug, "glyphora", QtWarningMsg)
+
+namespace
+{
+class CQtPlatform final : public CPlatform
+{
+public:
+    MessageAnswer ShowMessage(QWidget* pOwner, const QString& text, const QString& caption,
+                              MessageButtons buttons, MessageIcon icon) override
+    {
+        QMessageBox box(icon == MessageIcon::Question ? QMessageBox::Question : QMessageBox::NoIcon,
+                        caption.isEmpty() ? QString(kApplicationName) : caption, text,
+                        buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
+                                                         : QMessageBox::Ok,
+                        pOwner);
+        if (buttons == MessageButtons::YesNo)
+        {
+            box.setEscapeButton(QMessageBox::No);
+        }
+        switch (box.exec())
+        {
+        case QMessageBox::Yes:
+            return MessageAnswer::Yes;
+        case QMessageBox::No:
+            return MessageAnswer::No;
+        default:
+            return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+        }
+    }
+
+    std::optional<QString> ChooseOpenFile(QWidget* pOwner, const QString& filter) override
+    {
+        QFileDialog dialog(pOwner);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        // A typed name that does not exist is handed on, and refused when read.
+        dialog.setFileMode(QFileDialog::AnyFile);
+        return RunFileDialog(dialog, filter);
+    }
+
+    std::optional<QString> ChooseSaveFile(QWidget* pOwner, const QString& filter,
+                                          const QString& proposedName) override
+    {
+        QFileDialog dialog(pOwner);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.selectFile(proposedName);
+        return RunFileDialog(dialog, filter);
+    }
+
+    void PostQuitRequest(int exitCode) override
+    {
+        QMetaObject::invokeMethod(
+            qApp, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
+    }
+
+    void DebugOutput(const QString& text) override { qCDebug(lcGlyphoraDebug).noquote() << text; }
+
+    void CapturePointer(QWidget* pWidget) override { pWidget->grabMouse(); }
+    void ConfineCursor(QWidget* pArea) override { m_confinement.Confine(pArea); }
+    void ReleasePointer(QWidget* pWidget) override
+    {
+        m_confinement.Lift();
+        pWidget->releaseMouse();
+    }
+
+private:
+    static std::optional<QString> RunFileDialog(QFileDialog& dialog, const QString& filter)
+    {
+        // Qt's own dialog on every desktop, so that no default suffix is ever
+        // added and replacing a file is always confirmed.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setNameFilters(QtNameFilters(filter));
+        dialog.setDefaultSuffix(QString());
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        {
+            return std::nullopt;
+        }
+        return dialog.selectedFiles().front();
+    }
+
+    CCursorConfinement m_confinement;
+};
+} // namespace
+
+std::unique_ptr<CPlatform> CreateQtPlatform()
+{
+    return std::make_unique<CQtPlatform>();
+}
+
+QStringList QtNameFilters(const QString& barFilter)
+{
+    QStringList filters;
+    const QStringList parts = barFilter.split(u'|', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+    {
+        const QString& label = parts[i];
+        const QString patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts).join(u' ');
+        const QString shown = QLatin1Char('(') + patterns + QLatin1Char(')');
+        filters << (label.endsWith(shown) ? label : label + QLatin1Char(' ') + shown);
+    }
+    return filters;
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "editor/CPainterPage.h"
+#include "sim/CVirtualModule.h"
+#include "tests/editor/CScriptedPlatform.h"
+#include "tests/editor/TestPrinting.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPoint>
+#include <semaphore.h>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <utility>
+
+// A close event of the test's own, so that tests running side by side do not
+// take each other's signals.
+inline std::string UniqueCloseEventName()
+{
+    static int serial = 0;
+    return "/glyphora-test-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+}
+
+// Takes the named close event if it is set; true when it was.
+inline bool TakeCloseEvent(const std::string& name)
+{
+    sem_t* pEvent = sem_open(name.c_str(), 0);
+    if (pEvent == SEM_FAILED)
+    {
+        return false;
+    }
+    const bool bSet = sem_trywait(pEvent) == 0;
+    sem_close(pEvent);
+    return bSet;
+}
+
+// The editor page against a virtual module (or a given device), with the
+// scripted platform, initialised as the sheet does it.
+class CPageUnderTest
+{
+public:
+    explicit CPageUnderTest(const CModuleFaults& faults = {}, bool bStartModule = true)
+    {
+        if (bStartModule)
+        {
+            m_module.SetFaults(faults);
+            m_bModuleStarted = m_module.Start();
+        }
+    }
+    ~CPageUnderTest()
+    {
+        m_pPage.reset();
+        sem_unlink(m_closeEventName.c_str());
+    }
+
+    // Creates and initialises the page on the module, or on device when given.
+    void Start(const std::string& device = {})
+    {
+        m_pPage = std::make_unique<CPainterPage>(
+            m_platform,
+            CPageSetup{device.empty() ? m_module.DevicePath() : device, m_closeEventName});
+        m_pPage->OnInitDialog();
+    }
+    void Destroy() { m_pPage.reset(); }
+
+    CPainterPage& Page() { return *m_pPage; }
+    const RECT& CanvasRect() { return m_pPage->Canvas().CanvasRect(); }
+
+    // Pointer events at canvas offsets, sent to the page as the desktop would.
+    void Press(int dx, int dy) { Send(QEvent::MouseButtonPress, dx, dy, Qt::LeftButton); }
+    void Move(int dx, int dy) { Send(QEvent::MouseMove, dx, dy, Qt::NoButton); }
+    void Release(int dx, int dy) { Send(QEvent::MouseButtonRelease, dx, dy, Qt::LeftButton); }
+
+    // The cells that are not white.
+    std::set<std::pair<int, int>> BlackCells() const
+    {
+        std::set<std::pair<int, int>> cells;
+        for (int c = 0; c < kCellColumns; ++c)
+        {
+            for (int r = 0; r < kCellRows; ++r)
+            {
+                if (m_pPage->Canvas().SampleCell(c, r) != kWhite)
+                {
+                    cells.insert({c, r});
+                }
+            }
+        }
+        return cells;
+    }
+
+    CScriptedPlatform m_platform;
+    CVirtualModule m_module;
+    bool m_bModuleStarted = false;
+    std::string m_closeEventName = UniqueCloseEventName();
+
+private:
+    void Send(QEvent::Type type, int dx, int dy, Qt::MouseButton button)
+    {
+        const QPointF local(CanvasRect().left + dx, CanvasRect().top + dy);
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : m_heldButtons | button;
+        QMouseEvent event(type, local, m_pPage->mapToGlobal(local), button, held, Qt::NoModifier);
+        m_heldButtons = held;
+        QCoreApplication::sendEvent(m_pPage.get(), &event);
+    }
+
+    Qt::MouseButtons m_heldButtons = Qt::NoButton;
+    std::unique_ptr<CPainterPage> m_pPage;
+};

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+// The platform with a script in place of the person: every message box and
+// file dialog is recorded and answered from queues the test fills.
+class CScriptedPlatform final : public CPlatform
+{
+public:
+    struct CMessage
+    {
+        QString text;
+        QString caption;
+        MessageButtons buttons;
+        MessageIcon icon;
+    };
+    struct CSaveDialog
+    {
+        QString filter;
+        QString proposedName;
+    };
+
+    MessageAnswer ShowMessage(QWidget*, const QString& text, const QString& caption,
+                              MessageButtons buttons, MessageIcon icon) override
+    {
+        m_messages.push_back({text, caption, buttons, icon});
+        if (buttons == MessageButtons::Ok)
+        {
+            return MessageAnswer::Ok;
+        }
+        const MessageAnswer answer = m_answers.empty() ? MessageAnswer::No : m_answers.front();
+        if (!m_answers.empty())
+        {
+            m_answers.pop_front();
+        }
+        return answer;
+    }
+
+    std::optional<QString> ChooseOpenFile(QWidget*, const QString& filter) override
+    {
+        m_openFilters.push_back(filter);
+        return NextFile();
+    }
+
+    std::optional<QString> ChooseSaveFile(QWidget*, const QString& filter,
+                                          const QString& proposedName) override
+    {
+        m_saveDialogs.push_back({filter, proposedName});
+        return NextFile();
+    }
+
+    void PostQuitRequest(int exitCode) override { m_quitRequests.push_back(exitCode); }
+    void DebugOutput(const QString& text) override { m_debugOutput.push_back(text); }
+    void CapturePointer(QWidget*) override { m_bCaptured = true; }
+    void ConfineCursor(QWidget* pArea) override
+    {
+        m_confinedTo = QRect(pArea->mapTo(pArea->window(), QPoint(0, 0)), pArea->size());
+    }
+    void ReleasePointer(QWidget*) override
+    {
+        m_bCaptured = false;
+        m_confinedTo.reset();
+    }
+
+    // Texts of the message boxes shown so far.
+    std::vector<QString> MessageTexts() const
+    {
+        std::vector<QString> texts;
+        for (const CMessage& message : m_messages)
+        {
+            texts.push_back(message.text);
+        }
+        return texts;
+    }
+
+    std::vector<CMessage> m_messages;
+    std::deque<MessageAnswer> m_answers;        // for Yes/No boxes; No when empty
+    std::deque<std::optional<QString>> m_files; // dialog answers; cancel when empty
+    std::vector<QString> m_openFilters;
+    std::vector<CSaveDialog> m_saveDialogs;
+    std::vector<int> m_quitRequests;
+    std::vector<QString> m_debugOutput;
+    bool m_bCaptured = false;
+    std::optional<QRect> m_confinedTo; // in the top-level window's coordinates
+
+private:
+    std::optional<QString> NextFile()
+    {
+        std::optional<QString> file;
+        if (!m_files.empty())
+        {
+            file.swap(m_files.front());
+            m_files.pop_front();
+        }
+        return file;
+    }
+};

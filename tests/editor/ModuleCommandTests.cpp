@@ -1,0 +1,603 @@
+#include "editor/PageTemplate.h"
+#include "tests/editor/CPageUnderTest.h"
+#include "tests/editor/TestPrinting.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace
+{
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr const char* kNotAnInteger = "Please enter an integer.";
+constexpr const char* kOutOfRange = "Please enter an integer between 0 and 511.";
+constexpr const char* kOrderText = "Please make sure the page number is valid.";
+constexpr const char* kWriting = "The page is under writing. Please wait...";
+
+// The page image of a white canvas with three black cells, by the module's
+// layout: pixel (x, y) is bit y % 8 of byte 128 * (y / 8) + x, white is 1.
+const std::vector<std::pair<int, int>> kBlackCells = {{0, 0}, {5, 9}, {127, 63}};
+Bytes ExpectedPageImage()
+{
+    Bytes image(1024, 0xFF);
+    image[0] = 0xFE;    // (0, 0): bit 0 of byte 0
+    image[133] = 0xFD;  // (5, 9): bit 1 of byte 128 + 5
+    image[1023] = 0x7F; // (127, 63): bit 7 of byte 896 + 127
+    return image;
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& part : parts)
+    {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+CModuleFaults Silent()
+{
+    CModuleFaults faults;
+    faults.bSilent = true;
+    return faults;
+}
+CModuleFaults SilentAfter(std::uint32_t commands)
+{
+    CModuleFaults faults;
+    faults.silentAfterCommands = commands;
+    return faults;
+}
+CModuleFaults NoAnswerTo(std::uint8_t command)
+{
+    CModuleFaults faults;
+    faults.silentForCommands = {command};
+    return faults;
+}
+
+struct CommandCase
+{
+    const char* name;
+    friend void PrintTo(const CommandCase& test, std::ostream* pStream) { *pStream << test.name; }
+    CModuleFaults faults;
+    bool bPortMissing;
+    // Read first, as numbers the user typed earlier.
+    std::int32_t priorPage, priorStart, priorEnd;
+    // Typed just before the click; nullptr leaves the box as it is.
+    const char* pageText;
+    const char* startText;
+    const char* endText;
+    int button;
+    std::vector<MessageAnswer> answers;
+    std::vector<QString> messages;
+    std::vector<QString> statuses; // as SetStatus shows them, in order
+    Bytes sent;                    // what the module received
+    QString pageBox;               // the PAGE box afterwards
+    bool bProgress;                // the bar shows after the first status
+};
+
+const QString kWarning = "Warning.";
+
+const CommandCase kCommandCases[] = {
+    {"BurnWithAnEraseNotAnsweredStillWrites",
+     NoAnswerTo(0x08),
+     false,
+     0,
+     0,
+     0,
+     "3",
+     nullptr,
+     nullptr,
+     kIdBurnImage,
+     {},
+     {},
+     {"", "Erase page Failed.", kWriting, "Write page Done."},
+     Concat({{0x08, 0x00, 0x03}, {0x05, 0x00, 0x03}, ExpectedPageImage()}),
+     "3",
+     true},
+    {"BurnPageOutOfRange",
+     {},
+     false,
+     4,
+     0,
+     0,
+     "512",
+     nullptr,
+     nullptr,
+     kIdBurnImage,
+     {},
+     {kOutOfRange},
+     {""},
+     {},
+     "512",
+     false},
+    {"BurnNegativePage",
+     {},
+     false,
+     4,
+     0,
+     0,
+     "-1",
+     nullptr,
+     nullptr,
+     kIdBurnImage,
+     {},
+     {kOutOfRange},
+     {""},
+     {},
+     "-1",
+     false},
+    {"BurnWithNoNumberSendsNothing",
+     {},
+     false,
+     4,
+     0,
+     0,
+     "abc",
+     nullptr,
+     nullptr,
+     kIdBurnImage,
+     {},
+     {kNotAnInteger},
+     {""},
+     {},
+     "4",
+     false},
+    {"BurnWithAnEmptyPageBoxSendsNothing",
+     {},
+     false,
+     4,
+     0,
+     0,
+     "",
+     nullptr,
+     nullptr,
+     kIdBurnImage,
+     {},
+     {kNotAnInteger},
+     {""},
+     {},
+     "4",
+     false},
+    {"BurnWithThePortNotOpen",
+     {},
+     true,
+     4,
+     0,
+     0,
+     nullptr,
+     nullptr,
+     nullptr,
+     kIdBurnImage,
+     {},
+     {},
+     {""},
+     {},
+     "4",
+     false},
+    {"DisplayShowsTheLastPageReadWhenTheBoxHoldsNoNumber",
+     {},
+     false,
+     7,
+     0,
+     0,
+     "abc",
+     nullptr,
+     nullptr,
+     kIdDisplay,
+     {},
+     {kNotAnInteger},
+     {"", "Display page Done."},
+     {0x06, 0x00, 0x07},
+     "7",
+     false},
+    {"DisplayLastPage",
+     {},
+     false,
+     0,
+     0,
+     0,
+     "511",
+     nullptr,
+     nullptr,
+     kIdDisplay,
+     {},
+     {},
+     {"", "Display page Done."},
+     {0x06, 0x01, 0xFF},
+     "511",
+     false},
+    {"DisplayPageOutOfRange",
+     {},
+     false,
+     0,
+     0,
+     0,
+     "512",
+     nullptr,
+     nullptr,
+     kIdDisplay,
+     {},
+     {kOutOfRange},
+     {""},
+     {},
+     "512",
+     false},
+    {"DisplayNotAnswered",
+     Silent(),
+     false,
+     0,
+     0,
+     0,
+     "2",
+     nullptr,
+     nullptr,
+     kIdDisplay,
+     {},
+     {},
+     {"", "Display page Failed."},
+     {0x06, 0x00, 0x02},
+     "2",
+     false},
+    {"DisplayWithThePortNotOpen",
+     {},
+     true,
+     0,
+     0,
+     0,
+     "2",
+     nullptr,
+     nullptr,
+     kIdDisplay,
+     {},
+     {},
+     {""},
+     {},
+     "2",
+     false},
+    {"ClearScreenPutsTheStoredNumberBack",
+     {},
+     false,
+     6,
+     0,
+     0,
+     "9",
+     nullptr,
+     nullptr,
+     kIdClearScreen,
+     {},
+     {},
+     {"", "Clear Screen Done."},
+     {0xFC},
+     "6",
+     false},
+    {"ClearScreenNotAnswered",
+     Silent(),
+     false,
+     0,
+     0,
+     0,
+     nullptr,
+     nullptr,
+     nullptr,
+     kIdClearScreen,
+     {},
+     {},
+     {"", "Clear Screen Failed."},
+     {0xFC},
+     "0",
+     false},
+    {"ClearScreenWithThePortNotOpen",
+     {},
+     true,
+     0,
+     0,
+     0,
+     nullptr,
+     nullptr,
+     nullptr,
+     kIdClearScreen,
+     {},
+     {},
+     {""},
+     {},
+     "0",
+     false},
+    {"EraseEndBelowStart",
+     {},
+     false,
+     0,
+     0,
+     0,
+     nullptr,
+     "10",
+     "5",
+     kIdErase,
+     {},
+     {kOrderText},
+     {},
+     {},
+     "0",
+     false},
+    {"EraseStartOutOfRangeThenOrder",
+     {},
+     false,
+     0,
+     0,
+     10,
+     nullptr,
+     "700",
+     nullptr,
+     kIdErase,
+     {},
+     {kOutOfRange, kOrderText},
+     {},
+     {},
+     "0",
+     false},
+    {"EraseEndOutOfRange",
+     {},
+     false,
+     0,
+     0,
+     0,
+     nullptr,
+     "0",
+     "600",
+     kIdErase,
+     {},
+     {kOutOfRange},
+     {""},
+     {},
+     "0",
+     false},
+    {"EraseAnsweredNo",
+     {},
+     false,
+     0,
+     0,
+     0,
+     nullptr,
+     "5",
+     "5",
+     kIdErase,
+     {MessageAnswer::No},
+     {"It will take about 1 seconds to erase these pages.\nContinue?"},
+     {""},
+     {},
+     "0",
+     false},
+    {"EraseAllPagesAsksFor512Seconds",
+     {},
+     false,
+     0,
+     0,
+     0,
+     nullptr,
+     "0",
+     "511",
+     kIdErase,
+     {MessageAnswer::No},
+     {"It will take about 512 seconds to erase these pages.\nContinue?"},
+     {""},
+     {},
+     "0",
+     false},
+    {"EraseOnePage",
+     {},
+     false,
+     0,
+     0,
+     0,
+     nullptr,
+     "5",
+     "5",
+     kIdErase,
+     {MessageAnswer::Yes},
+     {"It will take about 1 seconds to erase these pages.\nContinue?"},
+     {"", "Erase page 5 Done."},
+     {0x08, 0x00, 0x05},
+     "0",
+     true},
+    {"EraseWithThePageBoxHoldingNoNumberUsesTheLastRange",
+     {},
+     false,
+     0,
+     300,
+     301,
+     "abc",
+     "1",
+     "2",
+     kIdErase,
+     {MessageAnswer::Yes},
+     {kNotAnInteger, "It will take about 2 seconds to erase these pages.\nContinue?"},
+     {"", "Erase page 300 Done.", "Erase page 301 Done."},
+     {0x08, 0x01, 0x2C, 0x08, 0x01, 0x2D},
+     "0",
+     true},
+    {"EraseModuleStopsAnsweringHalfway",
+     SilentAfter(2),
+     false,
+     0,
+     0,
+     0,
+     nullptr,
+     "254",
+     "256",
+     kIdErase,
+     {MessageAnswer::Yes},
+     {"It will take about 3 seconds to erase these pages.\nContinue?"},
+     {"", "Erase page 254 Done.", "Erase page 255 failed.", "Erase page 256 failed."},
+     {0x08, 0x00, 0xFE, 0x08, 0x00, 0xFF, 0x08, 0x01, 0x00},
+     "0",
+     true},
+    {"EraseWithThePortNotOpenTriesEveryPage",
+     {},
+     true,
+     0,
+     0,
+     0,
+     nullptr,
+     "8",
+     "9",
+     kIdErase,
+     {MessageAnswer::Yes},
+     {"It will take about 2 seconds to erase these pages.\nContinue?"},
+     {"", "Erase page 8 failed.", "Erase page 9 failed."},
+     {},
+     "0",
+     true},
+};
+
+class ModuleCommandTest : public ::testing::TestWithParam<CommandCase>
+{
+};
+
+QLineEdit* Edit(CPainterPage& page, int id)
+{
+    return static_cast<QLineEdit*>(page.Control(id));
+}
+
+// Where every control of the page is, besides the progress bar.
+std::vector<QRect> ControlPlaces(CPainterPage& page)
+{
+    std::vector<QRect> places;
+    for (QWidget* pChild : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    {
+        if (!qobject_cast<QProgressBar*>(pChild))
+        {
+            places.push_back(pChild->geometry());
+        }
+    }
+    return places;
+}
+} // namespace
+
+TEST_P(ModuleCommandTest, SendsAndShowsWhatTheButtonPromises)
+{
+    const CommandCase& test = GetParam();
+    CPageUnderTest page;
+    ASSERT_TRUE(page.m_bModuleStarted);
+    page.Start(test.bPortMissing ? "/dev/glyphora-no-such-port" : std::string());
+    CPainterPage& p = page.Page();
+    for (auto [column, row] : kBlackCells)
+    {
+        page.Press(5 * column, 5 * row);
+        page.Release(5 * column, 5 * row);
+    }
+    Edit(p, kIdPageNumber)->setText(QString::number(test.priorPage));
+    Edit(p, kIdStartPage)->setText(QString::number(test.priorStart));
+    Edit(p, kIdEndPage)->setText(QString::number(test.priorEnd));
+    ASSERT_TRUE(p.UpdateData(true));
+    p.SetStatus("Before.");
+    page.m_platform.m_messages.clear();
+    page.m_module.ClearReceived();
+    page.m_module.SetFaults(test.faults);
+
+    if (test.pageText)
+    {
+        Edit(p, kIdPageNumber)->setText(test.pageText);
+    }
+    if (test.startText)
+    {
+        Edit(p, kIdStartPage)->setText(test.startText);
+    }
+    if (test.endText)
+    {
+        Edit(p, kIdEndPage)->setText(test.endText);
+    }
+    page.m_platform.m_answers.assign(test.answers.begin(), test.answers.end());
+    const std::vector<QRect> placesBefore = ControlPlaces(p);
+    std::vector<QString> statuses;
+    std::vector<bool> progressShown;
+    auto* pProgress = p.findChild<QProgressBar*>();
+    QObject::connect(&p, &CPainterPage::StatusChanged,
+                     [&](const QString& status)
+                     {
+                         statuses.push_back(status);
+                         progressShown.push_back(pProgress->isVisibleTo(&p));
+                     });
+
+    static_cast<QAbstractButton*>(p.Control(test.button))->click();
+
+    EXPECT_EQ(page.m_platform.MessageTexts(), test.messages);
+    for (const CScriptedPlatform::CMessage& message : page.m_platform.m_messages)
+    {
+        const bool bConfirmation = message.text.startsWith("It will take");
+        EXPECT_EQ(message.caption, bConfirmation ? kWarning : QString());
+        EXPECT_EQ(message.buttons, bConfirmation ? MessageButtons::YesNo : MessageButtons::Ok);
+        EXPECT_EQ(message.icon, bConfirmation ? MessageIcon::Question : MessageIcon::None);
+    }
+    EXPECT_EQ(statuses, test.statuses);
+    EXPECT_EQ(p.Status(), test.statuses.empty() ? QString("Before.") : test.statuses.back());
+    for (std::size_t i = 0; i < progressShown.size(); ++i)
+    {
+        EXPECT_EQ(progressShown[i], i > 0 && test.bProgress) << "status " << i;
+    }
+    EXPECT_FALSE(pProgress->isVisibleTo(&p));
+    EXPECT_EQ(ControlPlaces(p), placesBefore);
+    EXPECT_EQ(Edit(p, kIdPageNumber)->text(), test.pageBox);
+    // Anything sent has arrived by the time its reply waits are over; a
+    // moment more catches bytes that should not have been sent at all.
+    page.m_module.WaitForReceived(test.sent.size() + 1, std::chrono::milliseconds(200));
+    EXPECT_EQ(page.m_module.Received(), test.sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ModuleCommandTest, ::testing::ValuesIn(kCommandCases),
+                         CaseName());
+
+// The healthy burn, watched while it runs: the status line and the progress
+// bar are on the page during the write, and the page still paints.
+TEST(BurnImage, ShowsItsStatusAndProgressWhileTheWriteRuns)
+{
+    CPageUnderTest page;
+    ASSERT_TRUE(page.m_bModuleStarted);
+    page.Start();
+    CPainterPage& p = page.Page();
+    p.show();
+    for (auto [column, row] : kBlackCells)
+    {
+        page.Press(5 * column, 5 * row);
+        page.Release(5 * column, 5 * row);
+    }
+    page.m_module.ClearReceived();
+    std::vector<QString> statuses;
+    QObject::connect(&p, &CPainterPage::StatusChanged,
+                     [&](const QString& status) { statuses.push_back(status); });
+
+    // Timers run only if the window's events are handled during the command.
+    auto* pProgress = p.findChild<QProgressBar*>();
+    QString statusDuringWrite;
+    int progressDuringWrite = -1;
+    bool bShownDuringWrite = false;
+    QTimer::singleShot(5000, &p,
+                       [&]
+                       {
+                           statusDuringWrite = p.Status();
+                           progressDuringWrite = pProgress->value();
+                           bShownDuringWrite = pProgress->isVisible();
+                       });
+
+    static_cast<QAbstractButton*>(p.Control(kIdBurnImage))->click();
+
+    EXPECT_EQ(statuses,
+              (std::vector<QString>{"", "Erase page Done.", kWriting, "Write page Done."}));
+    EXPECT_EQ(statusDuringWrite, kWriting);
+    EXPECT_TRUE(bShownDuringWrite);
+    EXPECT_GT(progressDuringWrite, 3);
+    EXPECT_LT(progressDuringWrite, 1027);
+    EXPECT_FALSE(pProgress->isVisible());
+    EXPECT_EQ(page.m_module.Received(),
+              Concat({{0x08, 0x00, 0x00}, {0x05, 0x00, 0x00}, ExpectedPageImage()}));
+    EXPECT_EQ(page.m_module.Page(0),
+              []
+              {
+                  OledPageImage image;
+                  const Bytes expected = ExpectedPageImage();
+                  std::copy(expected.begin(), expected.end(), image.begin());
+                  return image;
+              }());
+}

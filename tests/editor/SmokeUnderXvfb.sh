@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# Starts the real window under Xvfb on its virtual module, finds the white
+# 640 x 320 canvas in a screenshot, paints a stroke with the X pointer and
+# checks the painted cells and the cursor confinement on the screen.
+# Usage: SmokeUnderXvfb.sh PATH/TO/glyphora. Exits 77 (skipped) when Xvfb,
+# xdotool or ImageMagick is missing.
+set -euo pipefail
+program="$1"
+
+for tool in Xvfb xdotool import convert; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed"
+        exit 77
+    fi
+done
+
+work="$(mktemp -d)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and tells its number.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+unset QT_QPA_PLATFORM
+
+"$program" --simulate >"$work/app.log" 2>&1 &
+app_pid=$!
+if ! timeout 30 xdotool search --sync --name '^Glyphora V1\.0$' >/dev/null; then
+    echo "FAIL: no window 'Glyphora V1.0'"
+    cat "$work/app.log"
+    exit 1
+fi
+
+# The canvas: a white area of exactly 640 x 320 pixels.
+find_canvas() {
+    convert "$1" -fill black +opaque white -define connected-components:verbose=true \
+        -connected-components 4 null: | awk '$2 ~ /^640x320\+/ { print $2; exit }'
+}
+canvas=""
+for _ in $(seq 50); do
+    import -window root "$work/start.png"
+    canvas="$(find_canvas "$work/start.png")"
+    [ -n "$canvas" ] && break
+    sleep 0.2
+done
+[ -n "$canvas" ] || { echo "FAIL: no white 640 x 320 canvas on the screen"; exit 1; }
+x0="$(echo "$canvas" | cut -d+ -f2)"
+y0="$(echo "$canvas" | cut -d+ -f3)"
+echo "canvas at $x0,$y0"
+
+pixel() { # file x y -> "r,g,b"
+    convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+expect_pixel() { # file x y colour what
+    local got
+    got="$(pixel "$1" "$2" "$3")"
+    if [ "$got" != "$4" ]; then
+        echo "FAIL: $5: pixel ($2, $3) is $got, expected $4"
+        exit 1
+    fi
+}
+
+# A stroke along row 10 from column 2 to 40, then far out to the right.
+xdotool mousemove $((x0 + 12)) $((y0 + 52)) mousedown 1
+for dx in $(seq 12 5 202); do
+    xdotool mousemove $((x0 + dx)) $((y0 + 52))
+done
+xdotool mousemove $((x0 + 900)) $((y0 + 52))
+sleep 0.3
+confined_x="$(xdotool getmouselocation --shell | sed -n 's/^X=//p')"
+xdotool mouseup 1
+sleep 0.3
+xdotool mousemove $((x0 + 900)) $((y0 + 52))
+sleep 0.3
+free_x="$(xdotool getmouselocation --shell | sed -n 's/^X=//p')"
+import -window root "$work/painted.png"
+
+expect_pixel "$work/painted.png" $((x0 + 10)) $((y0 + 50)) "0,0,0" "first cell of the stroke"
+expect_pixel "$work/painted.png" $((x0 + 14)) $((y0 + 54)) "0,0,0" "first cell, far corner"
+expect_pixel "$work/painted.png" $((x0 + 200)) $((y0 + 50)) "0,0,0" "last cell of the stroke"
+expect_pixel "$work/painted.png" $((x0 + 10)) $((y0 + 45)) "255,255,255" "the cell above"
+expect_pixel "$work/painted.png" $((x0 + 10)) $((y0 + 55)) "255,255,255" "the cell below"
+expect_pixel "$work/painted.png" $((x0 + 400)) $((y0 + 200)) "255,255,255" "an untouched cell"
+# The move beyond the canvas was held at its right edge, and painted there.
+if [ "$confined_x" != "$((x0 + 639))" ]; then
+    echo "FAIL: during the stroke the cursor went to x=$confined_x, not the canvas edge $((x0 + 639))"
+    exit 1
+fi
+expect_pixel "$work/painted.png" $((x0 + 635)) $((y0 + 50)) "0,0,0" "the cell at the right edge"
+if [ "$free_x" != "$((x0 + 900))" ]; then
+    echo "FAIL: after the stroke the cursor stayed confined (x=$free_x)"
+    exit 1
+fi
+
+# Burn image into page 0, then Display: the virtual module's window shows the
+# stroke dark on the lit page. The buttons' places follow from the page's
+# dialog units with Tahoma at 8 points; with another font they lie elsewhere.
+if [ ! -f /usr/share/wine/fonts/tahoma.ttf ]; then
+    echo "The window starts, paints and confines the cursor (no Tahoma: Burn image not tried)."
+    exit 0
+fi
+view="$(xdotool search --name '^Glyphora virtual module$' | head -n1)"
+[ -n "$view" ] || { echo "FAIL: no window of the virtual module's screen"; exit 1; }
+
+# The progress bar shows below the erase frame while the burn runs.
+bar_x=$((x0 + 660))
+bar_y=$((y0 + 270))
+import -window root "$work/idle.png"
+idle="$(pixel "$work/idle.png" $bar_x $bar_y)"
+xdotool mousemove $((x0 + 708)) $((y0 + 40)) click 1 # Burn image
+wait_bar() { # shown|hidden, up to 60 s
+    for _ in $(seq 120); do
+        import -window root "$work/burn.png"
+        local now
+        now="$(pixel "$work/burn.png" $bar_x $bar_y)"
+        if { [ "$1" = shown ] && [ "$now" != "$idle" ]; } ||
+           { [ "$1" = hidden ] && [ "$now" = "$idle" ]; }; then
+            return 0
+        fi
+        sleep 0.5
+    done
+    echo "FAIL: the progress bar was not $1 in time"
+    exit 1
+}
+wait_bar shown
+wait_bar hidden
+xdotool mousemove $((x0 + 708)) $((y0 + 66)) click 1 # Display
+sleep 1
+import -window "$view" "$work/module.png"
+lit="232,244,255"
+dark="16,20,24"
+# Module pixel (x, y) at (3x + 1, 3y + 1) of the window.
+expect_pixel "$work/module.png" 7 31 "$dark" "module pixel (2, 10), painted black"
+expect_pixel "$work/module.png" 121 31 "$dark" "module pixel (40, 10), painted black"
+expect_pixel "$work/module.png" 7 61 "$lit" "module pixel (2, 20), white"
+expect_pixel "$work/module.png" 301 31 "$lit" "module pixel (100, 10), white"
+
+echo "The window starts, paints, confines the cursor, burns and displays a page."

@@ -4,13 +4,36 @@
 #include "sim/CModuleScreenView.h"
 #include "sim/CVirtualModule.h"
 
+#include <QApplication>
 #include <QScreen>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
 namespace
 {
 constexpr int kScreenViewScale = 3;
+constexpr int kScreenViewGap = 8;
+
+// Puts the view where it covers nothing of the main window: below it, else
+// to its right, else in the screen's bottom-right corner.
+void PlaceBesideMainWindow(QWidget& view, const QWidget& mainWindow)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect main = mainWindow.frameGeometry();
+    const QRect below(QPoint(main.left(), main.bottom() + kScreenViewGap), view.size());
+    const QRect right(QPoint(main.right() + kScreenViewGap, main.top()), view.size());
+    QRect place(screen.bottomRight() - QPoint(view.width(), view.height()), view.size());
+    if (screen.contains(below))
+    {
+        place = below;
+    }
+    else if (screen.contains(right))
+    {
+        place = right;
+    }
+    view.move(place.topLeft());
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -51,18 +74,29 @@ int main(int argc, char** argv)
         }
         setup.device = pModule->DevicePath();
     }
-    // What the virtual module's screen shows, in a corner away from the main
-    // window, which opens in the middle of the screen.
+    // What the virtual module's screen shows, placed once the main window is
+    // up (its modal run has begun) so that it covers none of it.
     std::unique_ptr<CModuleScreenView> pScreenView;
     if (pModule)
     {
         pScreenView = std::make_unique<CModuleScreenView>(*pModule, kScreenViewScale);
         pScreenView->setWindowTitle(QStringLiteral("Glyphora virtual module"));
         pScreenView->adjustSize();
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        pScreenView->move(screen.bottomRight() -
-                          QPoint(pScreenView->width(), pScreenView->height()));
-        pScreenView->show();
+        // Events are processed during start-up too (the probe's waits), before
+        // the main window exists, so the view waits for the window to show.
+        auto* pWaitForMainWindow = new QTimer(pScreenView.get());
+        QObject::connect(pWaitForMainWindow, &QTimer::timeout,
+                         [pView = pScreenView.get(), pWaitForMainWindow] {
+                             const QWidget* pMain = QApplication::activeModalWidget();
+                             if (pMain == nullptr || !pMain->isVisible())
+                             {
+                                 return;
+                             }
+                             pWaitForMainWindow->stop();
+                             PlaceBesideMainWindow(*pView, *pMain);
+                             pView->show();
+                         });
+        pWaitForMainWindow->start(20);
     }
     const std::unique_ptr<CPlatform> pPlatform = CreateQtPlatform();
     app.InitInstance(*pPlatform, setup);

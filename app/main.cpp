@@ -86,7 +86,8 @@ int main(int argc, char** argv)
         // the main window exists, so the view waits for the window to show.
         auto* pWaitForMainWindow = new QTimer(pScreenView.get());
         QObject::connect(pWaitForMainWindow, &QTimer::timeout,
-                         [pView = pScreenView.get(), pWaitForMainWindow] {
+                         [pView = pScreenView.get(), pWaitForMainWindow]
+                         {
                              const QWidget* pMain = QApplication::activeModalWidget();
                              if (pMain == nullptr || !pMain->isVisible())
                              {

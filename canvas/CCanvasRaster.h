@@ -30,7 +30,8 @@ public:
     // The pixel at (x, y); the point must lie inside the raster.
     COLORREF PixelAt(std::int32_t x, std::int32_t y) const
     {
-        const std::uint8_t* p = &m_bits[(std::size_t(y) * std::size_t(m_width) + std::size_t(x)) * 3];
+        const std::uint8_t* p =
+            &m_bits[(std::size_t(y) * std::size_t(m_width) + std::size_t(x)) * 3];
         return RgbColor(p[0], p[1], p[2]);
     }
 

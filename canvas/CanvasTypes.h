@@ -10,9 +10,18 @@ constexpr COLORREF RgbColor(std::uint8_t red, std::uint8_t green, std::uint8_t b
 {
     return COLORREF(red) | (COLORREF(green) << 8) | (COLORREF(blue) << 16);
 }
-constexpr std::uint8_t RedOf(COLORREF color) { return std::uint8_t(color & 0xFF); }
-constexpr std::uint8_t GreenOf(COLORREF color) { return std::uint8_t((color >> 8) & 0xFF); }
-constexpr std::uint8_t BlueOf(COLORREF color) { return std::uint8_t((color >> 16) & 0xFF); }
+constexpr std::uint8_t RedOf(COLORREF color)
+{
+    return std::uint8_t(color & 0xFF);
+}
+constexpr std::uint8_t GreenOf(COLORREF color)
+{
+    return std::uint8_t((color >> 8) & 0xFF);
+}
+constexpr std::uint8_t BlueOf(COLORREF color)
+{
+    return std::uint8_t((color >> 16) & 0xFF);
+}
 
 constexpr COLORREF kBlack = 0x000000;
 constexpr COLORREF kWhite = 0xFFFFFF;

@@ -2,7 +2,6 @@
 #include "canvas/CCanvasHost.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 #include <utility>
 
@@ -115,10 +114,8 @@ TEST_F(CanvasTest, ButtonDownPaintsTheCellUnderThePointer)
         int dx, dy, column, row;
     };
     const Case cases[] = {
-        {"top-left corner", 0, 0, 0, 0},
-        {"bottom-right corner", 639, 319, 127, 63},
-        {"inside a cell", 7, 12, 1, 2},
-        {"last pixel of a cell", 4, 9, 0, 1},
+        {"top-left corner", 0, 0, 0, 0},        {"bottom-right corner", 639, 319, 127, 63},
+        {"inside a cell", 7, 12, 1, 2},         {"last pixel of a cell", 4, 9, 0, 1},
         {"first pixel of a cell", 5, 10, 1, 2},
     };
     for (const Case& c : cases)
@@ -167,14 +164,10 @@ TEST_F(CanvasTest, MovesDuringAStrokeSnapTowardZeroAndClip)
         std::set<std::pair<int, int>> painted;
     };
     const Case cases[] = {
-        {"-1 horizontally", -1, 50, {{0, 10}}},
-        {"-4 horizontally", -4, 50, {{0, 10}}},
-        {"-4 vertically", 50, -4, {{10, 0}}},
-        {"-1 both ways", -1, -1, {{0, 0}}},
-        {"-5 horizontally", -5, 50, {}},
-        {"-9 vertically", 50, -9, {}},
-        {"640 horizontally", 640, 50, {}},
-        {"320 vertically", 50, 320, {}},
+        {"-1 horizontally", -1, 50, {{0, 10}}}, {"-4 horizontally", -4, 50, {{0, 10}}},
+        {"-4 vertically", 50, -4, {{10, 0}}},   {"-1 both ways", -1, -1, {{0, 0}}},
+        {"-5 horizontally", -5, 50, {}},        {"-9 vertically", 50, -9, {}},
+        {"640 horizontally", 640, 50, {}},      {"320 vertically", 50, 320, {}},
         {"far away", 5000, -5000, {}},
     };
     for (const Case& c : cases)
@@ -216,7 +209,7 @@ TEST_F(CanvasTest, ButtonUpEndsTheStrokeWhereverItHappens)
 TEST_F(CanvasTest, AStrokeStillMarkedInProgressKeepsPainting)
 {
     m_canvas.OnLButtonDown(kLeft + 0, kTop + 0);
-    m_host.ReleasePointer(); // the capture was lost some other way
+    m_host.ReleasePointer();      // the capture was lost some other way
     m_canvas.PresentCanvas(true); // CLEAR does not end it either
     m_canvas.SelectPen(kBlack);   // nor does a change of pen
     EXPECT_TRUE(m_canvas.IsDrawing());

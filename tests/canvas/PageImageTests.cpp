@@ -1,9 +1,8 @@
 #include "canvas/CCellSampler.h"
 #include "canvas/OledPageImage.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 
 namespace
@@ -26,7 +25,7 @@ struct PackCase
 {
     const char* name;
     std::function<COLORREF(int, int)> picture;
-    std::uint8_t otherBytes;             // the value of every byte not listed
+    std::uint8_t otherBytes;                   // the value of every byte not listed
     std::map<std::size_t, std::uint8_t> bytes; // the bytes that differ
 };
 
@@ -44,7 +43,10 @@ void ExpectPacksTo(const PackCase& c)
     }
 }
 
-COLORREF BlackAt(int x, int y, int column, int row) { return x == column && y == row ? kBlack : kWhite; }
+COLORREF BlackAt(int x, int y, int column, int row)
+{
+    return x == column && y == row ? kBlack : kWhite;
+}
 } // namespace
 
 TEST(PackPageImage, PatternsPackBandByBandWithTheTopRowInBitZero)
@@ -53,11 +55,16 @@ TEST(PackPageImage, PatternsPackBandByBandWithTheTopRowInBitZero)
         {"all white", [](int, int) { return kWhite; }, 0xFF, {}},
         {"all black", [](int, int) { return kBlack; }, 0x00, {}},
         {"black (0,0)", [](int x, int y) { return BlackAt(x, y, 0, 0); }, 0xFF, {{0, 0xFE}}},
-        {"black (127,63)", [](int x, int y) { return BlackAt(x, y, 127, 63); }, 0xFF, {{1023, 0x7F}}},
+        {"black (127,63)",
+         [](int x, int y) { return BlackAt(x, y, 127, 63); },
+         0xFF,
+         {{1023, 0x7F}}},
         {"black (5,10)", [](int x, int y) { return BlackAt(x, y, 5, 10); }, 0xFF, {{133, 0xFB}}},
         {"black (3,63)", [](int x, int y) { return BlackAt(x, y, 3, 63); }, 0xFF, {{899, 0x7F}}},
         {"white (5,10) on black",
-         [](int x, int y) { return x == 5 && y == 10 ? kWhite : kBlack; }, 0x00, {{133, 0x04}}},
+         [](int x, int y) { return x == 5 && y == 10 ? kWhite : kBlack; },
+         0x00,
+         {{133, 0x04}}},
     };
     for (const PackCase& c : cases)
     {
@@ -115,9 +122,7 @@ TEST(PackPageImage, OnlyRed255CountsAsLit)
     const ColorCase cases[] = {
         {0x0000FF, 0xFF}, // pure red
         {0xFFFF00, 0x00}, // cyan: no red
-        {0xFFFFFFFF, 0xFF},
-        {0xFFFFFE, 0x00},
-        {0x0000FE, 0x00},
+        {0xFFFFFFFF, 0xFF}, {0xFFFFFE, 0x00}, {0x0000FE, 0x00},
     };
     for (const ColorCase& c : cases)
     {

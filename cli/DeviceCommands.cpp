@@ -5,6 +5,7 @@
 #include "canvas/CCanvas.h"
 #include "canvas/OledPageImage.h"
 #include "cli/CProgressBar.h"
+#include "cli/CStopSignalGuard.h"
 #include "cli/CliCommands.h"
 #include "image/CellPicture.h"
 #include "image/PagePicture.h"
@@ -196,6 +197,7 @@ int RunDeviceCommand(std::string_view command, std::span<const std::string_view>
 
     CCloseEvent closeEvent;
     CComPort port(parsed->port, &closeEvent);
+    CStopSignalGuard stopSignalGuard(port);
     CModuleLink link(port);
     switch (link.ConnectModule())
     {

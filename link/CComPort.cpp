@@ -157,6 +157,15 @@ void CComPort::Close()
     }
 }
 
+void CComPort::ReleaseExclusiveUse() const noexcept
+{
+    // m_hPort holds the device from the open on, before the port counts as open.
+    if (m_hPort >= 0)
+    {
+        ::ioctl(m_hPort, TIOCNXCL);
+    }
+}
+
 std::uint32_t CComPort::Write(const std::uint8_t* pBytes, std::uint32_t count)
 {
     if (!IsUsable() || count == 0)

@@ -48,6 +48,12 @@ public:
 
     bool IsOpen() const { return m_bOpen; }
 
+    // For a signal handler that ends the program while the port may be open:
+    // gives up the exclusive use of the device, which a pseudo-terminal keeps
+    // after its holder has gone, refusing every later open. Makes only an
+    // async-signal-safe call and changes nothing else.
+    void ReleaseExclusiveUse() const noexcept;
+
     // Writes count bytes and returns when they have gone out on the line: not
     // before count characters take at 1200 baud (8.33 ms each), at the latest
     // 10 * count + 10 ms (outer bound 1000 ms) after the line was free.

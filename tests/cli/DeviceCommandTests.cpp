@@ -3,9 +3,13 @@
 #include "tests/support/CChildProcess.h"
 #include "tests/support/TestFiles.h"
 
+#include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -235,6 +239,49 @@ TEST_F(DeviceCommandTest, BurnFailsWhenTheModuleIsUnpluggedMidway)
               "Erase page Done.\nThe page is under writing. Please wait...\nWrite page Failed.\n");
     EXPECT_EQ(m_module->Received().size(), 14u);
     EXPECT_TRUE(m_module->HasHungUp());
+}
+
+// Whether the terminal at path is in exclusive mode; a device that cannot be
+// opened counts as held.
+bool IsHeldExclusively(const std::string& path)
+{
+    const int hDevice = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (hDevice < 0)
+    {
+        return true;
+    }
+    int exclusive = 1;
+    const bool bAsked = ::ioctl(hDevice, TIOCGEXCL, &exclusive) == 0;
+    ::close(hDevice);
+    return !bAsked || exclusive != 0;
+}
+
+// The pseudo-terminal outlives the program, so a port that a signal ends
+// without giving up its exclusive use would lock every later program out.
+TEST_F(DeviceCommandTest, StopSignalInTheMiddleOfABurnLeavesTheDeviceFree)
+{
+    struct CStopCase
+    {
+        const char* name;
+        int signalNumber;
+    };
+    const CStopCase cases[] = {{"Ctrl+C", SIGINT}, {"hang-up", SIGHUP}, {"kill", SIGTERM}};
+    for (const CStopCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_module.emplace();
+        ASSERT_TRUE(m_module->Start());
+        CChildProcess cli;
+        ASSERT_TRUE(cli.Start(kCli, {"burn", "4", kDataDir + "/sample-128x64.bmp", "--port",
+                                     m_module->DevicePath()}));
+        // The probe, the erase frame and the first bytes of the page.
+        ASSERT_TRUE(m_module->WaitForReceived(1 + 3 + 10, std::chrono::seconds(30)));
+        ASSERT_TRUE(IsHeldExclusively(m_module->DevicePath())) << "the port is not exclusive";
+        cli.Signal(c.signalNumber);
+        const CProgramRun run = cli.Finish(std::chrono::seconds(30));
+        EXPECT_EQ(run.exitCode, 128 + c.signalNumber) << "the signal no longer ends the program";
+        EXPECT_FALSE(IsHeldExclusively(m_module->DevicePath()));
+    }
 }
 
 TEST_F(DeviceCommandTest, EraseShowsPagesDoneOnATerminal)

@@ -83,8 +83,21 @@ bool CChildProcess::Start(const std::string& program, const std::vector<std::str
         argv.push_back(const_cast<char*>(arg.c_str()));
     }
     argv.push_back(nullptr);
+    // The stop signals act as when started from an interactive shell, even
+    // when the test runs with them ignored (a background job ignores SIGINT).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    for (const int signalNumber : {SIGINT, SIGHUP, SIGTERM})
+    {
+        sigaddset(&stopSignals, signalNumber);
+    }
+    posix_spawnattr_setsigdefault(&attributes, &stopSignals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     const int error =
-        ::posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        ::posix_spawn(&m_pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     CloseHandle(hOutWrite);
     CloseHandle(hErrWrite);

@@ -12,7 +12,7 @@ namespace
 std::atomic<const CComPort*> g_pPort = nullptr;
 static_assert(std::atomic<const CComPort*>::is_always_lock_free);
 
-constexpr int kStopSignals[] = {SIGINT, SIGHUP, SIGTERM};
+constexpr int kStopSignals[] = {SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGPIPE};
 
 void OnStopSignal(int signalNumber)
 {

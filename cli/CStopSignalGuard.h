@@ -2,14 +2,15 @@
 
 class CComPort;
 
-// While it lives, Ctrl+C, a hang-up of the terminal or a kill (SIGINT,
-// SIGHUP, SIGTERM) in the middle of a command first gives up the port's
-// exclusive use of its device, then ends the program by the signal as
-// before. Without this a pseudo-terminal (the virtual module's) would stay
-// exclusive after the program has gone and refuse every later open. Signals
-// that the program was started with ignored stay ignored. The guard closes
-// the port when it ends, so that the close's wait is covered too. The port
-// must outlive the guard; one guard at a time.
+// While it lives, Ctrl+C or Ctrl+\, a hang-up of the terminal, a kill or a
+// closed output pipe (SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGPIPE) in the
+// middle of a command first gives up the port's exclusive use of its device,
+// then ends the program by the signal as before. Without this a
+// pseudo-terminal (the virtual module's) would stay exclusive after the
+// program has gone and refuse every later open. Signals that the program was
+// started with ignored stay ignored. The guard closes the port when it ends,
+// so that the close's wait is covered too. The port must outlive the guard;
+// one guard at a time.
 class CStopSignalGuard
 {
 public:

@@ -265,7 +265,10 @@ TEST_F(DeviceCommandTest, StopSignalInTheMiddleOfABurnLeavesTheDeviceFree)
         const char* name;
         int signalNumber;
     };
-    const CStopCase cases[] = {{"Ctrl+C", SIGINT}, {"hang-up", SIGHUP}, {"kill", SIGTERM}};
+    const CStopCase cases[] = {{"Ctrl+C", SIGINT},
+                               {"hang-up", SIGHUP},
+                               {"kill", SIGTERM},
+                               {"output piped into a program that has ended", SIGPIPE}};
     for (const CStopCase& c : cases)
     {
         SCOPED_TRACE(c.name);

@@ -89,7 +89,7 @@ bool CChildProcess::Start(const std::string& program, const std::vector<std::str
     posix_spawnattr_init(&attributes);
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
-    for (const int signalNumber : {SIGINT, SIGHUP, SIGTERM})
+    for (const int signalNumber : {SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGPIPE})
     {
         sigaddset(&stopSignals, signalNumber);
     }

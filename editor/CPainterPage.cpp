@@ -5,6 +5,7 @@
 #include "editor/PageTemplate.h"
 #include "link/CComPort.h"
 #include "link/CModuleLink.h"
+#include "link/ModuleProtocol.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -187,12 +188,12 @@ bool CPainterPage::UpdateData(bool bSaveAndValidate)
 {
     CDataExchange dx(m_platform, this, bSaveAndValidate);
     return dx.ExchangeNumber(m_pPageNumberEdit, m_pageNumber) &&
-           dx.CheckRange(m_pPageNumberEdit, m_pageNumber, 0, 511) &&
+           dx.CheckRange(m_pPageNumberEdit, m_pageNumber, 0, ModuleProtocol::kLastPage) &&
            dx.ExchangeText(m_pStatusLabel, m_status) &&
            dx.ExchangeNumber(m_pStartPageEdit, m_startPage) &&
-           dx.CheckRange(m_pStartPageEdit, m_startPage, 0, 511) &&
+           dx.CheckRange(m_pStartPageEdit, m_startPage, 0, ModuleProtocol::kLastPage) &&
            dx.ExchangeNumber(m_pEndPageEdit, m_endPage) &&
-           dx.CheckRange(m_pEndPageEdit, m_endPage, 0, 511);
+           dx.CheckRange(m_pEndPageEdit, m_endPage, 0, ModuleProtocol::kLastPage);
 }
 
 void CPainterPage::SetStatus(const QString& status)

@@ -5,6 +5,7 @@
 #include "editor/CPainterPage.h"
 #include "link/CComPort.h"
 #include "link/CModuleLink.h"
+#include "link/ModuleProtocol.h"
 
 #include <QLineEdit>
 #include <QProgressBar>
@@ -12,12 +13,7 @@
 
 namespace
 {
-constexpr std::int32_t kLastPage = 511;
-
-bool IsValidPage(std::int32_t page)
-{
-    return 0 <= page && page <= kLastPage;
-}
+using ModuleProtocol::IsValidPage;
 
 // Shows the progress bar for as long as the command runs.
 class CProgressScope

@@ -16,4 +16,12 @@ constexpr std::uint8_t kDisplay = 0x06; // 06, page high, page low
 constexpr std::uint8_t kClear = 0xFC;   // FC
 
 constexpr std::uint32_t kWriteFrameBytes = 3 + kPageImageSize; // 1027
+
+// The module keeps pages 0 to 511.
+constexpr std::int32_t kPageCount = 512;
+constexpr std::int32_t kLastPage = kPageCount - 1;
+constexpr bool IsValidPage(std::int32_t page)
+{
+    return 0 <= page && page <= kLastPage;
+}
 } // namespace ModuleProtocol

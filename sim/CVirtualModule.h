@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/OledPageImage.h"
+#include "link/ModuleProtocol.h"
 
 #include <chrono>
 #include <cstdint>
@@ -42,7 +43,7 @@ struct CModuleFaults
 class CVirtualModule
 {
 public:
-    static constexpr int kPageCount = 512;
+    static constexpr int kPageCount = ModuleProtocol::kPageCount;
     // What the module sends as a stray byte (CModuleFaults::strayBytesBefore):
     // neither of the replies the host expects.
     static constexpr std::uint8_t kStrayByte = 0xA5;

@@ -136,15 +136,13 @@ int RunConvert(std::span<const std::string_view> args)
 
     // The same road as the window's OPEN: read, the size test, then one
     // FillCell per pixel by luminance into a canvas raster.
-    const auto rgb = ReadPagePicture(std::filesystem::path(parsed->input));
-    if (!rgb)
+    CCanvas canvas;
+    if (!canvas.SetUpCanvas(0, 0) ||
+        !FillCellsFromPicture(std::filesystem::path(parsed->input), canvas))
     {
         std::fprintf(stderr, "%s\n", kPictureRefusedText);
         return kExitFailed;
     }
-    CCanvas canvas;
-    canvas.SetUpCanvas(0, 0);
-    FillCellsFromRgb(canvas, *rgb);
 
     const EFormat format =
         parsed->format.value_or(bToStdout ? EFormat::Bin : FormatForOutput(output));

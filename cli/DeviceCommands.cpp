@@ -7,11 +7,11 @@
 #include "cli/CProgressBar.h"
 #include "cli/CStopSignalGuard.h"
 #include "cli/CliCommands.h"
-#include "image/CellPicture.h"
 #include "image/PagePicture.h"
 #include "link/CCloseEvent.h"
 #include "link/CComPort.h"
 #include "link/CModuleLink.h"
+#include "link/ModuleProtocol.h"
 
 #include <array>
 #include <charconv>
@@ -22,8 +22,6 @@
 
 namespace
 {
-constexpr std::int32_t kFirstPage = 0;
-constexpr std::int32_t kLastPage = 511;
 constexpr const char* kPageInvalidText = "Please make sure the page number is valid.";
 
 struct CDeviceCommand
@@ -74,7 +72,7 @@ std::optional<std::int32_t> ParsePage(std::string_view text)
     std::int32_t page = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), page);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        page < kFirstPage || page > kLastPage)
+        !ModuleProtocol::IsValidPage(page))
     {
         return std::nullopt;
     }
@@ -95,14 +93,12 @@ void PrintStatus(const std::string& text, CProgressBar* pBar = nullptr)
 // (and the refusal printed) when the file is not a 128 x 64 24-bit BMP.
 std::optional<OledPageImage> ReadPackedPicture(std::string_view path)
 {
-    const std::optional<std::vector<std::uint8_t>> rgb = ReadPagePicture(std::string(path));
     CCanvas canvas;
-    if (!rgb || !canvas.SetUpCanvas(0, 0))
+    if (!canvas.SetUpCanvas(0, 0) || !FillCellsFromPicture(std::string(path), canvas))
     {
         std::fprintf(stderr, "%s\n", kPictureRefusedText);
         return std::nullopt;
     }
-    FillCellsFromRgb(canvas, *rgb);
     OledPageImage image{};
     PackPageImage(canvas, image);
     return image;

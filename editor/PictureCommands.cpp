@@ -40,13 +40,11 @@ void CPainterPage::OnOpen()
     // White from here on, whatever the file turns out to be.
     m_canvas.PresentCanvas(true);
     m_platform.DebugOutput(*path);
-    const std::optional<std::vector<std::uint8_t>> rgb = ReadPagePicture(FilePath(*path));
-    if (!rgb)
+    if (!FillCellsFromPicture(FilePath(*path), m_canvas))
     {
         m_platform.ShowMessage(this, QString::fromLatin1(kPictureRefusedText));
         return;
     }
-    FillCellsFromRgb(m_canvas, *rgb);
     m_canvas.PresentCanvas(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "canvas/CanvasTypes.h"
 #include "image/BmpCodec.h"
+#include "image/CellPicture.h"
 
 namespace
 {
@@ -23,4 +24,15 @@ std::optional<std::vector<std::uint8_t>> ReadPagePicture(const std::filesystem::
 std::optional<std::vector<std::uint8_t>> ParsePagePicture(std::span<const std::uint8_t> file)
 {
     return PagePictureOf(ParseBmpFile(file));
+}
+
+bool FillCellsFromPicture(const std::filesystem::path& path, CCanvas& canvas)
+{
+    const std::optional<std::vector<std::uint8_t>> rgb = ReadPagePicture(path);
+    if (!rgb)
+    {
+        return false;
+    }
+    FillCellsFromRgb(canvas, *rgb);
+    return true;
 }

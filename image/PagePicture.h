@@ -12,6 +12,13 @@
 std::optional<std::vector<std::uint8_t>> ReadPagePicture(const std::filesystem::path& path);
 std::optional<std::vector<std::uint8_t>> ParsePagePicture(std::span<const std::uint8_t> file);
 
+class CCanvas;
+
+// Reads the picture at path and fills every cell of the canvas from it by
+// luminance, without presenting the canvas. False, with the canvas
+// untouched, when the picture is refused.
+bool FillCellsFromPicture(const std::filesystem::path& path, CCanvas& canvas);
+
 // The text shown when a picture is refused.
 inline constexpr const char* kPictureRefusedText =
     "Please make sure the image is 128 * 64 24-bit BMP.";

@@ -1,7 +1,7 @@
+#include "app/CModuleScreenView.h"
 #include "app/CVARNPainterApp.h"
 #include "app/CommandLine.h"
 #include "link/CComPort.h"
-#include "sim/CModuleScreenView.h"
 #include "sim/CVirtualModule.h"
 
 #include <QApplication>

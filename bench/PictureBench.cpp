@@ -1,6 +1,6 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasHost.h"
-#include "canvas/OledPageImage.h"
+#include "canvas/PackPageImage.h"
 #include "image/BmpCodec.h"
 #include "image/CellPicture.h"
 #include "image/PagePicture.h"

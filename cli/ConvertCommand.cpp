@@ -1,11 +1,11 @@
 #include "canvas/CCanvas.h"
-#include "canvas/OledPageImage.h"
+#include "canvas/PackPageImage.h"
 #include "cli/CliCommands.h"
 #include "cli/PageImageSource.h"
 #include "image/BmpCodec.h"
 #include "image/CellPicture.h"
 #include "image/PagePicture.h"
-#include "image/SafeFileWrite.h"
+#include "util/SafeFileWrite.h"
 
 #include <cctype>
 #include <cerrno>

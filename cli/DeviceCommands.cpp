@@ -3,7 +3,7 @@
 // status texts as they come.
 
 #include "canvas/CCanvas.h"
-#include "canvas/OledPageImage.h"
+#include "canvas/PackPageImage.h"
 #include "cli/CProgressBar.h"
 #include "cli/CStopSignalGuard.h"
 #include "cli/CliCommands.h"
@@ -11,7 +11,7 @@
 #include "link/CCloseEvent.h"
 #include "link/CComPort.h"
 #include "link/CModuleLink.h"
-#include "link/ModuleProtocol.h"
+#include "protocol/ModuleProtocol.h"
 
 #include <array>
 #include <charconv>

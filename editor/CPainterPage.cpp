@@ -5,7 +5,7 @@
 #include "editor/PageTemplate.h"
 #include "link/CComPort.h"
 #include "link/CModuleLink.h"
-#include "link/ModuleProtocol.h"
+#include "protocol/ModuleProtocol.h"
 
 #include <QCoreApplication>
 #include <QImage>

@@ -2,10 +2,11 @@
 // its end on the window's thread; the module link's idle handler keeps the
 // window painted meanwhile, and every status text is on the screen at once.
 
+#include "canvas/PackPageImage.h"
 #include "editor/CPainterPage.h"
 #include "link/CComPort.h"
 #include "link/CModuleLink.h"
-#include "link/ModuleProtocol.h"
+#include "protocol/ModuleProtocol.h"
 
 #include <QLineEdit>
 #include <QProgressBar>

@@ -1,6 +1,6 @@
 #include "image/BmpCodec.h"
 
-#include "image/SafeFileWrite.h"
+#include "util/SafeFileWrite.h"
 
 #include <algorithm>
 #include <cerrno>

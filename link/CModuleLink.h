@@ -1,7 +1,7 @@
 #pragma once
 
-#include "canvas/OledPageImage.h"
-#include "link/ModuleProtocol.h"
+#include "protocol/ModuleProtocol.h"
+#include "protocol/OledPageImage.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "sim/CVirtualModule.h"
 
-#include "link/ModuleProtocol.h"
+#include "protocol/ModuleProtocol.h"
 #include "sim/ModulePageStore.h"
 #include "sim/ModuleScreen.h"
 

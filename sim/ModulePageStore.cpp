@@ -1,6 +1,6 @@
 #include "sim/ModulePageStore.h"
 
-#include "image/SafeFileWrite.h"
+#include "util/SafeFileWrite.h"
 
 #include <fstream>
 

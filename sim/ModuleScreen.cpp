@@ -1,24 +1,18 @@
 #include "sim/ModuleScreen.h"
 
-#include "canvas/CanvasTypes.h"
 #include "image/BmpCodec.h"
 
 #include <algorithm>
 
-bool IsScreenPixelLit(const OledPageImage& screen, int x, int y)
-{
-    return (screen[std::size_t(128 * (y / 8) + x)] >> (y % 8) & 1) != 0;
-}
-
 std::vector<std::uint8_t> ScreenToRgb(const OledPageImage& screen)
 {
-    std::vector<std::uint8_t> rgb(std::size_t(kCellColumns) * kCellRows * 3);
-    for (int y = 0; y < kCellRows; ++y)
+    std::vector<std::uint8_t> rgb(std::size_t(kPageColumns) * kPageRows * 3);
+    for (int y = 0; y < kPageRows; ++y)
     {
-        for (int x = 0; x < kCellColumns; ++x)
+        for (int x = 0; x < kPageColumns; ++x)
         {
-            const std::uint8_t value = IsScreenPixelLit(screen, x, y) ? 255 : 0;
-            std::fill_n(&rgb[std::size_t(3 * (kCellColumns * y + x))], 3, value);
+            const std::uint8_t value = IsPagePixelLit(screen, x, y) ? 255 : 0;
+            std::fill_n(&rgb[std::size_t(3 * (kPageColumns * y + x))], 3, value);
         }
     }
     return rgb;

@@ -1,5 +1,6 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasHost.h"
+#include "tests/support/CanvasCells.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -45,21 +46,7 @@ protected:
     }
 
     // The cells that are not white.
-    std::set<std::pair<int, int>> BlackCells() const
-    {
-        std::set<std::pair<int, int>> cells;
-        for (int c = 0; c < kCellColumns; ++c)
-        {
-            for (int r = 0; r < kCellRows; ++r)
-            {
-                if (m_canvas.SampleCell(c, r) != kWhite)
-                {
-                    cells.insert({c, r});
-                }
-            }
-        }
-        return cells;
-    }
+    std::set<std::pair<int, int>> BlackCells() const { return ::BlackCells(m_canvas); }
 
     // Every pixel of the raster is white or black, and each cell is one colour.
     bool CellsAreWhole() const

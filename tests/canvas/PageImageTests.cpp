@@ -1,5 +1,5 @@
 #include "canvas/CCellSampler.h"
-#include "canvas/OledPageImage.h"
+#include "canvas/PackPageImage.h"
 
 #include <functional>
 #include <gtest/gtest.h>

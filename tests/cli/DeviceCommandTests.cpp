@@ -1,6 +1,6 @@
 #include "sim/CVirtualModule.h"
-#include "tests/sim/ModuleTestSupport.h"
 #include "tests/support/CChildProcess.h"
+#include "tests/support/ModuleTestSupport.h"
 #include "tests/support/TestFiles.h"
 
 #include <csignal>

@@ -4,6 +4,7 @@
 #include "sim/CVirtualModule.h"
 #include "tests/editor/CScriptedPlatform.h"
 #include "tests/editor/TestPrinting.h"
+#include "tests/support/CanvasCells.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -73,21 +74,7 @@ public:
     void Release(int dx, int dy) { Send(QEvent::MouseButtonRelease, dx, dy, Qt::LeftButton); }
 
     // The cells that are not white.
-    std::set<std::pair<int, int>> BlackCells() const
-    {
-        std::set<std::pair<int, int>> cells;
-        for (int c = 0; c < kCellColumns; ++c)
-        {
-            for (int r = 0; r < kCellRows; ++r)
-            {
-                if (m_pPage->Canvas().SampleCell(c, r) != kWhite)
-                {
-                    cells.insert({c, r});
-                }
-            }
-        }
-        return cells;
-    }
+    std::set<std::pair<int, int>> BlackCells() const { return ::BlackCells(m_pPage->Canvas()); }
 
     CScriptedPlatform m_platform;
     CVirtualModule m_module;

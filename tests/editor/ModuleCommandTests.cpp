@@ -1,6 +1,7 @@
 #include "editor/PageTemplate.h"
 #include "tests/editor/CPageUnderTest.h"
 #include "tests/editor/TestPrinting.h"
+#include "tests/support/ModuleTestSupport.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 namespace
 {
 using Bytes = std::vector<std::uint8_t>;
+using module_test::Concat;
 
 constexpr const char* kNotAnInteger = "Please enter an integer.";
 constexpr const char* kOutOfRange = "Please enter an integer between 0 and 511.";
@@ -27,16 +29,6 @@ Bytes ExpectedPageImage()
     image[133] = 0xFD;  // (5, 9): bit 1 of byte 128 + 5
     image[1023] = 0x7F; // (127, 63): bit 7 of byte 896 + 127
     return image;
-}
-
-Bytes Concat(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& part : parts)
-    {
-        all.insert(all.end(), part.begin(), part.end());
-    }
-    return all;
 }
 
 CModuleFaults Silent()

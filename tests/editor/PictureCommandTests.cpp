@@ -1,4 +1,4 @@
-#include "canvas/OledPageImage.h"
+#include "canvas/PackPageImage.h"
 #include "editor/PageTemplate.h"
 #include "tests/editor/CPageUnderTest.h"
 

@@ -1,6 +1,6 @@
 #include "image/BmpCodec.h"
-#include "image/SafeFileWrite.h"
 #include "tests/support/TestFiles.h"
+#include "util/SafeFileWrite.h"
 
 #include <csignal>
 #include <gtest/gtest.h>

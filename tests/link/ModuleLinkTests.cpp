@@ -2,6 +2,8 @@
 #include "link/CModuleLink.h"
 #include "sim/CVirtualModule.h"
 #include "tests/link/LinkTiming.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/ModuleTestSupport.h"
 
 #include <cctype>
 #include <functional>
@@ -16,6 +18,7 @@ namespace
 {
 using namespace link_timing;
 using Bytes = std::vector<std::uint8_t>;
+using module_test::Faults;
 using Command = std::function<bool(CModuleLink&)>;
 
 constexpr const char* kMissingDevice = "/dev/glyphora-no-such-tty";
@@ -29,27 +32,6 @@ OledPageImage Pattern()
     }
     return image;
 }
-
-template <typename Change> CModuleFaults Faults(Change change)
-{
-    CModuleFaults faults;
-    change(faults);
-    return faults;
-}
-
-// A row's name as GoogleTest takes it into a test's name.
-struct CaseName
-{
-    template <typename Case> std::string operator()(const ::testing::TestParamInfo<Case>& row) const
-    {
-        std::string name;
-        for (const char* p = row.param.name; *p != '\0'; ++p)
-        {
-            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        }
-        return name;
-    }
-};
 
 // Rows are shown by their names in the test log.
 template <typename Case>

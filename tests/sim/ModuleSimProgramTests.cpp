@@ -1,5 +1,5 @@
-#include "tests/sim/ModuleTestSupport.h"
 #include "tests/support/CChildProcess.h"
+#include "tests/support/ModuleTestSupport.h"
 #include "tests/support/TestFiles.h"
 
 #include <csignal>

@@ -1,5 +1,5 @@
 #include "sim/CVirtualModule.h"
-#include "tests/sim/ModuleTestSupport.h"
+#include "tests/support/ModuleTestSupport.h"
 #include "tests/support/TestFiles.h"
 
 #include <chrono>

@@ -1,6 +1,9 @@
-#include "canvas/OledPageImage.h"
+#include "canvas/PackPageImage.h"
 
 #include "canvas/CCanvas.h"
+
+static_assert(kCellColumns == kPageColumns && kCellRows == kPageRows,
+              "a canvas cell is a pixel of the module's page");
 
 namespace
 {
@@ -14,14 +17,14 @@ template <typename TSampler> void PackCells(const TSampler& sampler, OledPageIma
         for (std::int32_t band = 0; band < kCellRows / 8; ++band)
         {
             std::uint8_t byte = 0;
-            for (std::int32_t bit = 0; bit < 8; ++bit)
+            for (std::int32_t y = 8 * band; y < 8 * band + 8; ++y)
             {
-                if (RedOf(sampler.SampleCell(x, 8 * band + bit)) == 255)
+                if (RedOf(sampler.SampleCell(x, y)) == 255)
                 {
-                    byte = std::uint8_t(byte | (1u << bit));
+                    byte = std::uint8_t(byte | PageBitMask(y));
                 }
             }
-            image[std::size_t(128 * band + x)] = byte;
+            image[PageByteIndex(x, 8 * band)] = byte;
         }
     }
 }

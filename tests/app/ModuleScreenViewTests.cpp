@@ -1,5 +1,5 @@
-#include "sim/CModuleScreenView.h"
-#include "tests/sim/ModuleTestSupport.h"
+#include "app/CModuleScreenView.h"
+#include "tests/support/ModuleTestSupport.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "image/SafeFileWrite.h"
+#include "util/SafeFileWrite.h"
 
 #include <atomic>
 #include <cerrno>

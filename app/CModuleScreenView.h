@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas/OledPageImage.h"
+#include "protocol/OledPageImage.h"
 
 #include <QColor>
 #include <QImage>

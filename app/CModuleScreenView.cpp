@@ -1,6 +1,5 @@
-#include "sim/CModuleScreenView.h"
+#include "app/CModuleScreenView.h"
 
-#include "canvas/CanvasTypes.h"
 #include "sim/CVirtualModule.h"
 #include "sim/ModuleScreen.h"
 
@@ -19,10 +18,10 @@ struct CModuleScreenView::CRelay
 
 CModuleScreenView::CModuleScreenView(CVirtualModule& module, int scale, QWidget* pParent)
     : QWidget(pParent), m_module(module), m_scale(scale),
-      m_screen(kCellColumns, kCellRows, QImage::Format_RGB32), m_pRelay(std::make_shared<CRelay>())
+      m_screen(kPageColumns, kPageRows, QImage::Format_RGB32), m_pRelay(std::make_shared<CRelay>())
 {
     setWindowTitle(QStringLiteral("Virtual module screen"));
-    setFixedSize(kCellColumns * m_scale, kCellRows * m_scale);
+    setFixedSize(kPageColumns * m_scale, kPageRows * m_scale);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_pRelay->pView = this;
     m_module.SetScreenChangedHandler(
@@ -51,11 +50,11 @@ CModuleScreenView::~CModuleScreenView()
 void CModuleScreenView::RefreshFromModule()
 {
     const OledPageImage screen = m_module.Screen();
-    for (int y = 0; y < kCellRows; ++y)
+    for (int y = 0; y < kPageRows; ++y)
     {
-        for (int x = 0; x < kCellColumns; ++x)
+        for (int x = 0; x < kPageColumns; ++x)
         {
-            m_screen.setPixel(x, y, IsScreenPixelLit(screen, x, y) ? kLitColour : kDarkColour);
+            m_screen.setPixel(x, y, IsPagePixelLit(screen, x, y) ? kLitColour : kDarkColour);
         }
     }
     update();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <memory>
 
@@ -95,6 +96,12 @@ int main(int argc, char** argv)
                              }
                              pWaitForMainWindow->stop();
                              PlaceBesideMainWindow(*pView, *pMain);
+                             // A window of the modal main window's own is not
+                             // blocked by it, and the desktop keeps it above
+                             // the main window instead of behind it for good.
+                             pView->setWindowFlag(Qt::Tool);
+                             pView->winId();
+                             pView->windowHandle()->setTransientParent(pMain->windowHandle());
                              pView->show();
                          });
         pWaitForMainWindow->start(20);

@@ -115,6 +115,14 @@ if [ ! -f /usr/share/wine/fonts/tahoma.ttf ]; then
 fi
 view="$(xdotool search --name '^Glyphora virtual module$' | head -n1)"
 [ -n "$view" ] || { echo "FAIL: no window of the virtual module's screen"; exit 1; }
+# The view belongs to the main window, so the main window's modal run does not
+# block it and the desktop keeps it in front of the main window.
+main_window="$(xdotool search --name '^Glyphora V1\.0$' | head -n1)"
+transient_for="$(xprop -id "$view" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*' || echo 0)"
+if [ "$((transient_for))" != "$main_window" ]; then
+    echo "FAIL: the virtual module's window is transient for '$transient_for', not the main window $main_window"
+    exit 1
+fi
 
 # The progress bar shows below the erase frame while the burn runs.
 bar_x=$((x0 + 660))

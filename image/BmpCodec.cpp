@@ -99,8 +99,7 @@ std::optional<CBmpLayout> ReadBmpHeaders(const CByteSource& source, std::string*
         return std::nullopt;
     }
     // Bytes past bfSize are not pixel data, and bytes past the end are not there.
-    const std::uint64_t available =
-        std::min(std::uint64_t(dataSize), source.Size() - pixelOffset);
+    const std::uint64_t available = std::min(std::uint64_t(dataSize), source.Size() - pixelOffset);
     const std::uint64_t widthMagnitude = width < 0 ? std::uint64_t(-std::int64_t(width)) : width;
     const std::int32_t height = storedHeight < 0 ? -storedHeight : storedHeight;
     if (!RowsFit(widthMagnitude, std::uint64_t(height), available))
@@ -124,8 +123,7 @@ std::optional<CBmpLayout> ReadBmpHeaders(const CByteSource& source, std::string*
 }
 
 std::optional<std::vector<std::uint8_t>> ReadBmpRows(const CByteSource& source,
-                                                     const CBmpLayout& layout,
-                                                     std::string* pReason)
+                                                     const CBmpLayout& layout, std::string* pReason)
 {
     std::vector<std::uint8_t> rows;
     bool bAllocated = layout.rowBytes <= rows.max_size();

@@ -49,9 +49,8 @@ std::optional<CBmpLayout> ReadBmpHeaders(const CByteSource& source, std::string*
 // gives: layout.rowBytes bytes. No result when a read fails or there is no
 // memory for the rows (*pReason then says why), nor when the file shrank
 // since its headers were read to less than layout.minimumRowBytes.
-std::optional<std::vector<std::uint8_t>> ReadBmpRows(const CByteSource& source,
-                                                     const CBmpLayout& layout,
-                                                     std::string* pReason = nullptr);
+std::optional<std::vector<std::uint8_t>>
+ReadBmpRows(const CByteSource& source, const CBmpLayout& layout, std::string* pReason = nullptr);
 
 // The stored rows of a file, with the picture's size.
 struct CBmpPixels

@@ -19,8 +19,7 @@ void SetReason(std::string* pReason, const char* reason)
 }
 } // namespace
 
-CByteSource::CByteSource(std::span<const std::uint8_t> bytes)
-    : m_bytes(bytes), m_size(bytes.size())
+CByteSource::CByteSource(std::span<const std::uint8_t> bytes) : m_bytes(bytes), m_size(bytes.size())
 {
 }
 

@@ -37,8 +37,7 @@ std::optional<std::vector<std::uint8_t>> ParsePagePicture(std::span<const std::u
     return ReadPagePictureFrom(CByteSource(file), nullptr);
 }
 
-bool FillCellsFromPicture(const std::filesystem::path& path, CCanvas& canvas,
-                          std::string* pReason)
+bool FillCellsFromPicture(const std::filesystem::path& path, CCanvas& canvas, std::string* pReason)
 {
     const std::optional<std::vector<std::uint8_t>> rgb = ReadPagePicture(path, pReason);
     if (!rgb)

@@ -218,6 +218,35 @@ TEST(ConvertCommand, RefusedPictureLeavesNoOutput)
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"cut.bmp", "text.bmp"}));
 }
 
+TEST(ConvertCommand, HugeFilesAreReadInAFewMiB)
+{
+    CTempFolder folder;
+    const std::vector<std::uint8_t> expected = ReadBytes(TestDataPath("sample-128x64.bin"));
+    constexpr std::uint64_t kGiB = 1024 * 1024 * 1024;
+    const struct
+    {
+        const char* name;
+        std::filesystem::path picture;
+        int exitCode;
+    } cases[] = {
+        {"1 GiB file, bfSize 0xFFFFFFFF, 128 x 64",
+         MakeSparsePicture(folder / "big.bmp", 0xFFFFFFFF, 128, 64, kGiB), 0},
+        {"1 GiB file, bfSize 0xFFFFFFFF, 30000 x 30000",
+         MakeSparsePicture(folder / "huge.bmp", 0xFFFFFFFF, 30000, 30000, kGiB), 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // 64 MiB of address space: the program with its libraries, and room
+        // for a few MiB of data.
+        const CCliResult result =
+            RunCliWithLimitedMemory({"convert", c.picture.string(), "-o", "-"}, 64 * 1024);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_EQ(result.out, c.exitCode == 0 ? expected : std::vector<std::uint8_t>());
+        EXPECT_EQ(result.err, c.exitCode == 0 ? "" : kRefused);
+    }
+}
+
 TEST(ConvertCommand, UnwritableOutputFailsAndKeepsTheOldFile)
 {
     CTempFolder folder;

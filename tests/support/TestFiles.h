@@ -8,6 +8,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A fresh folder for one test, removed with everything in it afterwards.
@@ -64,4 +65,25 @@ inline void WriteBytes(const std::filesystem::path& path, std::span<const std::u
 inline std::filesystem::path TestDataPath(const std::string& name)
 {
     return std::filesystem::path(GLYPHORA_TEST_DATA_DIR) / name;
+}
+
+// The 128 x 64 sample picture with its bfSize, width and height fields
+// changed, made sparse up to size bytes: the rest costs no disk space.
+inline std::filesystem::path MakeSparsePicture(const std::filesystem::path& path,
+                                               std::uint32_t fileSizeField, std::int32_t width,
+                                               std::int32_t height, std::uint64_t size)
+{
+    std::vector<std::uint8_t> bytes = ReadBytes(TestDataPath("sample-128x64.bmp"));
+    const std::pair<std::size_t, std::uint32_t> fields[] = {
+        {2, fileSizeField}, {18, std::uint32_t(width)}, {22, std::uint32_t(height)}};
+    for (const auto& [at, value] : fields)
+    {
+        for (std::size_t i = 0; i < 4; ++i)
+        {
+            bytes[at + i] = std::uint8_t(value >> (8 * i));
+        }
+    }
+    WriteBytes(path, bytes);
+    std::filesystem::resize_file(path, size);
+    return path;
 }

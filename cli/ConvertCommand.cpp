@@ -2,9 +2,9 @@
 #include "canvas/PackPageImage.h"
 #include "cli/CliCommands.h"
 #include "cli/PageImageSource.h"
+#include "cli/PictureInput.h"
 #include "image/BmpCodec.h"
 #include "image/CellPicture.h"
-#include "image/PagePicture.h"
 #include "util/SafeFileWrite.h"
 
 #include <cctype>
@@ -137,10 +137,8 @@ int RunConvert(std::span<const std::string_view> args)
     // The same road as the window's OPEN: read, the size test, then one
     // FillCell per pixel by luminance into a canvas raster.
     CCanvas canvas;
-    if (!canvas.SetUpCanvas(0, 0) ||
-        !FillCellsFromPicture(std::filesystem::path(parsed->input), canvas))
+    if (!FillCanvasFromPictureFile(parsed->input, canvas))
     {
-        std::fprintf(stderr, "%s\n", kPictureRefusedText);
         return kExitFailed;
     }
 

@@ -7,7 +7,7 @@
 #include "cli/CProgressBar.h"
 #include "cli/CStopSignalGuard.h"
 #include "cli/CliCommands.h"
-#include "image/PagePicture.h"
+#include "cli/PictureInput.h"
 #include "link/CCloseEvent.h"
 #include "link/CComPort.h"
 #include "link/CModuleLink.h"
@@ -94,9 +94,8 @@ void PrintStatus(const std::string& text, CProgressBar* pBar = nullptr)
 std::optional<OledPageImage> ReadPackedPicture(std::string_view path)
 {
     CCanvas canvas;
-    if (!canvas.SetUpCanvas(0, 0) || !FillCellsFromPicture(std::string(path), canvas))
+    if (!FillCanvasFromPictureFile(path, canvas))
     {
-        std::fprintf(stderr, "%s\n", kPictureRefusedText);
         return std::nullopt;
     }
     OledPageImage image{};

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The expected page images and the black-and-white picture were computed by
 // tests/data/make_expected.py from the pictures, which ImageMagick and python3
@@ -202,7 +204,7 @@ TEST(ConvertCommand, RefusedPictureLeavesNoOutput)
 
     const std::string pictures[] = {
         Data("pattern-127x64.bmp"), Data("pattern-128x65.bmp"), Data("shapes-128x64-rgba.bmp"),
-        folder / "text.bmp",        folder / "cut.bmp",         folder / "missing.bmp",
+        folder / "text.bmp",        folder / "cut.bmp",
     };
     for (const std::string& picture : pictures)
     {
@@ -216,6 +218,41 @@ TEST(ConvertCommand, RefusedPictureLeavesNoOutput)
         }
     }
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"cut.bmp", "text.bmp"}));
+}
+
+TEST(ConvertCommand, FileThatCannotBeReadIsNamedWithTheReason)
+{
+    CTempFolder folder;
+    WriteBytes(folder / "locked.bmp", ReadBytes(TestDataPath("sample-128x64.bmp")));
+    ASSERT_EQ(chmod((folder / "locked.bmp").c_str(), 0), 0);
+    const struct
+    {
+        std::string picture;
+        const char* reason; // as cat gives it
+    } cases[] = {
+        {folder / "missing.bmp", "No such file or directory"},
+        {folder.Path(), "Is a directory"},
+        {folder / "locked.bmp", "Permission denied"},
+        // Opens as a regular file of no size; reading its first bytes fails.
+        {"/proc/self/mem", "Input/output error"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.picture);
+        if (geteuid() == 0 && c.reason == std::string("Permission denied"))
+        {
+            continue; // root reads any file
+        }
+        for (const char* output : {"out.bin", "-"})
+        {
+            const CCliResult result = RunCli({"convert", c.picture, "-o", output}, folder.Path());
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.err,
+                      kRefused + "glyphora-cli: cannot read " + c.picture + ": " + c.reason + "\n");
+            EXPECT_TRUE(result.out.empty());
+        }
+    }
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"locked.bmp"});
 }
 
 TEST(ConvertCommand, HugeFilesAreReadInAFewMiB)

@@ -171,17 +171,20 @@ TEST_F(DeviceCommandTest, WrongUsageSendsNothing)
 
 TEST_F(DeviceCommandTest, RefusedPictureIsReportedBeforeConnecting)
 {
-    const std::vector<std::string> pictures = {
-        kDataDir + "/pattern-127x64.bmp",
-        kDataDir + "/pattern-128x65.bmp",
-        kDataDir + "/no-such-picture.bmp",
+    const std::string refused = "Please make sure the image is 128 * 64 24-bit BMP.\n";
+    const std::string missing = kDataDir + "/no-such-picture.bmp";
+    const std::pair<std::string, std::string> cases[] = {
+        {kDataDir + "/pattern-127x64.bmp", refused},
+        {kDataDir + "/pattern-128x65.bmp", refused},
+        {missing,
+         refused + "glyphora-cli: cannot read " + missing + ": No such file or directory\n"},
     };
-    for (const std::string& picture : pictures)
+    for (const auto& [picture, err] : cases)
     {
         const CProgramRun run = RunCli({}, {"burn", "3", picture});
         EXPECT_EQ(run.exitCode, 1) << picture;
         EXPECT_EQ(run.out, "") << picture;
-        EXPECT_EQ(run.err, "Please make sure the image is 128 * 64 24-bit BMP.\n") << picture;
+        EXPECT_EQ(run.err, err) << picture;
         EXPECT_TRUE(m_module->Received().empty()) << picture;
     }
 }

@@ -147,6 +147,8 @@ int RunConvert(std::span<const std::string_view> args)
     const std::string cName = CIdentifierFor(bToStdout ? "" : output.stem().string());
     const std::vector<std::uint8_t> bytes = Render(canvas, format, cName);
 
+    // Stopped in the middle of the write, the program leaves no temporary file.
+    const CSafeWriteStopGuard stopGuard;
     const bool bWritten =
         bToStdout ? WriteAllBytes(STDOUT_FILENO, {bytes}) : WriteFileSafely(output, {bytes});
     if (!bWritten)

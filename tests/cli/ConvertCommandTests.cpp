@@ -1,6 +1,8 @@
 #include "tests/cli/CliRunner.h"
+#include "tests/support/CChildProcess.h"
 #include "tests/support/TestFiles.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -253,6 +255,56 @@ TEST(ConvertCommand, FileThatCannotBeReadIsNamedWithTheReason)
         }
     }
     EXPECT_EQ(folder.Names(), std::set<std::string>{"locked.bmp"});
+}
+
+TEST(ConvertCommand, OutputToAnOpenDescriptorGoesThroughIt)
+{
+    const std::vector<std::uint8_t> page = ReadBytes(TestDataPath("sample-128x64.bin"));
+    const std::string oldText = "old\n";
+    const std::vector<std::uint8_t> old(oldText.begin(), oldText.end());
+    std::vector<std::uint8_t> appended(oldText.begin(), oldText.end());
+    appended.insert(appended.end(), page.begin(), page.end());
+    const struct
+    {
+        const char* output;
+        const char* redirection; // for the shell
+        const std::vector<std::uint8_t>& expected;
+    } cases[] = {
+        {"/dev/stdout", ">> all.bin", appended}, {"/dev/stderr", "2>> all.bin", appended},
+        {"/dev/fd/3", "3>> all.bin", appended},  {"/proc/self/fd/1", ">> all.bin", appended},
+        {"/dev/stdout", "> all.bin", page},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.output) + " " + c.redirection);
+        CTempFolder folder;
+        WriteBytes(folder / "all.bin", old);
+        const std::string script =
+            std::string("exec \"$0\" convert \"$1\" -o ") + c.output + " " + c.redirection;
+        const CProgramRun run =
+            RunProgram("/bin/sh", {"-c", script, GLYPHORA_CLI_PATH, Data("sample-128x64.bmp")},
+                       false, std::chrono::seconds(120), folder.Path());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(ReadBytes(folder / "all.bin"), c.expected);
+        EXPECT_EQ(folder.Names(), std::set<std::string>{"all.bin"});
+    }
+}
+
+TEST(ConvertCommand, StoppedInTheMiddleOfTheWriteLeavesNoTemporary)
+{
+    // Under a file size limit of 8 KiB the 24,630-byte picture is stopped
+    // in its middle by SIGXFSZ, as by any stop signal.
+    CTempFolder folder;
+    const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
+    WriteBytes(folder / "out.bmp", old);
+    const CProgramRun run =
+        RunProgram("/bin/sh",
+                   {"-c", "ulimit -c 0 && ulimit -f 16 && exec \"$0\" convert \"$1\" -o out.bmp",
+                    GLYPHORA_CLI_PATH, Data("sample-128x64.bmp")},
+                   false, std::chrono::seconds(120), folder.Path());
+    EXPECT_EQ(run.exitCode, 128 + SIGXFSZ) << run.err;
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"out.bmp"});
+    EXPECT_EQ(ReadBytes(folder / "out.bmp"), old);
 }
 
 TEST(ConvertCommand, HugeFilesAreReadInAFewMiB)

@@ -288,3 +288,71 @@ TEST(WriteBmpFile, FullDiskLeavesTheOldFileIntact)
     EXPECT_EQ(ReadBytes(path), kOldContent);
     EXPECT_EQ(folder.Names(), std::set<std::string>{"picture.bmp"});
 }
+
+TEST(CSafeWriteStopGuard, StopSignalDuringTheWriteRemovesTheTemporary)
+{
+    // The file size limit stops the write in its middle: the kernel sends
+    // SIGXFSZ there, and a handler of the test's turns it into the signal of
+    // the case, so each arrives while the temporary file exists.
+    static int s_signalOfCase = 0;
+    const struct
+    {
+        const char* name;
+        int signalNumber;
+    } cases[] = {
+        {"SIGINT", SIGINT},   {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP},
+        {"SIGPIPE", SIGPIPE}, {"SIGQUIT", SIGQUIT}, {"SIGXFSZ", SIGXFSZ},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CTempFolder folder;
+        const auto path = folder / "picture.bmp";
+        WriteBytes(path, kOldContent);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            const CSafeWriteStopGuard guard;
+            if (c.signalNumber != SIGXFSZ)
+            {
+                s_signalOfCase = c.signalNumber;
+                std::signal(SIGXFSZ, [](int) { raise(s_signalOfCase); });
+            }
+            const rlimit limit{4096, 4096}, noCoreFile{0, 0};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            setrlimit(RLIMIT_CORE, &noCoreFile);
+            WriteBmpFile(std::vector<std::uint8_t>(24576, 0xFF), path);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "ended by the signal, as without the guard";
+        EXPECT_EQ(WTERMSIG(status), c.signalNumber);
+        EXPECT_EQ(folder.Names(), std::set<std::string>{"picture.bmp"});
+        EXPECT_EQ(ReadBytes(path), kOldContent);
+    }
+}
+
+TEST(CSafeWriteStopGuard, PutsTheEarlierHandlersBackAndKeepsIgnoredSignalsIgnored)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        const auto handler = [](int) {};
+        std::signal(SIGHUP, SIG_IGN);
+        std::signal(SIGTERM, handler);
+        bool bKept = true;
+        {
+            const CSafeWriteStopGuard guard;
+            bKept = std::signal(SIGHUP, SIG_IGN) == SIG_IGN;
+        }
+        bKept = bKept && std::signal(SIGTERM, SIG_DFL) == handler &&
+                std::signal(SIGINT, SIG_DFL) == SIG_DFL;
+        _exit(bKept ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}

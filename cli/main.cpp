@@ -1,4 +1,5 @@
 #include "cli/CliCommands.h"
+#include "cli/StandardStreams.h"
 
 #include <cstdio>
 #include <string_view>
@@ -35,11 +36,10 @@ int Usage(std::FILE* stream, int exitCode)
     std::fputs(kUsage, stream);
     return exitCode;
 }
-} // namespace
 
-int main(int argc, char** argv)
+// Runs the command that args name and gives the exit code.
+int RunCommandLine(const std::vector<std::string_view>& args)
 {
-    std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.empty())
     {
         return Usage(stderr, kExitUsage);
@@ -67,4 +67,12 @@ int main(int argc, char** argv)
         exitCode = RunDeviceCommand(command, rest);
     }
     return exitCode == kExitUsage ? Usage(stderr, kExitUsage) : exitCode;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ReserveStandardDescriptors();
+    return CloseStandardStreams(
+        RunCommandLine(std::vector<std::string_view>(argv + 1, argv + argc)));
 }

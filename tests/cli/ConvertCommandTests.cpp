@@ -399,3 +399,33 @@ TEST(ConvertCommand, HelpPrintsTheUsageAndExits0)
         EXPECT_NE(result.OutText().find(kConvertUsage), std::string::npos) << result.OutText();
     }
 }
+
+TEST(CommandLine, OutputThatCannotBeWrittenMeansFailure)
+{
+    const struct
+    {
+        const char* command;
+        const char* redirection;
+        int exitCode;
+        const char* err; // the start of standard error, when it can be read
+    } cases[] = {
+        {"--help", "> /dev/full", 1, "glyphora-cli: cannot write standard output"},
+        {"--help", ">&-", 1, "glyphora-cli: cannot write standard output"},
+        {"convert \"$1\"", "> /dev/full", 1,
+         "glyphora-cli: cannot write standard output: No space left on device"},
+        {"convert \"$1\" -o /dev/stdout", "> /dev/full", 1,
+         "glyphora-cli: cannot write /dev/stdout: No space left on device"},
+        {"--help", "2> /dev/full", 0, ""},
+        {"convert \"$1\" --format png", "2> /dev/full", 2, ""}, // the usage, lost
+        {"convert \"$1\" --format png", "2>&-", 2, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.command) + " " + c.redirection);
+        const std::string script = std::string("exec \"$0\" ") + c.command + " " + c.redirection;
+        const CProgramRun run =
+            RunProgram("/bin/sh", {"-c", script, GLYPHORA_CLI_PATH, Data("sample-128x64.bmp")});
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
+    }
+}

@@ -26,12 +26,26 @@ protected:
     CProgramRun RunCli(const CModuleFaults& faults, std::vector<std::string> args,
                        bool bErrorOnTerminal = false)
     {
+        args.push_back("--port");
+        args.push_back(StartModule(faults));
+        return RunProgram(kCli, args, bErrorOnTerminal);
+    }
+
+    // The command with --port and the module's device, run by the shell
+    // with its output redirected.
+    CProgramRun RunCliRedirected(const std::string& command, const std::string& redirection)
+    {
+        const std::string script = "exec \"$0\" " + command + " --port \"$1\" " + redirection;
+        return RunProgram("/bin/sh", {"-c", script, kCli, StartModule({})});
+    }
+
+    // Starts a new module; gives its device.
+    std::string StartModule(const CModuleFaults& faults)
+    {
         m_module.emplace();
         m_module->SetFaults(faults);
         EXPECT_TRUE(m_module->Start());
-        args.push_back("--port");
-        args.push_back(m_module->DevicePath());
-        return RunProgram(kCli, args, bErrorOnTerminal);
+        return m_module->DevicePath();
     }
 
     std::optional<CVirtualModule> m_module;
@@ -186,6 +200,19 @@ TEST_F(DeviceCommandTest, RefusedPictureIsReportedBeforeConnecting)
         EXPECT_EQ(run.out, "") << picture;
         EXPECT_EQ(run.err, err) << picture;
         EXPECT_TRUE(m_module->Received().empty()) << picture;
+    }
+}
+
+TEST_F(DeviceCommandTest, StatusTextsThatCannotBeWrittenMeanFailure)
+{
+    // A full disk, and an output closed from the start.
+    for (const char* redirection : {"> /dev/full", ">&-"})
+    {
+        SCOPED_TRACE(redirection);
+        const CProgramRun run = RunCliRedirected("probe", redirection);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.starts_with("glyphora-cli: cannot write standard output")) << run.err;
+        EXPECT_EQ(m_module->Received(), Bytes{0xEE}) << "the status text is not sent to the module";
     }
 }
 

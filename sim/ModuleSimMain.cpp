@@ -3,9 +3,11 @@
 
 #include "sim/CVirtualModule.h"
 
+#include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <string_view>
@@ -203,8 +205,15 @@ int main(int argc, char** argv)
         }
         return kExitFailed;
     }
+    // Without its device printed the module cannot be used.
     std::printf("%s\n", module.DevicePath().c_str());
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+    {
+        std::fprintf(stderr, "glyphora-module-sim: cannot write standard output: %s\n",
+                     std::strerror(errno));
+        module.Stop();
+        return kExitFailed;
+    }
     ServeUntilStopped(module, stopSignals);
     module.Stop();
     return kExitOk;

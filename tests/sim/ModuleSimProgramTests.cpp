@@ -161,6 +161,15 @@ TEST(ModuleSimProgram, WrongUsageExitsTwo)
     EXPECT_NE(help.out.find("--hang-up-after N"), std::string::npos);
 }
 
+TEST(ModuleSimProgram, DeviceThatCannotBePrintedEndsTheStart)
+{
+    const CProgramRun run =
+        RunProgram("/bin/sh", {"-c", "exec \"$0\" > /dev/full", kModuleSim}, false, kAnswerBound);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err,
+              "glyphora-module-sim: cannot write standard output: No space left on device\n");
+}
+
 TEST(ModuleSimProgram, RefusesAStoreItCannotRead)
 {
     const CTempFolder folder;

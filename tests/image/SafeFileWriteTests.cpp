@@ -5,7 +5,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -33,6 +35,34 @@ mode_t ModeOf(const std::filesystem::path& path)
     };
     EXPECT_EQ(stat(path.c_str(), &status), 0);
     return status.st_mode & 07777;
+}
+// Writes a 128 x 64 picture to path in a child process whose files may not
+// grow past 4 KiB, so that the write runs out of room in the middle of the
+// pixels, as on a full disk; prepare runs in the child first. Gives the
+// child's wait status; it exits with 0 when the write reported success, 1
+// when it failed with EFBIG, 2 when it failed otherwise.
+int WriteWithFileSizeLimit(const std::filesystem::path& path, const std::function<void()>& prepare)
+{
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        prepare();
+        const rlimit limit{4096, 4096}, noCoreFile{0, 0};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        setrlimit(RLIMIT_CORE, &noCoreFile);
+        const bool bWritten = WriteBmpFile(std::vector<std::uint8_t>(24576, 0xFF), path);
+        _exit(bWritten ? 0 : errno == EFBIG ? 1 : 2);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return status;
+}
+
+// The signal that the case of the stop guard's test sends.
+int s_signalOfCase = 0;
+void RaiseSignalOfCase(int)
+{
+    raise(s_signalOfCase);
 }
 } // namespace
 
@@ -269,20 +299,8 @@ TEST(WriteBmpFile, FullDiskLeavesTheOldFileIntact)
     const auto path = folder / "picture.bmp";
     WriteBytes(path, kOldContent);
 
-    // A child process whose files may not grow past 4 KiB runs out of room
-    // in the middle of the pixels, as on a full disk.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        std::signal(SIGXFSZ, SIG_IGN); // report EFBIG instead of ending the process
-        const rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        const bool bWritten = WriteBmpFile(std::vector<std::uint8_t>(24576, 0xFF), path);
-        _exit(bWritten ? 0 : errno == EFBIG ? 1 : 2);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const int status =
+        WriteWithFileSizeLimit(path, [] { std::signal(SIGXFSZ, SIG_IGN); }); // EFBIG instead
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1) << "0: reported written, 2: failed for another reason";
     EXPECT_EQ(ReadBytes(path), kOldContent);
@@ -294,7 +312,6 @@ TEST(CSafeWriteStopGuard, StopSignalDuringTheWriteRemovesTheTemporary)
     // The file size limit stops the write in its middle: the kernel sends
     // SIGXFSZ there, and a handler of the test's turns it into the signal of
     // the case, so each arrives while the temporary file exists.
-    static int s_signalOfCase = 0;
     const struct
     {
         const char* name;
@@ -309,24 +326,17 @@ TEST(CSafeWriteStopGuard, StopSignalDuringTheWriteRemovesTheTemporary)
         CTempFolder folder;
         const auto path = folder / "picture.bmp";
         WriteBytes(path, kOldContent);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-        {
-            const CSafeWriteStopGuard guard;
-            if (c.signalNumber != SIGXFSZ)
-            {
-                s_signalOfCase = c.signalNumber;
-                std::signal(SIGXFSZ, [](int) { raise(s_signalOfCase); });
-            }
-            const rlimit limit{4096, 4096}, noCoreFile{0, 0};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            setrlimit(RLIMIT_CORE, &noCoreFile);
-            WriteBmpFile(std::vector<std::uint8_t>(24576, 0xFF), path);
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        std::optional<CSafeWriteStopGuard> guard; // in the child only
+        const int status = WriteWithFileSizeLimit(path,
+                                                  [&c, &guard]
+                                                  {
+                                                      guard.emplace();
+                                                      if (c.signalNumber != SIGXFSZ)
+                                                      {
+                                                          s_signalOfCase = c.signalNumber;
+                                                          std::signal(SIGXFSZ, RaiseSignalOfCase);
+                                                      }
+                                                  });
         ASSERT_TRUE(WIFSIGNALED(status)) << "ended by the signal, as without the guard";
         EXPECT_EQ(WTERMSIG(status), c.signalNumber);
         EXPECT_EQ(folder.Names(), std::set<std::string>{"picture.bmp"});

@@ -3,8 +3,10 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -288,12 +290,21 @@ bool WriteFileSafely(const std::filesystem::path& path, ByteParts parts)
     return false;
 }
 
+namespace
+{
+// The stop signals, and what they did before the guard: one guard at a time.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGXFSZ};
+struct sigaction g_previousActions[std::size(kStopSignals)];
+bool g_bInstalled[std::size(kStopSignals)];
+} // namespace
+
 CSafeWriteStopGuard::CSafeWriteStopGuard()
 {
     for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
     {
-        if (sigaction(kStopSignals[i], nullptr, &m_previous[i]) != 0 ||
-            m_previous[i].sa_handler == SIG_IGN)
+        g_bInstalled[i] = false;
+        if (sigaction(kStopSignals[i], nullptr, &g_previousActions[i]) != 0 ||
+            g_previousActions[i].sa_handler == SIG_IGN)
         {
             continue;
         }
@@ -303,7 +314,7 @@ CSafeWriteStopGuard::CSafeWriteStopGuard()
         action.sa_handler = OnStopSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESETHAND;
-        m_bInstalled[i] = sigaction(kStopSignals[i], &action, nullptr) == 0;
+        g_bInstalled[i] = sigaction(kStopSignals[i], &action, nullptr) == 0;
     }
 }
 
@@ -311,9 +322,9 @@ CSafeWriteStopGuard::~CSafeWriteStopGuard()
 {
     for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
     {
-        if (m_bInstalled[i])
+        if (g_bInstalled[i])
         {
-            sigaction(kStopSignals[i], &m_previous[i], nullptr);
+            sigaction(kStopSignals[i], &g_previousActions[i], nullptr);
         }
     }
 }

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
-#include <iterator>
 #include <span>
 
 // The bytes of a file as a few consecutive pieces (headers, then pixels).
@@ -54,9 +52,4 @@ public:
     ~CSafeWriteStopGuard();
     CSafeWriteStopGuard(const CSafeWriteStopGuard&) = delete;
     CSafeWriteStopGuard& operator=(const CSafeWriteStopGuard&) = delete;
-
-private:
-    static constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGXFSZ};
-    struct sigaction m_previous[std::size(kStopSignals)] = {};
-    bool m_bInstalled[std::size(kStopSignals)] = {};
 };

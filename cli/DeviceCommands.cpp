@@ -191,13 +191,19 @@ int RunDeviceCommand(std::string_view command, std::span<const std::string_view>
     }
 
     CCloseEvent closeEvent;
+    if (!closeEvent.Problem().empty())
+    {
+        std::fprintf(stderr, "glyphora-cli: %s\n", closeEvent.Problem().c_str());
+    }
     CComPort port(parsed->port, &closeEvent);
     CStopSignalGuard stopSignalGuard(port);
     CModuleLink link(port);
-    switch (link.ConnectModule())
+    std::string openFailure;
+    switch (link.ConnectModule(&openFailure))
     {
     case ConnectOutcome::PortOpenFailed:
         std::fputs("Open Com port failed.\n", stderr);
+        std::fprintf(stderr, "%s: %s\n", port.Device().c_str(), openFailure.c_str());
         return kExitFailed;
     case ConnectOutcome::ModuleNotFound:
         std::fputs("Open Com port success. But can not find OLED Module.\n", stderr);

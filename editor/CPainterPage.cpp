@@ -144,6 +144,10 @@ void CPainterPage::OnInitDialog()
 {
     UpdateData(false);
     m_pCloseEvent = std::make_unique<CCloseEvent>(m_setup.closeEventName);
+    if (!m_pCloseEvent->Problem().empty())
+    {
+        m_platform.DebugOutput(QString::fromStdString(m_pCloseEvent->Problem()));
+    }
     m_pComPort = std::make_unique<CComPort>(m_setup.device, m_pCloseEvent.get());
     m_pModuleLink = std::make_unique<CModuleLink>(*m_pComPort);
     // While a command waits on the module, the window still repaints and

@@ -1,10 +1,24 @@
 #include "link/CCloseEvent.h"
 
+#include <cerrno>
 #include <fcntl.h>
+#include <system_error>
+
+namespace
+{
+constexpr mode_t kOwnerOnly = 0600;
+}
 
 CCloseEvent::CCloseEvent(std::string name)
-    : m_name(std::move(name)), m_hEvent(::sem_open(m_name.c_str(), O_CREAT, 0600, 0))
+    : m_name(std::move(name)), m_hEvent(::sem_open(m_name.c_str(), O_CREAT, kOwnerOnly, 0))
 {
+    if (!IsValid())
+    {
+        const int errorNumber = errno;
+        m_problem = "the close event " + m_name + " cannot be opened (" +
+                    std::generic_category().message(errorNumber) +
+                    "); other programs will not learn when the port is free";
+    }
 }
 
 // The semaphore itself is left in the system: another process may be

@@ -8,13 +8,19 @@
 // can wait for the port to be free. It behaves as an automatic-reset event:
 // setting it when it is set already leaves its value at 1, and a waiter that
 // takes it resets it.
+//
+// The first program to run creates it for its own user alone (mode 0600):
+// only that user's programs can set it and wait on it. A semaphore that
+// anyone could set would let any local user announce "port free" at will,
+// and one that anyone could take would let them swallow the announcement.
 class CCloseEvent
 {
 public:
     static constexpr const char* kDefaultName = "/waitCloseEvent";
 
-    // Creates the semaphore, or opens it when it exists; if neither works the
-    // event does nothing.
+    // Creates the semaphore, or opens it when it exists; if neither works
+    // (another user's semaphore, say) the event does nothing and Problem
+    // says why.
     explicit CCloseEvent(std::string name = kDefaultName);
     ~CCloseEvent();
     CCloseEvent(const CCloseEvent&) = delete;
@@ -22,10 +28,14 @@ public:
 
     bool IsValid() const { return m_hEvent != SEM_FAILED; }
     const std::string& Name() const { return m_name; }
+    // Empty when the event works; otherwise one sentence naming the event
+    // and the system's reason, for the program to show once.
+    const std::string& Problem() const { return m_problem; }
     // Sets the event; does nothing on an event that could not be created.
     void Post();
 
 private:
     std::string m_name;
     sem_t* m_hEvent;
+    std::string m_problem;
 };

@@ -66,7 +66,11 @@ bool CModuleLink::WritePage(std::int32_t page, const OledPageImage& image,
         }
     };
     std::ranges::for_each(header, sendByte);
-    std::ranges::for_each(image, sendByte);
+    std::ranges::for_each(image.begin(), image.end() - 1, sendByte);
+    // The frame takes 8.6 s; whatever came meanwhile (a late answer to an
+    // earlier command, a module that answers early) is not this frame's reply.
+    m_pPort->DiscardInput();
+    sendByte(image.back());
     return WaitForReply(kWriteWaitMs, kAck);
 }
 
@@ -86,12 +90,11 @@ bool CModuleLink::ClearScreen()
 
 bool CModuleLink::WaitForReply(std::uint32_t waitMs, std::uint8_t expected)
 {
-    for (int attempt = 0; attempt < kReplyAttempts; ++attempt)
+    for (int attempt = 0; attempt < kReplyAttempts && !m_pPort->IsLineLost(); ++attempt)
     {
         Sleep(waitMs);
         std::uint8_t reply = 0;
-        m_pPort->ReadByte(reply);
-        if (reply == expected)
+        if (m_pPort->ReadByte(reply) == CComPort::ReadOutcome::Byte && reply == expected)
         {
             return true;
         }
@@ -99,11 +102,11 @@ bool CModuleLink::WaitForReply(std::uint32_t waitMs, std::uint8_t expected)
     return false;
 }
 
-ConnectOutcome CModuleLink::ConnectModule()
+ConnectOutcome CModuleLink::ConnectModule(std::string* pReason)
 {
     Sleep(kConnectSettleMs);
     m_pPort->Close();
-    m_pPort->Open();
+    m_pPort->Open(pReason);
     Sleep(kConnectSettleMs);
     if (!m_pPort->IsOpen())
     {

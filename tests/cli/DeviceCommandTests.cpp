@@ -221,7 +221,8 @@ TEST(DeviceCommandWithoutModule, NoDeviceMeansOpenFailed)
     const CProgramRun run = RunProgram(kCli, {"probe", "--port", "/dev/glyphora-no-such-device"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Open Com port failed.\n");
+    EXPECT_EQ(run.err, "Open Com port failed.\n"
+                       "/dev/glyphora-no-such-device: No such file or directory\n");
 }
 
 // A burn takes about 10.6 s of line time, so there are only two of them.

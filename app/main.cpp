@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -68,9 +69,11 @@ int main(int argc, char** argv)
     if (line.bSimulate)
     {
         pModule = std::make_unique<CVirtualModule>();
-        if (!pModule->Start())
+        std::string failure;
+        if (!pModule->Start(&failure))
         {
-            std::fputs("glyphora: the virtual module could not be started.\n", stderr);
+            std::fprintf(stderr, "glyphora: the virtual module could not be started: %s\n",
+                         failure.c_str());
             return 1;
         }
         setup.device = pModule->DevicePath();

@@ -2,12 +2,12 @@
 #include "link/CComPort.h"
 #include "tests/link/CPtyLine.h"
 #include "tests/link/LinkTiming.h"
+#include "tests/support/CPortHolder.h"
 #include "tests/support/WithoutCapabilities.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -19,7 +19,6 @@
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -569,32 +568,15 @@ TEST_F(ComPortTest, ASecondPortOnTheDeviceIsRefusedAsInUse)
 
 TEST_F(ComPortTest, TheDeviceIsFreeAgainWhenItsHolderIsKilled)
 {
-    int ready[2] = {-1, -1};
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t holder = ::fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0)
-    {
-        CComPort port(m_line.Device());
-        const char opened = port.Open() ? 'y' : 'n';
-        [[maybe_unused]] const ssize_t told = ::write(ready[1], &opened, 1);
-        ::pause();
-        ::_exit(0);
-    }
-    ::close(ready[1]);
-    char opened = 0;
-    ASSERT_EQ(::read(ready[0], &opened, 1), 1);
-    ::close(ready[0]);
-    EXPECT_EQ(opened, 'y');
+    CPortHolder holder(m_line.Device());
+    ASSERT_TRUE(holder.Holds());
 
     CComPort port(m_line.Device());
     std::string reason;
     EXPECT_FALSE(port.Open(&reason)) << "the holder's lock did not hold";
     EXPECT_EQ(reason, CComPort::kInUseReason);
 
-    ::kill(holder, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    holder.Kill();
     EXPECT_TRUE(port.Open(&reason)) << reason;
 }
 

@@ -1,12 +1,11 @@
-#include "link/CComPort.h"
 #include "sim/CVirtualModule.h"
+#include "tests/support/CPortHolder.h"
 #include "tests/support/ModuleTestSupport.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WithoutCapabilities.h"
 
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -490,26 +489,9 @@ TEST(VirtualModuleDevice, IsUsableAgainAfterItsHolderIsKilled)
     CVirtualModule module;
     ASSERT_TRUE(module.Start());
     const std::string device = module.DevicePath();
-    int ready[2] = {-1, -1};
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t holder = ::fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0)
-    {
-        CComPort port(device);
-        const char opened = port.Open() ? 'y' : 'n';
-        [[maybe_unused]] const ssize_t told = ::write(ready[1], &opened, 1);
-        ::pause();
-        ::_exit(0);
-    }
-    ::close(ready[1]);
-    char opened = 0;
-    ASSERT_EQ(::read(ready[0], &opened, 1), 1);
-    ::close(ready[0]);
-    ASSERT_EQ(opened, 'y');
-    ::kill(holder, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    CPortHolder holder(device);
+    ASSERT_TRUE(holder.Holds());
+    holder.Kill();
 
     bool bOpened = false;
     std::string reason;

@@ -91,7 +91,9 @@ public:
     // Takes one byte if one arrives within 20 ms (outer bound 2000 ms).
     // Bytes that arrived earlier wait in the receive queue and are returned
     // first, in order of arrival; bytes that came before a hang-up are still
-    // returned. byte is set only on ReadOutcome::Byte.
+    // returned until the port has found the line lost, and from then on
+    // every read gives LineLost at once. byte is set only on
+    // ReadOutcome::Byte.
     ReadOutcome ReadByte(std::uint8_t& byte);
 
     // Throws away whatever waits in the receive queue. Does nothing on a

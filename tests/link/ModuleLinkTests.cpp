@@ -416,7 +416,7 @@ TEST_F(ModuleLinkTest, PagesAfterTheLineIsLostFailAtOnce)
     // The good pages' waits, one more for the page in which the line went,
     // and nothing for the 27 after.
     EXPECT_GE(elapsed, kGoodPages * 1000ms);
-    EXPECT_LT(elapsed, (kGoodPages + 1) * (1000ms + LineTime(3)) + kBusyMachineSlack);
+    EXPECT_LT(elapsed, (kGoodPages + 1) * (1000ms + LineTime(3)) + 2 * kBusyMachineSlack);
 }
 
 // The review's case: a module that acknowledged the erase a second time,

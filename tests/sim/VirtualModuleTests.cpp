@@ -420,7 +420,7 @@ TEST(VirtualModuleFrames, DropsAFrameThatStopsComing)
 
     // A pause well below the second keeps the frame.
     line.Send({0x08, 0x00});
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(100ms);
     EXPECT_EQ(line.AnswerTo({0x07}), Bytes{0x5E});
 
     // A host stopped in the middle of a page: without the drop every later

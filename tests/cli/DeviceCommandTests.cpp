@@ -1,5 +1,6 @@
 #include "sim/CVirtualModule.h"
 #include "tests/support/CChildProcess.h"
+#include "tests/support/CPortHolder.h"
 #include "tests/support/ModuleTestSupport.h"
 #include "tests/support/TestFiles.h"
 
@@ -223,6 +224,20 @@ TEST(DeviceCommandWithoutModule, NoDeviceMeansOpenFailed)
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "Open Com port failed.\n"
                        "/dev/glyphora-no-such-device: No such file or directory\n");
+}
+
+// A root process used to open a device that another burn held, and its probe
+// landed in the middle of that page.
+TEST_F(DeviceCommandTest, ADeviceThatAnotherCommandHoldsIsInUse)
+{
+    const std::string device = StartModule({});
+    CPortHolder holder(device);
+    ASSERT_TRUE(holder.Holds());
+    const CProgramRun run = RunProgram(kCli, {"probe", "--port", device});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Open Com port failed.\n" + device + ": in use by another program\n");
+    EXPECT_TRUE(m_module->Received().empty()) << "nothing was sent";
 }
 
 // A burn takes about 10.6 s of line time, so there are only two of them.

@@ -140,32 +140,55 @@ TEST(ModuleSimProgram, KeepsItsPagesAndWritesItsScreen)
     EXPECT_EQ(bmp[lit + 3], 0);
 }
 
-TEST(ModuleSimProgram, WrongUsageNamesTheWrongOptionAndExitsTwo)
+// Wrong usage (exit 2, the usage text after the line) names the option at
+// fault; a failed start (exit 1) says what failed.
+TEST(ModuleSimProgram, RefusalsSayWhatIsWrong)
 {
+    const CTempFolder folder;
+    const std::filesystem::path store = folder / "pages.bin";
+    std::ofstream(store) << "not 512 pages";
+    const std::filesystem::path fifo = folder / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string missing = (folder / "missing" / "pages.bin").string();
     struct Case
     {
         std::vector<std::string> args;
+        int exitCode;
         std::string error;
     };
     const Case cases[] = {
-        {{"--bogus"}, "unknown option --bogus"},
-        {{"--stray", "x"}, "--stray takes a whole number, not x"},
-        {{"--stray"}, "--stray needs a value"},
-        {{"--stray", "1025"}, "--stray takes at most 1024 bytes, not 1025"},
-        {{"--wrong-reply", "100"}, "--wrong-reply takes a byte in hexadecimal (00 to FF), not 100"},
-        {{"--delay", "-5"}, "--delay takes a whole number, not -5"},
-        {{"--silent-after", "1.5"}, "--silent-after takes a whole number, not 1.5"},
-        {{"--silent-for", "zz"}, "--silent-for takes a byte in hexadecimal (00 to FF), not zz"},
-        {{"--silent", "extra"}, "unexpected argument extra"},
+        {{"--bogus"}, 2, "unknown option --bogus"},
+        {{"--stray", "x"}, 2, "--stray takes a whole number, not x"},
+        {{"--stray"}, 2, "--stray needs a value"},
+        {{"--stray", "1025"}, 2, "--stray takes at most 1024 bytes, not 1025"},
+        {{"--wrong-reply", "100"},
+         2,
+         "--wrong-reply takes a byte in hexadecimal (00 to FF), not 100"},
+        {{"--delay", "-5"}, 2, "--delay takes a whole number, not -5"},
+        {{"--silent-after", "1.5"}, 2, "--silent-after takes a whole number, not 1.5"},
+        {{"--silent-for", "zz"}, 2, "--silent-for takes a byte in hexadecimal (00 to FF), not zz"},
+        {{"--silent", "extra"}, 2, "unexpected argument extra"},
+        {{"--store", store.string()},
+         1,
+         "could not start: the store " + store.string() +
+             " is not a store of 512 pages (13 bytes, not 524288)"},
+        {{"--store", missing},
+         1,
+         "could not start: cannot open the store " + missing + ": No such file or directory"},
+        {{"--screen", fifo.string()},
+         1,
+         "could not start: the screen file " + fifo.string() + " is not a regular file"},
+        {{"--store", "/dev/zero"}, 1, "could not start: the store /dev/zero is not a regular file"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.error);
         const CProgramRun run = RunProgram(kModuleSim, c.args);
-        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.out, "");
-        EXPECT_TRUE(run.err.starts_with("glyphora-module-sim: " + c.error + "\n")) << run.err;
-        EXPECT_NE(run.err.find("Usage:"), std::string::npos);
+        const std::string line = "glyphora-module-sim: " + c.error + "\n";
+        EXPECT_EQ(run.err.substr(0, line.size()), line);
+        EXPECT_EQ(run.err.find("Usage:") != std::string::npos, c.exitCode == 2);
     }
     const CProgramRun help = RunProgram(kModuleSim, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
@@ -179,38 +202,6 @@ TEST(ModuleSimProgram, DeviceThatCannotBePrintedEndsTheStart)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err,
               "glyphora-module-sim: cannot write standard output: No space left on device\n");
-}
-
-TEST(ModuleSimProgram, StartFailureSaysWhatFailed)
-{
-    const CTempFolder folder;
-    const std::filesystem::path store = folder / "pages.bin";
-    std::ofstream(store) << "not 512 pages";
-    const std::filesystem::path fifo = folder / "fifo";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    struct Case
-    {
-        std::vector<std::string> args;
-        std::string error;
-    };
-    const Case cases[] = {
-        {{"--store", store.string()},
-         "the store " + store.string() + " is not a store of 512 pages (13 bytes, not 524288)"},
-        {{"--store", (folder / "missing" / "pages.bin").string()},
-         "cannot open the store " + (folder / "missing" / "pages.bin").string() +
-             ": No such file or directory"},
-        {{"--screen", fifo.string()},
-         "the screen file " + fifo.string() + " is not a regular file"},
-        {{"--store", "/dev/zero"}, "the store /dev/zero is not a regular file"},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.error);
-        const CProgramRun run = RunProgram(kModuleSim, c.args);
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "glyphora-module-sim: could not start: " + c.error + "\n");
-    }
 }
 
 TEST(ModuleSimProgram, ASecondSimulatorOnTheSameStoreRefusesToStart)

@@ -2,6 +2,7 @@
 #include "cli/StandardStreams.h"
 
 #include <cstdio>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -73,6 +74,15 @@ int RunCommandLine(const std::vector<std::string_view>& args)
 int main(int argc, char** argv)
 {
     ReserveStandardDescriptors();
-    return CloseStandardStreams(
-        RunCommandLine(std::vector<std::string_view>(argv + 1, argv + argc)));
+    int exitCode = kExitFailed;
+    try
+    {
+        exitCode = RunCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Unwound to here, the port (when one was open) has been closed.
+        std::fputs("glyphora-cli: out of memory\n", stderr);
+    }
+    return CloseStandardStreams(exitCode);
 }

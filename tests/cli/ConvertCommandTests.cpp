@@ -1,5 +1,6 @@
 #include "tests/cli/CliRunner.h"
 #include "tests/support/CChildProcess.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/TestFiles.h"
 
 #include <csignal>
@@ -333,6 +334,23 @@ TEST(ConvertCommand, HugeFilesAreReadInAFewMiB)
         EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
         EXPECT_EQ(result.out, c.exitCode == 0 ? expected : std::vector<std::uint8_t>());
         EXPECT_EQ(result.err, c.exitCode == 0 ? "" : kRefused);
+    }
+}
+
+TEST(ConvertCommand, TooLittleMemoryIsAFailureNotAnAbort)
+{
+    if (kUnderAddressSanitizer)
+    {
+        GTEST_SKIP() << "AddressSanitizer needs all of the address space";
+    }
+    // From too little for the libraries to load to enough for the command:
+    // somewhere in between the program's own allocations fail.
+    for (long limitKiB = 4096; limitKiB <= 12 * 1024; limitKiB += 128)
+    {
+        SCOPED_TRACE(limitKiB);
+        const CCliResult result = RunCliWithLimitedMemory(
+            {"convert", TestDataPath("sample-128x64.bmp").string(), "-o", "-"}, limitKiB);
+        EXPECT_LT(result.exitCode, 128) << result.err;
     }
 }
 

@@ -9,9 +9,6 @@
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
-
 using namespace ModuleProtocol;
 constexpr std::uint32_t kProbeWaitMs = 100;
 constexpr std::uint32_t kEraseWaitMs = 1000;
@@ -20,8 +17,11 @@ constexpr std::uint32_t kDisplayWaitMs = 100;
 constexpr std::uint32_t kClearWaitMs = 100;
 constexpr std::uint32_t kConnectSettleMs = 10;
 constexpr int kReplyAttempts = 3;
-// How often a sleep hands control to the idle handler.
-constexpr auto kIdleSlice = 15ms;
+
+void Sleep(std::uint32_t waitMs)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+}
 
 // Command byte, page high byte, page low byte.
 std::array<std::uint8_t, 3> PageFrame(std::uint8_t command, std::int32_t page)
@@ -59,10 +59,6 @@ bool CModuleLink::WritePage(std::int32_t page, const OledPageImage& image,
         if (progress)
         {
             progress(sent);
-        }
-        if (m_idleHandler)
-        {
-            m_idleHandler();
         }
     };
     std::ranges::for_each(header, sendByte);
@@ -119,19 +115,4 @@ void CModuleLink::SendFrame(const std::uint8_t* pFrame, std::uint32_t size)
 {
     m_pPort->DiscardInput();
     m_pPort->Write(pFrame, size);
-}
-
-void CModuleLink::Sleep(std::uint32_t waitMs)
-{
-    const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
-    if (!m_idleHandler)
-    {
-        std::this_thread::sleep_until(deadline);
-        return;
-    }
-    for (auto now = Clock::now(); now < deadline; now = Clock::now())
-    {
-        m_idleHandler();
-        std::this_thread::sleep_until(std::min(now + kIdleSlice, deadline));
-    }
 }

@@ -34,18 +34,11 @@ class CModuleLink
 public:
     static constexpr std::uint32_t kWritePageBytes = ModuleProtocol::kWriteFrameBytes;
 
-    // Called while a command waits: between the single writes of a page and
-    // every 15 ms of every sleep, so that a window can repaint meanwhile. The
-    // sleeps keep their length; time the handler takes between two writes
-    // delays the next byte, so it must be short.
-    using IdleHandler = std::function<void()>;
     // Told, after each single write of a page, the number of bytes of the
     // frame written so far: 1 to 1027.
     using ProgressHandler = std::function<void(std::uint32_t bytesSent)>;
 
     explicit CModuleLink(CComPort& port) : m_pPort(&port) {}
-
-    void SetIdleHandler(IdleHandler handler) { m_idleHandler = std::move(handler); }
 
     bool Probe();                      // EE, expects EE
     bool ErasePage(std::int32_t page); // 08 hi lo, expects 5E
@@ -66,9 +59,5 @@ public:
 private:
     // Empties the receive queue, then writes the frame with one write.
     void SendFrame(const std::uint8_t* pFrame, std::uint32_t size);
-    // Sleeps waitMs, calling the idle handler meanwhile.
-    void Sleep(std::uint32_t waitMs);
-
     CComPort* m_pPort;
-    IdleHandler m_idleHandler;
 };

@@ -127,8 +127,6 @@ TEST_F(ModuleLinkTest, WritePageSendsItsHeaderThenEveryImageByteByItself)
 
     std::vector<std::uint32_t> progress;
     std::vector<std::size_t> onTheLine; // bytes the module had at each report
-    std::uint32_t idleCalls = 0;
-    m_pLink->SetIdleHandler([&] { ++idleCalls; });
     bool bAnswered = false;
     const auto elapsed = TimeOf(
         [&]
@@ -151,7 +149,6 @@ TEST_F(ModuleLinkTest, WritePageSendsItsHeaderThenEveryImageByteByItself)
     // When a byte is reported, exactly the bytes before it have gone: each
     // went by a write of its own that ended when it had left.
     EXPECT_EQ(onTheLine, std::vector<std::size_t>(oneByOne.begin(), oneByOne.end()));
-    EXPECT_GE(idleCalls, CModuleLink::kWritePageBytes);
     EXPECT_GE(elapsed, LineTime(expected.size()) + 1000ms);
     EXPECT_LT(elapsed, LineTime(expected.size()) + 1000ms + 3 * kBusyMachineSlack);
 }
@@ -339,25 +336,6 @@ INSTANTIATE_TEST_SUITE_P(
         ClosedPortCase{"write page", [](CModuleLink& link) { return link.WritePage(1, Pattern()); },
                        3000ms}),
     CaseName());
-
-TEST_F(ModuleLinkTest, IdleHandlerRunsDuringTheSleepsWithoutLengtheningThem)
-{
-    std::uint32_t idleCalls = 0;
-    // A handler this slow would add about 900 ms to the erase's 1000 ms
-    // wait if the wait were counted in slices between its calls.
-    m_pLink->SetIdleHandler(
-        [&]
-        {
-            ++idleCalls;
-            std::this_thread::sleep_for(14ms);
-        });
-    bool bAnswered = false;
-    const auto elapsed = TimeOf([&] { bAnswered = m_pLink->ErasePage(3); });
-    EXPECT_TRUE(bAnswered);
-    EXPECT_GE(idleCalls, 20u);
-    EXPECT_GE(elapsed, 1000ms + LineTime(3));
-    EXPECT_LT(elapsed, 1500ms);
-}
 
 TEST_F(ModuleLinkTest, UnplugInTheMiddleOfABurnFailsItAndEverythingAfter)
 {

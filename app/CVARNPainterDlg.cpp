@@ -3,6 +3,7 @@
 #include "app/AppIcons.h"
 #include "app/CMainSheet.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
 
@@ -30,6 +31,14 @@ void CVARNPainterDlg::OnInitDialog()
 {
     setWindowIcon(m_hIcon);
     m_pPainterPage = new CPainterPage(m_platform, m_pageSetup);
+    connect(m_pPainterPage, &CPainterPage::CommandFinished, this,
+            [this]
+            {
+                if (m_bCloseWhenIdle)
+                {
+                    close();
+                }
+            });
     m_pMainSheet = new CMainSheet(QStringLiteral("VARN Painter"), this, 0);
     m_pMainSheet->AddPage(m_pPainterPage);
     m_pMainSheet->Create();
@@ -53,4 +62,26 @@ void CVARNPainterDlg::keyPressEvent(QKeyEvent* pEvent)
         return;
     }
     QDialog::keyPressEvent(pEvent);
+}
+
+void CVARNPainterDlg::closeEvent(QCloseEvent* pEvent)
+{
+    if (m_pPainterPage != nullptr && m_pPainterPage->IsCommandRunning())
+    {
+        if (!m_bCloseWhenIdle &&
+            m_platform.ShowMessage(this, QString::fromLatin1(kStopAndCloseText), {},
+                                   MessageButtons::YesNo,
+                                   MessageIcon::Question) == MessageAnswer::Yes)
+        {
+            m_bCloseWhenIdle = true;
+            m_pPainterPage->CancelCommand();
+        }
+        // The command may have ended while the question was open.
+        if (!m_bCloseWhenIdle || m_pPainterPage->IsCommandRunning())
+        {
+            pEvent->ignore();
+            return;
+        }
+    }
+    QDialog::closeEvent(pEvent);
 }

@@ -9,7 +9,9 @@ class CMainSheet;
 class CPlatform;
 
 // The main window: a fixed-size dialog holding the sheet with the editor
-// page. It is closed from its frame; it has no buttons of its own.
+// page. It is closed from its frame; it has no buttons of its own. Closed
+// while a module command runs, it asks first; if told to, it stops the
+// command at its next stopping point and closes once the command has ended.
 class CVARNPainterDlg final : public QDialog
 {
 public:
@@ -25,9 +27,13 @@ public:
     CMainSheet* Sheet() const { return m_pMainSheet; }
     QWidget* SheetMarker() const { return m_pSheetMarker; }
 
+    static constexpr const char* kStopAndCloseText =
+        "A module command is running. Stop it and close?";
+
 protected:
     // Escape does not end the program: the window closes only from its frame.
     void keyPressEvent(QKeyEvent* pEvent) override;
+    void closeEvent(QCloseEvent* pEvent) override;
 
 private:
     CPlatform& m_platform;
@@ -36,4 +42,5 @@ private:
     QWidget* m_pSheetMarker; // control 1000: where the sheet goes
     CPainterPage* m_pPainterPage = nullptr;
     CMainSheet* m_pMainSheet = nullptr;
+    bool m_bCloseWhenIdle = false; // the user chose to stop the command and close
 };

@@ -64,6 +64,7 @@ int main(int argc, char** argv)
 
     CVARNPainterApp app(argc, argv);
     CPageSetup setup{line.device.empty() ? CComPort::DefaultDevice() : line.device};
+    setup.bOffline = line.bOffline;
     // The virtual module lives until the window, and with it the port, is gone.
     std::unique_ptr<CVirtualModule> pModule;
     if (line.bSimulate)

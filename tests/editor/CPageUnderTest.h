@@ -7,8 +7,11 @@
 #include "tests/support/CanvasCells.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QPoint>
+#include <QTimer>
+#include <chrono>
 #include <semaphore.h>
 #include <set>
 #include <string>
@@ -64,6 +67,21 @@ public:
         m_pPage->OnInitDialog();
     }
     void Destroy() { m_pPage.reset(); }
+
+    // Runs the window's events until the page's module command has ended (at
+    // once when none runs); false when it still runs after the wait.
+    bool WaitForCommandEnd(std::chrono::milliseconds wait = std::chrono::seconds(120))
+    {
+        if (m_pPage->IsCommandRunning())
+        {
+            QEventLoop loop;
+            QObject::connect(m_pPage.get(), &CPainterPage::CommandFinished, &loop,
+                             &QEventLoop::quit);
+            QTimer::singleShot(wait, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return !m_pPage->IsCommandRunning();
+    }
 
     CPainterPage& Page() { return *m_pPage; }
     const RECT& CanvasRect() { return m_pPage->Canvas().CanvasRect(); }

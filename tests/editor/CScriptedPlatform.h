@@ -17,6 +17,7 @@ public:
         QString caption;
         MessageButtons buttons;
         MessageIcon icon;
+        QString details;
     };
     struct CSaveDialog
     {
@@ -25,9 +26,10 @@ public:
     };
 
     MessageAnswer ShowMessage(QWidget*, const QString& text, const QString& caption,
-                              MessageButtons buttons, MessageIcon icon) override
+                              MessageButtons buttons, MessageIcon icon,
+                              const QString& details) override
     {
-        m_messages.push_back({text, caption, buttons, icon});
+        m_messages.push_back({text, caption, buttons, icon, details});
         if (buttons == MessageButtons::Ok)
         {
             return MessageAnswer::Ok;

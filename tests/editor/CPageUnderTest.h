@@ -61,10 +61,14 @@ public:
     // Creates and initialises the page on the module, or on device when given.
     void Start(const std::string& device = {})
     {
-        m_pPage = std::make_unique<CPainterPage>(
-            m_platform,
-            CPageSetup{device.empty() ? m_module.DevicePath() : device, m_closeEventName});
-        m_pPage->OnInitDialog();
+        Start(CPageSetup{device.empty() ? m_module.DevicePath() : device, m_closeEventName});
+    }
+    // Without a module: the page opens no port at all.
+    void StartOffline()
+    {
+        Start(CPageSetup{.device = "/dev/glyphora-no-such-port",
+                         .closeEventName = m_closeEventName,
+                         .bOffline = true});
     }
     void Destroy() { m_pPage.reset(); }
 
@@ -100,6 +104,12 @@ public:
     std::string m_closeEventName = UniqueCloseEventName();
 
 private:
+    void Start(CPageSetup setup)
+    {
+        m_pPage = std::make_unique<CPainterPage>(m_platform, std::move(setup));
+        m_pPage->OnInitDialog();
+    }
+
     void Send(QEvent::Type type, int dx, int dy, Qt::MouseButton button)
     {
         const QPointF local(CanvasRect().left + dx, CanvasRect().top + dy);

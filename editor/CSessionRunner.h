@@ -50,8 +50,8 @@ private:
     std::unique_ptr<CModuleSession> m_pSession;
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    Command m_command;         // the command to start; empty when there is none
-    bool m_bBusy = false;      // a command was given and has not ended
-    bool m_bStopping = false;  // the thread is to end
-    std::thread m_thread;      // last, so that it starts once the rest is set up
+    Command m_command;        // the command to start; empty when there is none
+    bool m_bBusy = false;     // a command was given and has not ended
+    bool m_bStopping = false; // the thread is to end
+    std::thread m_thread;     // last, so that it starts once the rest is set up
 };

@@ -91,6 +91,6 @@ void CPainterPage::OnErase()
         return;
     }
     // The port is not asked: on a closed one every page fails in turn.
-    RunModuleCommand(int(count), true, [first, last](CModuleSession& session)
-                     { session.EraseRange(first, last); });
+    RunModuleCommand(int(count), true,
+                     [first, last](CModuleSession& session) { session.EraseRange(first, last); });
 }

@@ -365,8 +365,7 @@ const CStopCase kStopCases[] = {
     {.name = "OutputPipeClosed", .signalNumbers = {SIGPIPE}, .bPageFinished = false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::ValuesIn(kStopCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::ValuesIn(kStopCases), CaseName());
 
 // Ctrl+C during an erase of a range: the page in progress is finished, the
 // next is not begun, and the last status says where it stopped.

@@ -16,6 +16,21 @@
 
 namespace
 {
+// Runs the dialog modally until it closes; false when it was still open
+// after a generous wait and had to be closed by force.
+bool ExecUntilClosed(QDialog& dialog)
+{
+    bool bStuck = false;
+    QTimer::singleShot(30000, &dialog,
+                       [&]
+                       {
+                           bStuck = true;
+                           dialog.reject();
+                       });
+    dialog.exec();
+    return !bStuck;
+}
+
 // The main window on a virtual module, initialised as the application does.
 class MainWindowTest : public ::testing::Test
 {
@@ -86,16 +101,8 @@ TEST_F(MainWindowTest, EscapeDoesNotCloseTheWindow)
 // closes the port (the close event is set) and says so in the debug output.
 TEST_F(MainWindowTest, ClosingEndsTheRunAndClosesThePort)
 {
-    bool bWatchdogFired = false;
     QTimer::singleShot(0, m_pDialog.get(), [this] { m_pDialog->close(); });
-    QTimer::singleShot(20000, m_pDialog.get(),
-                       [&]
-                       {
-                           bWatchdogFired = true;
-                           m_pDialog->reject();
-                       });
-    m_pDialog->exec();
-    EXPECT_FALSE(bWatchdogFired);
+    EXPECT_TRUE(ExecUntilClosed(*m_pDialog));
     EXPECT_FALSE(TakeCloseEvent(m_closeEventName));
     m_pDialog.reset();
     EXPECT_TRUE(TakeCloseEvent(m_closeEventName));
@@ -114,7 +121,6 @@ TEST_F(MainWindowTest, ClosingDuringACommandAsksFirst)
     ASSERT_TRUE(pPage->IsCommandRunning());
 
     bool bRunningAfterNo = false;
-    bool bWatchdogFired = false;
     QTimer::singleShot(1500, m_pDialog.get(), [this] { m_pDialog->close(); });
     QTimer::singleShot(3000, m_pDialog.get(),
                        [&]
@@ -122,15 +128,8 @@ TEST_F(MainWindowTest, ClosingDuringACommandAsksFirst)
                            bRunningAfterNo = pPage->IsCommandRunning() && m_pDialog->isVisible();
                            m_pDialog->close();
                        });
-    QTimer::singleShot(30000, m_pDialog.get(),
-                       [&]
-                       {
-                           bWatchdogFired = true;
-                           m_pDialog->reject();
-                       });
-    m_pDialog->exec();
+    EXPECT_TRUE(ExecUntilClosed(*m_pDialog));
 
-    EXPECT_FALSE(bWatchdogFired);
     EXPECT_TRUE(bRunningAfterNo);
     EXPECT_FALSE(pPage->IsCommandRunning());
     ASSERT_EQ(m_platform.m_messages.size(), 3u);
@@ -161,16 +160,8 @@ TEST(QuitRequest, EndsTheModalRunAsSoonAsItBegins)
     ASSERT_EQ(script.m_quitRequests, std::vector<int>{0});
     pPlatform->PostQuitRequest(script.m_quitRequests.front());
 
-    // A run that would wait for the user is ended by the watchdog instead.
-    bool bWatchdogFired = false;
-    QTimer::singleShot(20000, &dialog,
-                       [&]
-                       {
-                           bWatchdogFired = true;
-                           dialog.reject();
-                       });
-    dialog.exec();
-    EXPECT_FALSE(bWatchdogFired);
+    // A run that waited for the user would be closed by force instead.
+    EXPECT_TRUE(ExecUntilClosed(dialog));
     sem_unlink(closeEvent.c_str());
 }
 

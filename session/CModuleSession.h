@@ -93,7 +93,10 @@ public:
     // The commands, each with the status texts of SessionTexts.h in the
     // order the editor's buttons show them. A page outside 0-511 is refused
     // before anything is sent. On a closed port nothing is sent and every
-    // reply wait runs out.
+    // reply wait runs out. With a module that answers at once, Burn image
+    // takes about 10.6 s, Display and Clear Screen about 0.1 s, an erase
+    // about 1 s a page; a reply that does not come costs three waits (3 s
+    // for an erase or a write, 0.3 s for Display and Clear Screen).
     //
     // Burn image: erases the page, then writes it whatever became of the
     // erase, with the erase's outcome, the writing notice and the write's

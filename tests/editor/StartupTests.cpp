@@ -36,7 +36,7 @@ const StartupCase kStartupCases[] = {
     {.name = "NoSerialPort",
      .bPortMissing = true,
      .messages = {kPortFailedText},
-     .details = kMissingPort,
+     .details = QString(kMissingPort) + ": No such file or directory",
      .bQuitRequested = true},
     {.name = "ModuleSilent",
      .bModuleSilent = true,
@@ -60,8 +60,7 @@ TEST_P(StartupTest, ShowsTheOutcomeAndStillSetsUpThePage)
     if (!page.m_platform.m_messages.empty())
     {
         // The device and the system's reason, for the curious.
-        EXPECT_TRUE(page.m_platform.m_messages.front().details.startsWith(test.details))
-            << page.m_platform.m_messages.front().details.toStdString();
+        EXPECT_EQ(page.m_platform.m_messages.front().details, test.details);
     }
     for (const CScriptedPlatform::CMessage& message : page.m_platform.m_messages)
     {

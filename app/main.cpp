@@ -63,7 +63,8 @@ int main(int argc, char** argv)
     }
 
     CVARNPainterApp app(argc, argv);
-    CPageSetup setup{line.device.empty() ? CComPort::DefaultDevice() : line.device};
+    CPageSetup setup{line.device.empty() ? CComPort::DefaultDevice()
+                                         : CComPort::DeviceForPortName(line.device)};
     // The virtual module lives until the window, and with it the port, is gone.
     std::unique_ptr<CVirtualModule> pModule;
     if (line.bSimulate)

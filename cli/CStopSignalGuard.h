@@ -10,7 +10,8 @@ class CComPort;
 // program has gone and refuse every later open. Signals that the program was
 // started with ignored stay ignored. The guard closes the port when it ends,
 // so that the close's wait is covered too. The port must outlive the guard;
-// one guard at a time.
+// one guard at a time. On Windows the system frees the port with the process
+// however it ends, and the guard only closes it.
 class CStopSignalGuard
 {
 public:

@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 #include "cli/StandardStreams.h"
+#include "link/CComPort.h"
 
 #include <cstdio>
 #include <new>
@@ -28,13 +29,13 @@ constexpr const char* kUsage =
     "clear    clears the module's screen.\n"
     "erase    erases pages FROM to TO (0-511), about a second a page.\n"
     "\n"
-    "DEVICE is the module's serial device; the default is /dev/ttyS4 (COM5).\n"
+    "DEVICE is the module's serial device; the default is %s.\n"
     "Exit status: 0 when the module answered every command (convert: the\n"
     "picture was written), 1 otherwise, 2 for wrong usage.\n";
 
 int Usage(std::FILE* stream, int exitCode)
 {
-    std::fputs(kUsage, stream);
+    std::fprintf(stream, kUsage, CComPort::DefaultPortName().c_str());
     return exitCode;
 }
 

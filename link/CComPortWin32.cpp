@@ -97,11 +97,13 @@ struct CTransfer
     }
 };
 
-// A transfer that was cancelled and aborted yet runs on: errors that mean
-// the transfer was stopped, not that the device failed.
-bool IsAbortError(DWORD errorCode)
+// Errors that end a transfer without the device having failed: it was
+// cancelled, or its time-out ran out (Wine reports a read that timed out so,
+// with whatever bytes came, where Windows reports success).
+bool IsEndOfWait(DWORD errorCode)
 {
-    return errorCode == ERROR_OPERATION_ABORTED;
+    return errorCode == ERROR_OPERATION_ABORTED || errorCode == ERROR_TIMEOUT ||
+           errorCode == ERROR_SEM_TIMEOUT;
 }
 } // namespace
 
@@ -324,7 +326,7 @@ std::uint32_t CComPort::Write(const std::uint8_t* pBytes, std::uint32_t count)
     {
         return 0;
     }
-    if (earlierError != 0 && !IsAbortError(earlierError))
+    if (earlierError != 0 && !IsEndOfWait(earlierError))
     {
         m_bLineLost = true;
         return 0;
@@ -346,10 +348,10 @@ std::uint32_t CComPort::Write(const std::uint8_t* pBytes, std::uint32_t count)
         {
             return 0; // it goes on by itself; the next write waits for it
         }
-        if (error != 0)
+        if (error != 0 && !IsEndOfWait(error))
         {
-            m_bLineLost = !IsAbortError(error);
-            return m_bLineLost ? written : 0;
+            m_bLineLost = true;
+            return written;
         }
     }
     // The write time-out ended it with bytes left: flow control held the line.
@@ -390,7 +392,8 @@ bool CComPort::CSystemPort::DrainOutput(Clock::time_point deadline, bool& bLineL
     }
 }
 
-CComPort::ReadOutcome CComPort::ReadByte(std::uint8_t& byte)
+// (Not named byte here: the system headers declare a type of that name.)
+CComPort::ReadOutcome CComPort::ReadByte(std::uint8_t& received)
 {
     if (!m_bOpen)
     {
@@ -439,16 +442,16 @@ CComPort::ReadOutcome CComPort::ReadByte(std::uint8_t& byte)
             }
         }
     }
-    if (error != 0 && !IsAbortError(error))
+    if (error != 0 && !IsEndOfWait(error))
     {
         m_bLineLost = true;
         return ReadOutcome::LineLost;
     }
-    if (error != 0 || got != 1)
+    if (got != 1)
     {
         return ReadOutcome::TimedOut;
     }
-    byte = read.buffer[0];
+    received = read.buffer[0];
     return ReadOutcome::Byte;
 }
 

@@ -126,7 +126,12 @@ void CModuleLink::Sleep(std::uint32_t waitMs)
     const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
     if (!m_idleHandler)
     {
-        std::this_thread::sleep_until(deadline);
+        // A sleep of the steady clock may end a little early on Windows,
+        // whose timer counts in ticks of its own.
+        while (Clock::now() < deadline)
+        {
+            std::this_thread::sleep_until(deadline);
+        }
         return;
     }
     for (auto now = Clock::now(); now < deadline; now = Clock::now())

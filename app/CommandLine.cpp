@@ -10,7 +10,7 @@ constexpr const char* kUsage =
     "Paints 128 x 64 pictures and burns them into the pages of an OLED display\n"
     "module on a serial line.\n"
     "\n"
-    "  --port DEVICE  the module's serial device (default %1)\n"
+    "  --port DEVICE  the module's serial device (default: %1)\n"
     "  --simulate     start a virtual module in the program and use it\n"
     "  --help         show this text\n"
     "  --version      show the program's version\n";

@@ -17,7 +17,7 @@ constexpr const char* kUsage =
     "  glyphora-cli display PAGE [--port DEVICE]\n"
     "  glyphora-cli clear [--port DEVICE]\n"
     "  glyphora-cli erase FROM TO [--port DEVICE]\n"
-    "  glyphora-cli --help\n"
+    "  glyphora-cli --help | --version\n"
     "\n"
     "convert  turns a 128 x 64 24-bit BMP picture into the module's 1024-byte page\n"
     "         image (bin), a C array (c) or the black-and-white picture (bmp); the\n"
@@ -50,6 +50,11 @@ int RunCommandLine(const std::vector<std::string_view>& args)
     if (command == "--help" || command == "-h" || command == "help")
     {
         return Usage(stdout, kExitOk);
+    }
+    if (command == "--version")
+    {
+        std::printf("glyphora-cli %s\n", GLYPHORA_VERSION);
+        return kExitOk;
     }
     const std::span<const std::string_view> rest(args.begin() + 1, args.end());
     for (std::string_view arg : rest)

@@ -23,7 +23,8 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
-    "Usage: glyphora-module-sim [--screen FILE] [--store FILE] [misbehaviour...]\n"
+    "Usage: glyphora-module-sim [--screen FILE] [--store FILE] [--received FILE]\n"
+    "                           [misbehaviour...]\n"
     "\n"
     "Opens a pseudo-terminal and answers on it as the 128 x 64 OLED display module\n"
     "does. The first line of output is the device to use, e.g.\n"

@@ -408,6 +408,14 @@ TEST(ConvertCommand, WrongUsagePrintsTheUsageAndExits2)
     EXPECT_TRUE(folder.Names().empty());
 }
 
+TEST(CliVersion, VersionPrintsTheProgramsVersionAndExits0)
+{
+    const CCliResult result = RunCli({"--version"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.OutText(), "glyphora-cli " GLYPHORA_VERSION "\n");
+    EXPECT_TRUE(result.err.empty());
+}
+
 TEST(ConvertCommand, HelpPrintsTheUsageAndExits0)
 {
     for (const std::vector<std::string>& args :

@@ -75,7 +75,6 @@ start_module --store "$work/pages.bin"
 GLYPHORA_TEST_PORT=COM5 GLYPHORA_TEST_MODULE_LOG="Z:$work/received.bin" \
     ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300
 
-echo "== glyphora-cli.exe on COM5"
 picture="Z:$(pwd)/tests/data/sample-128x64.bmp"
 cli_run() { # expected exit status, then the command's arguments
     local expected="$1"
@@ -84,6 +83,24 @@ cli_run() { # expected exit status, then the command's arguments
     timeout 120 wine "$cli" "$@" >"$work/out.txt" 2>"$work/err.txt" || status=$?
     check "$* exits $expected" "$expected" "$status"
 }
+
+echo "== glyphora-cli.exe convert"
+cli_run 0 --version
+check "--version says" "glyphora-cli $(sed -n 's/^project(glyphora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)" \
+    "$(cat "$work/out.txt")"
+cli_run 0 convert "$picture"
+check "the page image on standard output, byte for byte" "$(hex_of tests/data/sample-128x64.bin)" \
+    "$(hex_of "$work/out.txt")"
+cli_run 0 convert "$picture" -o "Z:$work/page.bin"
+check "the page image in a file" "$(hex_of tests/data/sample-128x64.bin)" "$(hex_of "$work/page.bin")"
+cli_run 0 convert "$picture" -o "Z:$work/page.bin" --format bmp
+check "a file replaced by the black-and-white picture" "24630" "$(stat -c %s "$work/page.bin")"
+cli_run 1 convert "Z:$(pwd)/tests/data/pattern-127x64.bmp"
+check "a refused picture says" "Please make sure the image is 128 * 64 24-bit BMP." \
+    "$(cat "$work/err.txt")"
+cli_run 2 convert
+
+echo "== glyphora-cli.exe on COM5"
 before=$(stat -c %s "$work/received.bin")
 cli_run 0 probe
 check "probe says" "OLED Module found." "$(cat "$work/out.txt")"

@@ -148,3 +148,10 @@ bool WriteFileSafely(const std::filesystem::path& path, ByteParts parts)
     const std::filesystem::path target = std::filesystem::canonical(path, error);
     return ReplaceFile(error ? path : target, parts);
 }
+
+// Ctrl+C ends a Windows console program through the console's own handler,
+// on a thread of its own, while the temporary file is still open, and an
+// open file cannot be removed there: the guard does nothing, and a write
+// stopped so may leave its temporary beside the target.
+CSafeWriteStopGuard::CSafeWriteStopGuard() = default;
+CSafeWriteStopGuard::~CSafeWriteStopGuard() = default;

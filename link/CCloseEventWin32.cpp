@@ -13,6 +13,12 @@ CCloseEvent::CCloseEvent(std::string name)
     : m_name(std::move(name)),
       m_hEvent(::CreateEventW(nullptr, FALSE, FALSE, WideFromUtf8(m_name).c_str()))
 {
+    if (!IsValid())
+    {
+        m_problem = "the close event " + m_name + " cannot be opened (" +
+                    SystemErrorText(::GetLastError()) +
+                    "); other programs will not learn when the port is free";
+    }
 }
 
 // The event object stays while another process holds a handle to it.

@@ -1,6 +1,7 @@
 #include "link/CComPort.h"
 
 #include "link/CCloseEvent.h"
+#include "link/CLinePacer.h"
 #include "link/Win32Text.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ std::string OpenFailureText(DWORD errorCode)
 {
     if (errorCode == ERROR_ACCESS_DENIED || errorCode == ERROR_SHARING_VIOLATION)
     {
-        return "in use by another program";
+        return CComPort::kInUseReason;
     }
     return SystemErrorText(errorCode);
 }
@@ -109,13 +110,15 @@ bool IsEndOfWait(DWORD errorCode)
 
 // The device handle and the two completion records. Only one thread uses a
 // port, so at most one read and one write run at a time.
-struct CComPort::CSystemPort
+struct CComPort::CNative
 {
     HANDLE hPort = INVALID_HANDLE_VALUE;
     // On the heap, so that a transfer that never ends can be left its record.
     std::unique_ptr<CTransfer> pRead = std::make_unique<CTransfer>();
     std::unique_ptr<CTransfer> pWrite = std::make_unique<CTransfer>();
     bool bTimerResolution = false;
+    // When the bytes written will have left the line.
+    CLinePacer pacer;
 
     // Line settings and queues as the module needs them; false with the
     // reason when the device refuses them.
@@ -156,7 +159,7 @@ std::string CComPort::DeviceForPortName(std::string_view name)
 
 CComPort::CComPort(std::string device, CCloseEvent* pCloseEvent)
     : m_device(std::move(device)), m_pCloseEvent(pCloseEvent),
-      m_pSystem(std::make_unique<CSystemPort>())
+      m_pNative(std::make_unique<CNative>())
 {
 }
 
@@ -173,7 +176,7 @@ bool CComPort::Open(std::string* pReason)
     }
     // Exclusive (share mode 0), the device must exist, overlapped so that
     // every wait has a bound of its own.
-    CSystemPort& system = *m_pSystem;
+    CNative& system = *m_pNative;
     system.hPort =
         ::CreateFileW(WideFromUtf8(m_device).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                       OPEN_EXISTING, FILE_FLAG_OVERLAPPED | FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -201,11 +204,11 @@ bool CComPort::Open(std::string* pReason)
     system.bTimerResolution = ::timeBeginPeriod(kTimerResolutionMs) == TIMERR_NOERROR;
     m_bOpen = true;
     m_bLineLost = false;
-    m_pacer.Reset();
+    m_pNative->pacer.Reset();
     return true;
 }
 
-bool CComPort::CSystemPort::SetUpLine(std::string& reason) const
+bool CComPort::CNative::SetUpLine(std::string& reason) const
 {
     // A read of n bytes ends 10 ms after a byte with none following, or
     // 10 * n + 10 ms after it began; a write of n bytes 10 * n + 10 ms after.
@@ -251,7 +254,7 @@ bool CComPort::CSystemPort::SetUpLine(std::string& reason) const
     return true;
 }
 
-void CComPort::CSystemPort::EndTransfers()
+void CComPort::CNative::EndTransfers()
 {
     ::PurgeComm(hPort, PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
     for (std::unique_ptr<CTransfer>* ppTransfer : {&pRead, &pWrite})
@@ -272,7 +275,7 @@ void CComPort::CSystemPort::EndTransfers()
     }
 }
 
-void CComPort::CSystemPort::Release()
+void CComPort::CNative::Release()
 {
     for (CTransfer* pTransfer : {pRead.get(), pWrite.get()})
     {
@@ -293,13 +296,13 @@ void CComPort::CSystemPort::Release()
 
 void CComPort::Close()
 {
-    if (!m_bOpen || m_pSystem->hPort == INVALID_HANDLE_VALUE)
+    if (!m_bOpen || m_pNative->hPort == INVALID_HANDLE_VALUE)
     {
         return;
     }
     std::this_thread::sleep_for(kCloseSettle);
-    m_pSystem->EndTransfers();
-    m_pSystem->Release();
+    m_pNative->EndTransfers();
+    m_pNative->Release();
     m_bOpen = false;
     m_bLineLost = false;
     if (m_pCloseEvent != nullptr)
@@ -316,9 +319,9 @@ std::uint32_t CComPort::Write(const std::uint8_t* pBytes, std::uint32_t count)
     {
         return 0;
     }
-    CSystemPort& system = *m_pSystem;
+    CNative& system = *m_pNative;
     CTransfer& write = *system.pWrite;
-    const auto deadline = m_pacer.DeadlineFor(count);
+    const auto deadline = m_pNative->pacer.DeadlineFor(count);
     // A write whose wait ran out still owns the record: this one starts only
     // after it.
     DWORD earlierError = 0;
@@ -334,7 +337,7 @@ std::uint32_t CComPort::Write(const std::uint8_t* pBytes, std::uint32_t count)
     write.buffer.assign(pBytes, pBytes + count);
     write.Clear();
     DWORD written = 0;
-    m_pacer.Sent(count);
+    m_pNative->pacer.Sent(count);
     if (!::WriteFile(system.hPort, write.buffer.data(), count, &written, &write.overlapped))
     {
         if (::GetLastError() != ERROR_IO_PENDING)
@@ -361,14 +364,14 @@ std::uint32_t CComPort::Write(const std::uint8_t* pBytes, std::uint32_t count)
     }
     // The driver has taken the bytes; they are on the line once its queue is
     // empty and their line time has passed.
-    if (!system.DrainOutput(deadline, m_bLineLost) || !m_pacer.WaitUntilLineFree(deadline))
+    if (!system.DrainOutput(deadline, m_bLineLost) || !m_pNative->pacer.WaitUntilLineFree(deadline))
     {
         return 0;
     }
     return count;
 }
 
-bool CComPort::CSystemPort::DrainOutput(Clock::time_point deadline, bool& bLineLost) const
+bool CComPort::CNative::DrainOutput(Clock::time_point deadline, bool& bLineLost) const
 {
     for (;;)
     {
@@ -403,7 +406,7 @@ CComPort::ReadOutcome CComPort::ReadByte(std::uint8_t& received)
     {
         return ReadOutcome::LineLost;
     }
-    CSystemPort& system = *m_pSystem;
+    CNative& system = *m_pNative;
     CTransfer& read = *system.pRead;
     // Clears the port's error state, so that reading can go on after a line
     // error; a port that cannot even say that has gone away.
@@ -461,7 +464,7 @@ void CComPort::DiscardInput()
     {
         return;
     }
-    CSystemPort& system = *m_pSystem;
+    CNative& system = *m_pNative;
     // A read still running would take a byte that comes after the discard.
     CTransfer& read = *system.pRead;
     const DWORD purge = read.bRunning ? PURGE_RXABORT | PURGE_RXCLEAR : PURGE_RXCLEAR;

@@ -695,7 +695,10 @@ std::vector<std::uint8_t> CVirtualModule::Received() const
 std::vector<std::uint8_t> CVirtualModule::TakeReceived()
 {
     std::lock_guard lock(m_pState->mutex);
-    return std::exchange(m_pState->received, {});
+    std::vector<std::uint8_t> taken(m_pState->received.begin(), m_pState->received.end());
+    m_pState->received.clear();
+    m_pState->receivedCount = 0;
+    return taken;
 }
 
 void CVirtualModule::ClearReceived()

@@ -122,8 +122,8 @@ public:
     // frames (refused ones included, unknown bytes not).
     std::vector<std::uint8_t> Received() const;
     void ClearReceived();
-    // What Received gives, cleared at the same time: no byte arriving
-    // meanwhile is lost or given twice.
+    // What Received gives, cleared at the same time (as ClearReceived
+    // clears): no byte arriving meanwhile is lost or given twice.
     std::vector<std::uint8_t> TakeReceived();
     std::uint32_t CommandCount() const;
 

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "link/CComPort.h"
+
 namespace
 {
 constexpr const char* kUsage =
@@ -8,7 +10,7 @@ constexpr const char* kUsage =
     "Paints 128 x 64 pictures and burns them into the pages of an OLED display\n"
     "module on a serial line.\n"
     "\n"
-    "  --port DEVICE  the module's serial device (default /dev/ttyS4, COM5)\n"
+    "  --port DEVICE  the module's serial device (default: %1)\n"
     "  --simulate     start a virtual module in the program and use it\n"
     "  --offline      open no port: paint, open and save without a module\n"
     "  --help         show this text\n"
@@ -83,7 +85,7 @@ CCommandLine ParseCommandLine(const QStringList& arguments)
 
 QString UsageText()
 {
-    return QString::fromLatin1(kUsage);
+    return QString::fromLatin1(kUsage).arg(QString::fromStdString(CComPort::DefaultPortName()));
 }
 QString VersionText()
 {

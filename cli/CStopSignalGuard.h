@@ -14,6 +14,9 @@ class CModuleSession;
 // open. Signals that the program was started with ignored stay ignored; the
 // handlers found at the start are put back when the guard ends.
 //
+// On Windows the first Ctrl+C or Ctrl+Break asks for the stop in the same
+// way and a second one ends the process, whose handles the system closes.
+//
 // The session must outlive the guard; one guard at a time. Close the port
 // while the guard lives, so that the close's wait is covered too.
 class CStopSignalGuard

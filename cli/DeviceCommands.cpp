@@ -50,7 +50,7 @@ std::optional<CDeviceArgs> ParseDeviceArgs(std::span<const std::string_view> arg
     {
         if (args[i] == "--port" && i + 1 < args.size())
         {
-            parsed.port = std::string(args[++i]);
+            parsed.port = CComPort::DeviceForPortName(args[++i]);
         }
         else if (args[i].starts_with("--"))
         {

@@ -4,7 +4,8 @@
 // program was started without (>&-), so that no file the program opens (a
 // serial port) takes the place of standard output or error and gets its
 // texts. Writes there still fail and are reported (CloseStandardStreams).
-// Call it first thing in main.
+// Call it first thing in main. On Windows, where a port takes none of these
+// descriptors, it makes standard output and error binary instead.
 void ReserveStandardDescriptors();
 
 // Flushes and closes standard output, then standard error, so that a write

@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 #include "cli/StandardStreams.h"
+#include "link/CComPort.h"
 
 #include <cstdio>
 #include <new>
@@ -16,7 +17,7 @@ constexpr const char* kUsage =
     "  glyphora-cli display PAGE [--port DEVICE]\n"
     "  glyphora-cli clear [--port DEVICE]\n"
     "  glyphora-cli erase FROM TO [--port DEVICE]\n"
-    "  glyphora-cli --help\n"
+    "  glyphora-cli --help | --version\n"
     "\n"
     "convert  turns a 128 x 64 24-bit BMP picture into the module's 1024-byte page\n"
     "         image (bin), a C array (c) or the black-and-white picture (bmp); the\n"
@@ -28,13 +29,13 @@ constexpr const char* kUsage =
     "clear    clears the module's screen.\n"
     "erase    erases pages FROM to TO (0-511), about a second a page.\n"
     "\n"
-    "DEVICE is the module's serial device; the default is /dev/ttyS4 (COM5).\n"
+    "DEVICE is the module's serial device; the default is %s.\n"
     "Exit status: 0 when the module answered every command (convert: the\n"
     "picture was written), 1 otherwise, 2 for wrong usage.\n";
 
 int Usage(std::FILE* stream, int exitCode)
 {
-    std::fputs(kUsage, stream);
+    std::fprintf(stream, kUsage, CComPort::DefaultPortName().c_str());
     return exitCode;
 }
 
@@ -49,6 +50,11 @@ int RunCommandLine(const std::vector<std::string_view>& args)
     if (command == "--help" || command == "-h" || command == "help")
     {
         return Usage(stdout, kExitOk);
+    }
+    if (command == "--version")
+    {
+        std::printf("glyphora-cli %s\n", GLYPHORA_VERSION);
+        return kExitOk;
     }
     const std::span<const std::string_view> rest(args.begin() + 1, args.end());
     for (std::string_view arg : rest)

@@ -1,9 +1,10 @@
 #include "image/ByteSource.h"
 
+#include "util/ReadOnlyFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -41,9 +42,8 @@ CByteSource::~CByteSource()
 std::optional<CByteSource> CByteSource::OpenFile(const std::filesystem::path& path,
                                                  std::string* pReason)
 {
-    // O_NONBLOCK keeps a pipe with no writer from holding the open forever;
-    // it is refused below, and reads of a regular file do not heed the flag.
-    const int hFile = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // A pipe with no writer does not hold the open; it is refused below.
+    const int hFile = OpenReadOnly(path);
     if (hFile < 0)
     {
         SetReason(pReason, std::strerror(errno));
@@ -90,7 +90,7 @@ std::optional<std::size_t> CByteSource::ReadAt(std::uint64_t offset, std::span<s
     std::size_t got = 0;
     while (got < to.size())
     {
-        const ssize_t n = pread(m_hFile, to.data() + got, to.size() - got, off_t(offset + got));
+        const std::int64_t n = ReadFileAt(m_hFile, offset + got, to.data() + got, to.size() - got);
         if (n < 0 && errno == EINTR)
         {
             continue;

@@ -1,22 +1,25 @@
 #pragma once
 
-#include <semaphore.h>
 #include <string>
 
-// The process-wide, named "waitCloseEvent": a POSIX named semaphore that is
-// set every time the module's open port is closed, so that another process
-// can wait for the port to be free. It behaves as an automatic-reset event:
-// setting it when it is set already leaves its value at 1, and a waiter that
-// takes it resets it.
+// The process-wide, named "waitCloseEvent", set every time the module's open
+// port is closed, so that another process can wait for the port to be free.
+// It is an automatic-reset event: setting it when it is set already changes
+// nothing, and a waiter that takes it resets it. On Windows it is the named
+// event object itself (CCloseEventWin32.cpp, in the session's namespace);
+// elsewhere a POSIX named semaphore that behaves so (CCloseEventPosix.cpp),
+// whose value stays at 1 when set again.
 //
-// The first program to run creates it for its own user alone (mode 0600):
+// On POSIX the first program to run creates it for its own user alone (mode 0600):
 // only that user's programs can set it and wait on it. A semaphore that
 // anyone could set would let any local user announce "port free" at will,
 // and one that anyone could take would let them swallow the announcement.
 class CCloseEvent
 {
 public:
-    static constexpr const char* kDefaultName = "/waitCloseEvent";
+    // "waitCloseEvent" in the system's namespace of such objects:
+    // "/waitCloseEvent" on POSIX, "waitCloseEvent" on Windows.
+    static const char* const kDefaultName;
 
     // Creates the semaphore, or opens it when it exists; if neither works
     // (another user's semaphore, say) the event does nothing and Problem
@@ -26,7 +29,7 @@ public:
     CCloseEvent(const CCloseEvent&) = delete;
     CCloseEvent& operator=(const CCloseEvent&) = delete;
 
-    bool IsValid() const { return m_hEvent != SEM_FAILED; }
+    bool IsValid() const { return m_hEvent != nullptr; }
     const std::string& Name() const { return m_name; }
     // Empty when the event works; otherwise one sentence naming the event
     // and the system's reason, for the program to show once.
@@ -36,6 +39,6 @@ public:
 
 private:
     std::string m_name;
-    sem_t* m_hEvent;
+    void* m_hEvent; // the system's handle (a semaphore, an event); null when none
     std::string m_problem;
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class CCloseEvent;
 
@@ -15,7 +16,8 @@ class CCloseEvent;
 // it knows the line is lost and every read and write on it fails at once.
 //
 // The header holds for every platform; each platform's device handling lives
-// in a file of its own (CComPortPosix.cpp here).
+// in a file of its own: CComPortPosix.cpp on a terminal device,
+// CComPortWin32.cpp on a Windows COM port.
 class CComPort
 {
 public:
@@ -23,9 +25,17 @@ public:
     static constexpr const char* kInUseReason = "in use by another program";
 
     // The device that the module's COM port number n names on this system:
-    // COM n is /dev/ttyS(n-1), so COM5 is /dev/ttyS4.
+    // on Windows \\.\COMn; elsewhere COM n is /dev/ttyS(n-1), so COM5 is
+    // /dev/ttyS4.
     static std::string DeviceForComNumber(int comNumber);
     static std::string DefaultDevice() { return DeviceForComNumber(5); }
+    // The default port as the user knows it: "/dev/ttyS4 (COM5)", or "COM5"
+    // on Windows.
+    static std::string DefaultPortName();
+    // The device that a port name given by the user (--port) opens. On
+    // Windows "COMn" (any case, any number) becomes \\.\COMn, which COM10
+    // and up need; every other name is used as it stands.
+    static std::string DeviceForPortName(std::string_view name);
 
     // A closed port for the given device. pCloseEvent, when given, is posted
     // once every time an open port is closed; it must outlive the port.
@@ -69,7 +79,8 @@ public:
     // exclusive use (which a pseudo-terminal keeps after its holder has gone,
     // refusing every later open) and putting back the line settings found at
     // open (a terminal is left as it was). Makes only async-signal-safe calls
-    // and changes nothing else; the port is still to be closed.
+    // and changes nothing else; the port is still to be closed. On Windows the
+    // system gives the port up with the process, and this does nothing.
     void ReleaseExclusiveUse() const noexcept;
 
     // Writes count bytes and returns when they have gone out on the line: not

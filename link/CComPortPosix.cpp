@@ -1,5 +1,7 @@
-#include "link/CCloseEvent.h"
 #include "link/CComPort.h"
+
+#include "link/CCloseEvent.h"
+#include "link/CLinePacer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -19,18 +21,9 @@ namespace
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// One character at 1200 baud with a start bit, 8 data bits and a stop bit.
-constexpr auto kCharTime = std::chrono::nanoseconds(1'000'000'000 / 120);
+constexpr auto kCharTime = CLinePacer::kCharTime;
 constexpr auto kReadTimeout = 20ms;
-constexpr auto kWriteTimeoutPerByte = 10ms;
-constexpr auto kWriteTimeoutConstant = 10ms;
-constexpr auto kWriteOuterBound = 1000ms;
 constexpr auto kCloseSettle = 200ms;
-// A sleep wakes about a tenth of a millisecond late; over the 1027 writes of
-// a page that would add a second percent to a burn, so the last stretch
-// before a write's end is waited out by watching the clock. (Yielding there
-// instead lets a busy machine take the processor away for milliseconds.)
-constexpr auto kWakeUpMargin = 200us;
 // Reads of stale input that DiscardInput makes at most, so that a device
 // that keeps sending cannot hold it.
 constexpr int kMaxDiscardReads = 64;
@@ -53,25 +46,6 @@ std::string Reason(int errorNumber)
         return CComPort::kInUseReason;
     }
     return std::generic_category().message(errorNumber);
-}
-
-void SleepUntilPrecisely(Clock::time_point until)
-{
-    std::this_thread::sleep_until(until - kWakeUpMargin);
-    while (Clock::now() < until)
-    {
-    }
-}
-
-Clock::duration LineTime(std::uint32_t count)
-{
-    return kCharTime * count;
-}
-
-Clock::duration WriteTimeout(std::uint32_t count)
-{
-    return std::min<Clock::duration>(kWriteTimeoutPerByte * count + kWriteTimeoutConstant,
-                                     kWriteOuterBound);
 }
 
 enum class Readiness
@@ -193,8 +167,8 @@ struct CComPort::CNative
     // meaningful once bSavedLine is set.
     termios savedLine{};
     std::atomic<bool> bSavedLine{false};
-    // When the last byte written will have left the line at 1200 baud.
-    Clock::time_point lineFreeAt{};
+    // When the bytes written will have left the line.
+    CLinePacer pacer;
 
     bool Take(const std::string& device, std::string& reason);
     void GiveBack() const noexcept;
@@ -283,6 +257,16 @@ std::string CComPort::DeviceForComNumber(int comNumber)
     return "/dev/ttyS" + std::to_string(comNumber - 1);
 }
 
+std::string CComPort::DefaultPortName()
+{
+    return DefaultDevice() + " (COM5)";
+}
+
+std::string CComPort::DeviceForPortName(std::string_view name)
+{
+    return std::string(name);
+}
+
 CComPort::CComPort(std::string device, CCloseEvent* pCloseEvent)
     : m_device(std::move(device)), m_pCloseEvent(pCloseEvent),
       m_pNative(std::make_unique<CNative>())
@@ -311,7 +295,7 @@ bool CComPort::Open(std::string* pReason)
     }
     m_bOpen = true;
     m_bLineLost = false;
-    m_pNative->lineFreeAt = Clock::now();
+    m_pNative->pacer.Reset();
     return true;
 }
 
@@ -344,10 +328,8 @@ std::uint32_t CComPort::Write(const std::uint8_t* pBytes, std::uint32_t count)
         return 0;
     }
     const int hPort = m_pNative->hPort;
-    Clock::time_point& lineFreeAt = m_pNative->lineFreeAt;
-    // Bytes of an earlier write whose wait ran out may still be on the line;
-    // this write's time starts when they have gone.
-    const auto deadline = std::max(Clock::now(), lineFreeAt) + WriteTimeout(count);
+    CLinePacer& pacer = m_pNative->pacer;
+    const auto deadline = pacer.DeadlineFor(count);
     std::uint32_t sent = 0;
     // A write cut short by a lost line tells how much the device took; one
     // whose wait ran out tells nothing.
@@ -361,8 +343,7 @@ std::uint32_t CComPort::Write(const std::uint8_t* pBytes, std::uint32_t count)
         const ssize_t written = ::write(hPort, pBytes + sent, count - sent);
         if (written > 0)
         {
-            lineFreeAt =
-                std::max(Clock::now(), lineFreeAt) + LineTime(static_cast<std::uint32_t>(written));
+            pacer.Sent(static_cast<std::uint32_t>(written));
             sent += static_cast<std::uint32_t>(written);
             continue;
         }
@@ -390,13 +371,7 @@ std::uint32_t CComPort::Write(const std::uint8_t* pBytes, std::uint32_t count)
     // A pseudo-terminal or an adapter with a buffer of its own reports the
     // bytes gone at once; the module's reply waits must start only after the
     // bytes have really left the line.
-    if (lineFreeAt > deadline)
-    {
-        std::this_thread::sleep_until(deadline);
-        return 0;
-    }
-    SleepUntilPrecisely(lineFreeAt);
-    return count;
+    return pacer.WaitUntilLineFree(deadline) ? count : 0;
 }
 
 CComPort::ReadOutcome CComPort::ReadByte(std::uint8_t& byte)

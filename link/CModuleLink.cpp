@@ -18,9 +18,15 @@ constexpr std::uint32_t kClearWaitMs = 100;
 constexpr std::uint32_t kConnectSettleMs = 10;
 constexpr int kReplyAttempts = 3;
 
+// Sleeps at least waitMs: a sleep of the steady clock may end a little early
+// on Windows, whose timer counts in ticks of its own.
 void Sleep(std::uint32_t waitMs)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_until(deadline);
+    }
 }
 
 // Command byte, page high byte, page low byte.

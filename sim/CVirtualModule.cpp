@@ -21,6 +21,7 @@
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -689,6 +690,15 @@ std::vector<std::uint8_t> CVirtualModule::Received() const
 {
     std::lock_guard lock(m_pState->mutex);
     return std::vector<std::uint8_t>(m_pState->received.begin(), m_pState->received.end());
+}
+
+std::vector<std::uint8_t> CVirtualModule::TakeReceived()
+{
+    std::lock_guard lock(m_pState->mutex);
+    std::vector<std::uint8_t> taken(m_pState->received.begin(), m_pState->received.end());
+    m_pState->received.clear();
+    m_pState->receivedCount = 0;
+    return taken;
 }
 
 void CVirtualModule::ClearReceived()

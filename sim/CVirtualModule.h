@@ -122,6 +122,9 @@ public:
     // frames (refused ones included, unknown bytes not).
     std::vector<std::uint8_t> Received() const;
     void ClearReceived();
+    // What Received gives, cleared at the same time (as ClearReceived
+    // clears): no byte arriving meanwhile is lost or given twice.
+    std::vector<std::uint8_t> TakeReceived();
     std::uint32_t CommandCount() const;
 
     // Waits until at least byteCount bytes have been received since the last

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +24,8 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
-    "Usage: glyphora-module-sim [--screen FILE] [--store FILE] [misbehaviour...]\n"
+    "Usage: glyphora-module-sim [--screen FILE] [--store FILE] [--received FILE]\n"
+    "                           [misbehaviour...]\n"
     "\n"
     "Opens a pseudo-terminal and answers on it as the 128 x 64 OLED display module\n"
     "does. The first line of output is the device to use, e.g.\n"
@@ -33,6 +35,8 @@ constexpr const char* kUsage =
     "  --screen FILE       write the module's screen as a 128 x 64 BMP file after\n"
     "                      every change\n"
     "  --store FILE        keep the 512 pages in FILE between runs\n"
+    "  --received FILE     append every byte received to FILE, within 0.1 s of\n"
+    "                      its arrival (FILE is emptied at start)\n"
     "\n"
     "Misbehaviours, for trying out failures:\n"
     "  --silent            answer nothing\n"
@@ -81,6 +85,7 @@ struct COptions
     CModuleFaults faults;
     std::optional<std::string_view> screenFile;
     std::optional<std::string_view> storeFile;
+    std::optional<std::string_view> receivedFile;
     bool bHelp = false;
 };
 
@@ -100,9 +105,9 @@ CParsedOptions ParseOptions(const std::vector<std::string_view>& args)
         parsed.error = std::move(error);
         return parsed;
     };
-    constexpr std::string_view kValued[] = {"--screen",       "--store",        "--wrong-reply",
-                                            "--silent-for",   "--stray",        "--delay",
-                                            "--silent-after", "--hang-up-after"};
+    constexpr std::string_view kValued[] = {"--screen",      "--store",        "--received",
+                                            "--wrong-reply", "--silent-for",   "--stray",
+                                            "--delay",       "--silent-after", "--hang-up-after"};
     for (std::size_t i = 0; i < args.size(); ++i)
     {
         const std::string_view arg = args[i];
@@ -129,7 +134,8 @@ CParsedOptions ParseOptions(const std::vector<std::string_view>& args)
         const std::optional<std::uint32_t> count = ParseCount(value);
         const std::optional<std::uint8_t> byte = ParseHexByte(value);
         const bool bTakesByte = arg == "--wrong-reply" || arg == "--silent-for";
-        const bool bTakesCount = !bTakesByte && arg != "--screen" && arg != "--store";
+        const bool bTakesCount =
+            !bTakesByte && arg != "--screen" && arg != "--store" && arg != "--received";
         if (bTakesByte && !byte)
         {
             return wrong(std::string(arg) + " takes a byte in hexadecimal (00 to FF), not " +
@@ -146,6 +152,10 @@ CParsedOptions ParseOptions(const std::vector<std::string_view>& args)
         else if (arg == "--store")
         {
             options.storeFile = value;
+        }
+        else if (arg == "--received")
+        {
+            options.receivedFile = value;
         }
         else if (arg == "--wrong-reply")
         {
@@ -181,17 +191,32 @@ CParsedOptions ParseOptions(const std::vector<std::string_view>& args)
     return parsed;
 }
 
-// Waits for a stop signal, or for the module to hang up.
-void ServeUntilStopped(const CVirtualModule& module, const sigset_t& stopSignals)
+// Moves what the module received since the last call to the end of the log.
+void AppendReceived(CVirtualModule& module, std::FILE* pLog)
+{
+    if (pLog == nullptr)
+    {
+        return;
+    }
+    const std::vector<std::uint8_t> received = module.TakeReceived();
+    std::fwrite(received.data(), 1, received.size(), pLog);
+    std::fflush(pLog);
+}
+
+// Waits for a stop signal, or for the module to hang up, keeping the log of
+// received bytes (when there is one) up to date meanwhile.
+void ServeUntilStopped(CVirtualModule& module, const sigset_t& stopSignals, std::FILE* pLog)
 {
     const timespec slice{0, 100'000'000};
     while (!module.HasHungUp())
     {
+        AppendReceived(module, pLog);
         if (::sigtimedwait(&stopSignals, nullptr, &slice) >= 0)
         {
-            return;
+            break;
         }
     }
+    AppendReceived(module, pLog);
 }
 } // namespace
 
@@ -209,6 +234,21 @@ int main(int argc, char** argv)
     {
         std::fputs(kUsage, stdout);
         return kExitOk;
+    }
+
+    // Opened before the stop signals are blocked, so that Ctrl+C still ends
+    // an open that waits (a FIFO without a reader).
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> pLog(nullptr, std::fclose);
+    if (options->receivedFile)
+    {
+        const std::string path(*options->receivedFile);
+        pLog.reset(std::fopen(path.c_str(), "wb"));
+        if (!pLog)
+        {
+            std::fprintf(stderr, "glyphora-module-sim: could not start: cannot write %s: %s\n",
+                         path.c_str(), std::strerror(errno));
+            return kExitFailed;
+        }
     }
 
     // Blocked before the module's thread starts, so that the signals stay
@@ -253,8 +293,9 @@ int main(int argc, char** argv)
         module.Stop();
         return kExitFailed;
     }
-    ServeUntilStopped(module, stopSignals);
+    ServeUntilStopped(module, stopSignals, pLog.get());
     module.Stop();
+    AppendReceived(module, pLog.get());
     // A line that failed has been reported by the message handler.
     return module.HangUpReason().empty() ? kExitOk : kExitFailed;
 }

@@ -97,7 +97,8 @@ TEST(ConvertCommand, GivesThePageImageOfPicturesFromOtherPrograms)
         EXPECT_EQ(toStdout.out, expected);
 
         CTempFolder folder;
-        const CCliResult toFile = RunCli({"convert", Data(c.picture), "-o", folder / "out.bin"});
+        const CCliResult toFile =
+            RunCli({"convert", Data(c.picture), "-o", (folder / "out.bin").string()});
         EXPECT_EQ(toFile.exitCode, 0) << toFile.err;
         EXPECT_TRUE(toFile.out.empty());
         EXPECT_EQ(ReadBytes(folder / "out.bin"), expected);
@@ -206,8 +207,9 @@ TEST(ConvertCommand, RefusedPictureLeavesNoOutput)
     WriteBytes(folder / "cut.bmp", cut);
 
     const std::string pictures[] = {
-        Data("pattern-127x64.bmp"), Data("pattern-128x65.bmp"), Data("shapes-128x64-rgba.bmp"),
-        folder / "text.bmp",        folder / "cut.bmp",
+        Data("pattern-127x64.bmp"),     Data("pattern-128x65.bmp"),
+        Data("shapes-128x64-rgba.bmp"), (folder / "text.bmp").string(),
+        (folder / "cut.bmp").string(),
     };
     for (const std::string& picture : pictures)
     {
@@ -404,6 +406,14 @@ TEST(ConvertCommand, WrongUsagePrintsTheUsageAndExits2)
         EXPECT_TRUE(result.out.empty());
     }
     EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST(CliVersion, VersionPrintsTheProgramsVersionAndExits0)
+{
+    const CCliResult result = RunCli({"--version"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.OutText(), "glyphora-cli " GLYPHORA_VERSION "\n");
+    EXPECT_TRUE(result.err.empty());
 }
 
 TEST(ConvertCommand, HelpPrintsTheUsageAndExits0)

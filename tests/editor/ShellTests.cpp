@@ -65,6 +65,33 @@ TEST_F(MainWindowTest, ShowsTheCaptionAndTheEditorTab)
     EXPECT_FALSE(m_pDialog->windowIcon().isNull());
 }
 
+TEST_F(MainWindowTest, IconsArePicturesOneTwoNineSmallAndOneTwoEightLarge)
+{
+    // Against the picture files themselves: an icon records the sizes it was
+    // given even when its files cannot be read. Compared premultiplied, as
+    // the toolkit keeps pixmaps: a transparent pixel's colour is not kept.
+    const struct
+    {
+        int size;
+        const char* file;
+    } cases[] = {{16, "icon129-16.png"},
+                 {24, "icon129-24.png"},
+                 {32, "icon128-32.png"},
+                 {48, "icon128-48.png"}};
+    const QIcon icon = m_pDialog->windowIcon();
+    for (const auto& c : cases)
+    {
+        const QImage expected =
+            QImage(QStringLiteral(GLYPHORA_APP_RES_DIR "/") + QLatin1String(c.file))
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_FALSE(expected.isNull()) << c.file;
+        const QImage shown = icon.pixmap(QSize(c.size, c.size))
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(shown, expected) << c.size << " pixels: not " << c.file;
+    }
+}
+
 TEST_F(MainWindowTest, CannotBeMinimizedMaximizedOrResized)
 {
     const Qt::WindowFlags flags = m_pDialog->windowFlags();

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <set>
 #include <sys/stat.h>
+#include <thread>
 
 namespace
 {
@@ -60,6 +61,30 @@ TEST(ModuleSimProgram, PrintsItsDeviceAndServesUntilStopped)
         EXPECT_EQ(run.out, *device + "\n");
         EXPECT_EQ(run.err, "");
     }
+}
+
+TEST(ModuleSimProgram, LogsTheBytesItReceivedWhileItRuns)
+{
+    const CTempFolder folder;
+    const std::filesystem::path log = folder / "received.bin";
+    WriteBytes(log, Bytes{0x01, 0x02}); // from an earlier run
+    CRunningSim sim({"--received", log.string()});
+    CRawLine line(sim.Device());
+    ASSERT_TRUE(line.IsOpen());
+    const Bytes display = {0x06, 0x01, 0x00};
+    EXPECT_EQ(line.AnswerTo(display), Bytes{0x5E}); // the probe behind it answers too
+    const Bytes expected = Concat({display, {0xEE}});
+    // While the module still runs: the log follows within a tenth of a second.
+    const auto deadline = Clock::now() + kAnswerBound;
+    while (ReadBytes(log) != expected && Clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_EQ(ReadBytes(log), expected);
+    line.Send({0xFC});
+    EXPECT_EQ(line.ReadUpTo(1, kAnswerBound), Bytes{0x5E});
+    EXPECT_EQ(sim.Stop().exitCode, 0);
+    EXPECT_EQ(ReadBytes(log), Concat({expected, {0xFC}}));
 }
 
 TEST(ModuleSimProgram, MisbehavesAsItsOptionsSay)

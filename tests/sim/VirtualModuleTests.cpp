@@ -83,6 +83,36 @@ TEST_F(VirtualModuleTest, RecordsEveryByteAndCountsFrames)
     EXPECT_TRUE(m_module.Received().empty());
 }
 
+TEST_F(VirtualModuleTest, TakingTheReceivedBytesWhileTheyArriveLosesNone)
+{
+    CRawLine line(m_module.DevicePath());
+    ASSERT_TRUE(line.IsOpen());
+    Bytes sent;
+    for (std::uint8_t seed = 0; seed < 8; ++seed)
+    {
+        sent = Concat({sent, WriteFrame(0x00, seed, Pattern(seed))});
+    }
+    // Sent a byte at a time, so that the module takes them one by one while
+    // they are taken from it.
+    std::thread sender(
+        [&]
+        {
+            for (const std::uint8_t byte : sent)
+            {
+                line.Send({byte});
+            }
+        });
+    Bytes taken;
+    const auto deadline = Clock::now() + kAnswerBound;
+    while (taken.size() < sent.size() && Clock::now() < deadline)
+    {
+        taken = Concat({taken, m_module.TakeReceived()});
+    }
+    sender.join();
+    EXPECT_EQ(taken, sent);
+    EXPECT_TRUE(m_module.TakeReceived().empty());
+}
+
 TEST_F(VirtualModuleTest, KeepsPagesAndTheScreen)
 {
     struct Case

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <span>
 #include <string>
@@ -17,10 +18,16 @@ class CTempFolder
 public:
     CTempFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "glyphora-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt)
         {
-            m_path = pattern;
+            const std::filesystem::path candidate =
+                std::filesystem::temp_directory_path() / ("glyphora-" + std::to_string(random()));
+            std::error_code error;
+            if (std::filesystem::create_directory(candidate, error))
+            {
+                m_path = candidate;
+            }
         }
     }
     ~CTempFolder()

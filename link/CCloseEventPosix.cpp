@@ -2,15 +2,28 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <semaphore.h>
 #include <system_error>
 
 namespace
 {
 constexpr mode_t kOwnerOnly = 0600;
+
+sem_t* Semaphore(void* hEvent)
+{
+    return static_cast<sem_t*>(hEvent);
 }
 
-CCloseEvent::CCloseEvent(std::string name)
-    : m_name(std::move(name)), m_hEvent(::sem_open(m_name.c_str(), O_CREAT, kOwnerOnly, 0))
+void* OpenOrCreate(const std::string& name)
+{
+    sem_t* hSemaphore = ::sem_open(name.c_str(), O_CREAT, kOwnerOnly, 0);
+    return hSemaphore == SEM_FAILED ? nullptr : hSemaphore;
+}
+} // namespace
+
+const char* const CCloseEvent::kDefaultName = "/waitCloseEvent";
+
+CCloseEvent::CCloseEvent(std::string name) : m_name(std::move(name)), m_hEvent(OpenOrCreate(m_name))
 {
     if (!IsValid())
     {
@@ -27,7 +40,7 @@ CCloseEvent::~CCloseEvent()
 {
     if (IsValid())
     {
-        ::sem_close(m_hEvent);
+        ::sem_close(Semaphore(m_hEvent));
     }
 }
 
@@ -41,9 +54,9 @@ void CCloseEvent::Post()
     // that nobody waits on would otherwise count every close of every run
     // and let a later waiter through while the port is in use again.
     int value = 0;
-    if (::sem_getvalue(m_hEvent, &value) == 0 && value > 0)
+    if (::sem_getvalue(Semaphore(m_hEvent), &value) == 0 && value > 0)
     {
         return;
     }
-    ::sem_post(m_hEvent);
+    ::sem_post(Semaphore(m_hEvent));
 }

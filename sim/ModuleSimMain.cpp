@@ -199,8 +199,11 @@ void AppendReceived(CVirtualModule& module, std::FILE* pLog)
         return;
     }
     const std::vector<std::uint8_t> received = module.TakeReceived();
-    std::fwrite(received.data(), 1, received.size(), pLog);
-    std::fflush(pLog);
+    if (!received.empty())
+    {
+        std::fwrite(received.data(), 1, received.size(), pLog);
+        std::fflush(pLog);
+    }
 }
 
 // Waits for a stop signal, or for the module to hang up, keeping the log of

@@ -21,9 +21,9 @@ public:
     // "/waitCloseEvent" on POSIX, "waitCloseEvent" on Windows.
     static const char* const kDefaultName;
 
-    // Creates the semaphore, or opens it when it exists; if neither works
-    // (another user's semaphore, say) the event does nothing and Problem
-    // says why.
+    // Creates the semaphore, or opens it when it exists and is a semaphore
+    // of this program's user; otherwise (another user's semaphore, a file
+    // that is no semaphore) the event does nothing and Problem says why.
     explicit CCloseEvent(std::string name = kDefaultName);
     ~CCloseEvent();
     CCloseEvent(const CCloseEvent&) = delete;

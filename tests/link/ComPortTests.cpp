@@ -3,6 +3,7 @@
 #include "tests/link/CPtyLine.h"
 #include "tests/link/LinkTiming.h"
 #include "tests/support/CPortHolder.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/WithoutCapabilities.h"
 
 #include <algorithm>
@@ -644,4 +645,62 @@ TEST(CloseEventOfAnotherUser, SaysOnceWhyItCannotBeOpened)
     EXPECT_TRUE(own.Event().IsValid());
     EXPECT_EQ(own.Event().Problem(), "");
 }
+
+// Anyone may put a file where the semaphore lives (the folder is open to
+// all): an empty one made every program that posted the event die of
+// SIGBUS, and one of another user can be emptied by its owner at any time.
+struct CForeignSemaphoreFile
+{
+    const char* name;
+    bool bEmpty;
+    bool bOtherOwner;
+};
+
+class CloseEventOverAFile : public testing::TestWithParam<CForeignSemaphoreFile>
+{
+};
+
+TEST_P(CloseEventOverAFile, IsRefusedAndPostingDoesNothing)
+{
+    const CForeignSemaphoreFile& kind = GetParam();
+    if (kind.bOtherOwner && ::geteuid() != 0)
+    {
+        GTEST_SKIP() << "giving a file to another user needs root";
+    }
+    const std::string name = "/glyphora-link-test-" + std::to_string(::getpid()) + "-" + kind.name;
+    const std::string file = "/dev/shm/sem." + name.substr(1);
+    if (kind.bEmpty)
+    {
+        const int hFile = ::open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        ASSERT_GE(hFile, 0) << file;
+        ::close(hFile);
+    }
+    else
+    {
+        sem_t* hOther = ::sem_open(name.c_str(), O_CREAT | O_EXCL, 0666, 0);
+        ASSERT_NE(hOther, SEM_FAILED);
+        ::sem_close(hOther);
+    }
+    if (kind.bOtherOwner)
+    {
+        ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0) << file;
+    }
+    std::string problem;
+    bool bValid = true;
+    {
+        CCloseEvent event(name);
+        bValid = event.IsValid();
+        problem = event.Problem();
+        event.Post();
+    }
+    ::unlink(file.c_str());
+    EXPECT_FALSE(bValid);
+    EXPECT_NE(problem.find(name), std::string::npos) << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CloseEventOverAFile,
+                         testing::Values(CForeignSemaphoreFile{"Empty", true, false},
+                                         CForeignSemaphoreFile{"EmptyOfAnotherUser", true, true},
+                                         CForeignSemaphoreFile{"OfAnotherUser", false, true}),
+                         CaseName());
 } // namespace

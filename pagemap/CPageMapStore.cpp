@@ -1,0 +1,220 @@
+#include "pagemap/CPageMapStore.h"
+
+#include "pagemap/CMapFileLock.h"
+#include "pagemap/PageMapFormat.h"
+#include "util/SafeFileWrite.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+enum class ReadOutcome
+{
+    Read,
+    Missing,
+    Failed, // errno says why
+};
+
+// A map is at most 16 + 512 x (22 + 1024 + 1024) + 4 bytes, about 1 MiB. A
+// longer file is read only this far, so that it reads as damaged.
+constexpr std::size_t kReadLimit = 2u << 20;
+
+// The whole file, or its first kReadLimit + 1 bytes.
+ReadOutcome ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes)
+{
+    bytes.clear();
+    const int hFile = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (hFile < 0)
+    {
+        return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
+    }
+    struct stat status
+    {
+    };
+    bool bRead = ::fstat(hFile, &status) == 0;
+    if (bRead && !S_ISREG(status.st_mode))
+    {
+        errno = EINVAL;
+        bRead = false;
+    }
+    if (bRead)
+    {
+        // One byte more than the file holds, to see its end in one read.
+        bytes.resize(std::min<std::size_t>(std::size_t(status.st_size), kReadLimit) + 1);
+    }
+    std::size_t got = 0;
+    while (bRead && got < bytes.size())
+    {
+        const ssize_t n = ::read(hFile, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (n <= 0)
+        {
+            bRead = n == 0;
+            break;
+        }
+        got += std::size_t(n);
+    }
+    const int savedErrno = errno;
+    ::close(hFile);
+    errno = savedErrno;
+    bytes.resize(got);
+    return bRead ? ReadOutcome::Read : ReadOutcome::Failed;
+}
+
+std::string SetAsideWord(const CPageMapProblem& problem)
+{
+    switch (problem.fault)
+    {
+    case PageMapFault::Empty:
+        return "empty";
+    case PageMapFault::Foreign:
+        return "foreign";
+    case PageMapFault::OtherVersion:
+        return "version-" + std::to_string(problem.version);
+    case PageMapFault::Damaged:
+        break;
+    }
+    return "damaged";
+}
+
+std::string LocalTimeStamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// A name beside file that nothing has yet.
+std::filesystem::path FreeAsideName(const std::filesystem::path& file, const std::string& word)
+{
+    const std::string base = file.string() + "." + word + "-" + LocalTimeStamp();
+    std::filesystem::path aside = base;
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(aside, error) || error; ++n)
+    {
+        aside = base + "-" + std::to_string(n);
+    }
+    return aside;
+}
+
+void SetText(std::string* pText, std::string text)
+{
+    if (pText != nullptr)
+    {
+        *pText = std::move(text);
+    }
+}
+} // namespace
+
+std::optional<CPageMap> CPageMapStore::Load(std::string* pWarning, std::string* pReason) const
+{
+    return LoadLocked(false, pWarning, pReason);
+}
+
+std::optional<CPageMap> CPageMapStore::LoadLocked(bool bLockHeld, std::string* pWarning,
+                                                  std::string* pReason) const
+{
+    std::vector<std::uint8_t> bytes;
+    switch (ReadWholeFile(m_file, bytes))
+    {
+    case ReadOutcome::Missing:
+        return CPageMap();
+    case ReadOutcome::Failed:
+        SetText(pReason, "cannot read the module map " + m_file.string() + ": " +
+                             std::strerror(errno));
+        return std::nullopt;
+    case ReadOutcome::Read:
+        break;
+    }
+    CPageMapProblem problem;
+    if (std::optional<CPageMap> map = DecodePageMap(bytes, &problem))
+    {
+        return map;
+    }
+    if (!bLockHeld)
+    {
+        // Set aside under the lock, after a second look: another process may
+        // have replaced the file meanwhile.
+        std::string lockReason;
+        const CMapFileLock lock(m_file, &lockReason);
+        if (!lock.IsHeld())
+        {
+            SetText(pReason, lockReason);
+            return std::nullopt;
+        }
+        return LoadLocked(true, pWarning, pReason);
+    }
+    const std::filesystem::path aside = FreeAsideName(m_file, SetAsideWord(problem));
+    if (::rename(m_file.c_str(), aside.c_str()) != 0)
+    {
+        SetText(pReason, "the module map " + m_file.string() + " cannot be used (" +
+                             problem.reason + ") and cannot be moved aside: " +
+                             std::strerror(errno));
+        return std::nullopt;
+    }
+    SetText(pWarning, "The module map " + m_file.string() + " cannot be used (" + problem.reason +
+                          "); it was moved to " + aside.string() + " and a fresh map begun.");
+    return CPageMap();
+}
+
+bool CPageMapStore::Save(const CPageMap& map, std::string* pReason) const
+{
+    std::error_code error;
+    std::filesystem::create_directories(m_file.parent_path(), error);
+    if (error)
+    {
+        SetText(pReason, "cannot create the folder " + m_file.parent_path().string() + ": " +
+                             error.message());
+        return false;
+    }
+    const std::vector<std::uint8_t> bytes = EncodePageMap(map);
+    if (!WriteFileSafely(m_file, {bytes}))
+    {
+        SetText(pReason,
+                "cannot write the module map " + m_file.string() + ": " + std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+std::optional<CPageMap> CPageMapStore::Update(const std::function<void(CPageMap&)>& change,
+                                              std::string* pWarning, std::string* pReason) const
+{
+    std::error_code error;
+    std::filesystem::create_directories(m_file.parent_path(), error);
+    if (error)
+    {
+        SetText(pReason, "cannot create the folder " + m_file.parent_path().string() + ": " +
+                             error.message());
+        return std::nullopt;
+    }
+    const CMapFileLock lock(m_file, pReason);
+    if (!lock.IsHeld())
+    {
+        return std::nullopt;
+    }
+    std::optional<CPageMap> map = LoadLocked(true, pWarning, pReason);
+    if (!map)
+    {
+        return std::nullopt;
+    }
+    change(*map);
+    if (!Save(*map, pReason))
+    {
+        return std::nullopt;
+    }
+    return map;
+}

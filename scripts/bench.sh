@@ -2,7 +2,8 @@
 # Builds the benchmarks (Release, in build-bench) and runs them. Extra
 # arguments go to the benchmark program, e.g. --benchmark_repetitions=5.
 # Targets: PackPageImageFromCanvas under 20 us, OpenPictureIntoCanvas under
-# 200 us, PenEvent within 3 x CopyRaster.
+# 200 us, PenEvent within 3 x CopyRaster; LoadFullMap and SaveFullMap (the
+# module map) under 5 ms each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

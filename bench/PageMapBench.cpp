@@ -20,10 +20,10 @@ CPageMap FullMap()
     {
         OledPageImage image{};
         image.fill(std::uint8_t(page));
-        map.MarkWritten(page, image,
-                        {"animation-" + std::to_string(page / 10) + ".gif",
-                         std::uint32_t(page % 10), 100},
-                        1700000000000 + page);
+        map.MarkWritten(
+            page, image,
+            {"animation-" + std::to_string(page / 10) + ".gif", std::uint32_t(page % 10), 100},
+            1700000000000 + page);
     }
     return map;
 }
@@ -35,8 +35,9 @@ public:
     CBenchFolder()
     {
         const char* pBase = std::getenv("GLYPHORA_BENCH_DIR");
-        const std::filesystem::path base =
-            pBase != nullptr ? std::filesystem::path(pBase) : std::filesystem::temp_directory_path();
+        const std::filesystem::path base = pBase != nullptr
+                                               ? std::filesystem::path(pBase)
+                                               : std::filesystem::temp_directory_path();
         m_path = base / ("glyphora-map-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_path);
     }

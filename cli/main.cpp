@@ -3,6 +3,7 @@
 #include "link/CComPort.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -69,11 +70,26 @@ int RunCommandLine(const std::vector<std::string_view>& args)
     {
         exitCode = RunConvert(rest);
     }
+    else if (command == "pages")
+    {
+        exitCode = RunPages(rest);
+    }
     else if (IsDeviceCommand(command))
     {
         exitCode = RunDeviceCommand(command, rest);
     }
     return exitCode == kExitUsage ? Usage(stderr, kExitUsage) : exitCode;
+}
+// The C++ library sets memory aside at start to throw std::bad_alloc when
+// the heap runs out; a start that could not have it (nor the little the
+// command line needs) would end in std::terminate at the first failed
+// allocation, so it is refused as out of memory instead.
+bool HasRoomToStart()
+{
+    constexpr std::size_t kStartRoom = 128 * 1024;
+    void* pRoom = std::malloc(kStartRoom);
+    std::free(pRoom);
+    return pRoom != nullptr;
 }
 } // namespace
 
@@ -81,6 +97,11 @@ int main(int argc, char** argv)
 {
     ReserveStandardDescriptors();
     int exitCode = kExitFailed;
+    if (!HasRoomToStart())
+    {
+        std::fputs("glyphora-cli: out of memory\n", stderr);
+        return CloseStandardStreams(exitCode);
+    }
     try
     {
         exitCode = RunCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));

@@ -44,7 +44,8 @@ void CPageMap::MarkUnknown(std::int32_t page)
 
 std::int32_t CPageMap::KnownCount() const
 {
-    return std::int32_t(std::count_if(m_pages.begin(), m_pages.end(), [](const CPageRecord& record)
+    return std::int32_t(std::count_if(m_pages.begin(), m_pages.end(),
+                                      [](const CPageRecord& record)
                                       { return record.state != PageState::Unknown; }));
 }
 

@@ -133,8 +133,8 @@ std::optional<CPageMap> CPageMapStore::LoadLocked(bool bLockHeld, std::string* p
     case ReadOutcome::Missing:
         return CPageMap();
     case ReadOutcome::Failed:
-        SetText(pReason, "cannot read the module map " + m_file.string() + ": " +
-                             std::strerror(errno));
+        SetText(pReason,
+                "cannot read the module map " + m_file.string() + ": " + std::strerror(errno));
         return std::nullopt;
     case ReadOutcome::Read:
         break;
@@ -161,8 +161,8 @@ std::optional<CPageMap> CPageMapStore::LoadLocked(bool bLockHeld, std::string* p
     if (::rename(m_file.c_str(), aside.c_str()) != 0)
     {
         SetText(pReason, "the module map " + m_file.string() + " cannot be used (" +
-                             problem.reason + ") and cannot be moved aside: " +
-                             std::strerror(errno));
+                             problem.reason +
+                             ") and cannot be moved aside: " + std::strerror(errno));
         return std::nullopt;
     }
     SetText(pWarning, "The module map " + m_file.string() + " cannot be used (" + problem.reason +

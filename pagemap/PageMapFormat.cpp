@@ -107,9 +107,8 @@ std::vector<std::uint8_t> EncodePageMap(const CPageMap& map)
         const std::string_view name = bWritten ? std::string_view(source.fileName) : "";
         out.Unsigned(std::uint16_t(page), 2);
         out.Unsigned(std::uint8_t(record.state), 1);
-        out.Unsigned(bWritten ? (source.frame ? kHasFrame : 0) | (source.delayMs ? kHasDelay : 0)
-                              : 0,
-                     1);
+        out.Unsigned(
+            bWritten ? (source.frame ? kHasFrame : 0) | (source.delayMs ? kHasDelay : 0) : 0, 1);
         out.Unsigned(std::uint64_t(record.timeMs), 8);
         out.Unsigned(bWritten ? source.frame.value_or(0) : 0, 4);
         out.Unsigned(bWritten ? source.delayMs.value_or(0) : 0, 4);
@@ -180,13 +179,13 @@ std::optional<CPageMap> DecodePageMap(std::span<const std::uint8_t> bytes,
         const std::span<const std::uint8_t> name = in.Bytes(nameBytes);
         const bool bWritten = state == std::uint8_t(PageState::Written);
         const bool bPlainErased = state == std::uint8_t(PageState::Erased) && flags == 0 &&
-                                      frame == 0 && delayMs == 0 && nameBytes == 0;
+                                  frame == 0 && delayMs == 0 && nameBytes == 0;
         const bool bConsistent =
             !in.Failed() && page > previousPage && page < CPageMap::kPageCount &&
-            (bPlainErased ||
-             (bWritten && (flags & ~(kHasFrame | kHasDelay)) == 0 &&
-              nameBytes <= CPageMap::kMaxSourceNameBytes && ((flags & kHasFrame) != 0 || frame == 0) &&
-              ((flags & kHasDelay) != 0 || delayMs == 0)));
+            (bPlainErased || (bWritten && (flags & ~(kHasFrame | kHasDelay)) == 0 &&
+                              nameBytes <= CPageMap::kMaxSourceNameBytes &&
+                              ((flags & kHasFrame) != 0 || frame == 0) &&
+                              ((flags & kHasDelay) != 0 || delayMs == 0)));
         if (!bConsistent)
         {
             return Refuse(pProblem, PageMapFault::Damaged,

@@ -118,13 +118,15 @@ struct CVirtualModule::CState
     std::filesystem::path storeFile;
     std::filesystem::path screenFile;
     std::function<void()> screenChangedHandler;
+    std::function<void(const CReceivedFrame&)> frameHandler;
     std::function<void(const std::string&)> messageHandler;
     std::vector<OledPageImage> pages = std::vector<OledPageImage>(kPageCount, OledPageImage{});
     OledPageImage screen{};
     std::optional<int> shownPage;
-    std::deque<std::uint8_t> received; // the latest kReceivedLogLimit bytes
-    std::uint64_t receivedCount = 0;   // since ClearReceived
-    std::uint64_t totalReceived = 0;   // not reset by ClearReceived: the hang-up counts all
+    std::deque<std::uint8_t> received;         // the latest kReceivedLogLimit bytes
+    std::uint64_t receivedCount = 0;           // since ClearReceived
+    std::deque<CReceivedFrame> receivedFrames; // the latest kReceivedLogLimit frames
+    std::uint64_t totalReceived = 0;           // not reset by ClearReceived: the hang-up counts all
     std::uint32_t commandCount = 0;
     bool bHungUp = false;
     std::string hangUpReason;
@@ -140,6 +142,7 @@ struct CVirtualModule::CState
     std::thread thread;
     std::vector<std::uint8_t> frame;
     Clock::time_point lastByteAt{};
+    Clock::time_point frameBegan{}; // when the frame's first byte was read
     Clock::time_point nextExclusiveCheck{};
     std::deque<CPendingReply> pendingReplies;
 
@@ -389,15 +392,31 @@ void CVirtualModule::CState::TakeBytes(const std::uint8_t* pBytes, std::size_t c
             LogReceived(pBytes[i]); // an unknown command byte
             continue;
         }
+        if (frame.empty())
+        {
+            frameBegan = now;
+        }
         frame.push_back(pBytes[i]);
         if (frame.size() < FrameLength(frame.front()))
         {
             LogReceived(pBytes[i]);
             continue;
         }
+        const CReceivedFrame taken{frameBegan, frame.front(),
+                                   frame.size() >= 3 ? frame[1] << 8 | frame[2] : -1};
+        receivedFrames.push_back(taken);
+        if (receivedFrames.size() > kReceivedLogLimit)
+        {
+            receivedFrames.pop_front();
+        }
+        const std::function<void(const CReceivedFrame&)> frameTold = frameHandler;
         CFrameEffects effects = CarryOutFrame();
         frame.clear();
         lock.unlock();
+        if (frameTold)
+        {
+            frameTold(taken);
+        }
         ApplyEffects(std::move(effects));
         lock.lock();
         // Counted once its frame has been carried out, for WaitForReceived.
@@ -656,6 +675,12 @@ void CVirtualModule::SetScreenFile(std::filesystem::path path)
     m_pState->screenFile = std::move(path);
 }
 
+void CVirtualModule::SetFrameHandler(std::function<void(const CReceivedFrame&)> handler)
+{
+    std::lock_guard lock(m_pState->mutex);
+    m_pState->frameHandler = std::move(handler);
+}
+
 void CVirtualModule::SetScreenChangedHandler(std::function<void()> handler)
 {
     std::lock_guard lock(m_pState->mutex);
@@ -701,10 +726,18 @@ std::vector<std::uint8_t> CVirtualModule::TakeReceived()
     return taken;
 }
 
+std::vector<CReceivedFrame> CVirtualModule::ReceivedFrames() const
+{
+    std::lock_guard lock(m_pState->mutex);
+    return std::vector<CReceivedFrame>(m_pState->receivedFrames.begin(),
+                                       m_pState->receivedFrames.end());
+}
+
 void CVirtualModule::ClearReceived()
 {
     std::lock_guard lock(m_pState->mutex);
     m_pState->received.clear();
+    m_pState->receivedFrames.clear();
     m_pState->receivedCount = 0;
 }
 

@@ -32,6 +32,14 @@ struct CModuleFaults
     std::vector<std::uint8_t> silentForCommands;
 };
 
+// A complete frame as the module took it.
+struct CReceivedFrame
+{
+    std::chrono::steady_clock::time_point time; // when its first byte was read from the line
+    std::uint8_t command = 0;
+    std::int32_t page = -1; // -1 for frames without a page (probe, clear)
+};
+
 // A stand-in for the display module on a pseudo-terminal. It keeps 512 pages
 // and which page its screen shows, and answers the frames as the module does:
 // EE to the probe (EE), 5E to erase (08 hi lo), write (05 hi lo + 1024
@@ -101,6 +109,10 @@ public:
     // clear), with no lock held: the handler may call the accessors. May be
     // replaced at any time; a call already under way ends with the old one.
     void SetScreenChangedHandler(std::function<void()> handler);
+    // Each complete frame is told to the handler on the module's thread as
+    // it is taken, before it is answered, with no lock held. May be replaced
+    // at any time.
+    void SetFrameHandler(std::function<void(const CReceivedFrame&)> handler);
 
     // Told, on the module's thread with no lock held, one sentence about
     // each thing that went wrong while it runs: an erase or write it could
@@ -121,6 +133,10 @@ public:
     // up to the latest kReceivedLogLimit of them; the count of complete
     // frames (refused ones included, unknown bytes not).
     std::vector<std::uint8_t> Received() const;
+    // The complete frames taken since the last ClearReceived (refused ones
+    // included, unknown bytes and dropped frames not), with their times, up
+    // to the latest kReceivedLogLimit of them.
+    std::vector<CReceivedFrame> ReceivedFrames() const;
     void ClearReceived();
     // What Received gives, cleared at the same time (as ClearReceived
     // clears): no byte arriving meanwhile is lost or given twice.

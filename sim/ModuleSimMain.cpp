@@ -6,15 +6,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -37,6 +40,10 @@ constexpr const char* kUsage =
     "  --store FILE        keep the 512 pages in FILE between runs\n"
     "  --received FILE     append every byte received to FILE, within 0.1 s of\n"
     "                      its arrival (FILE is emptied at start)\n"
+    "  --frame-log FILE    write a line for every frame received: the time its\n"
+    "                      first byte was read (seconds of the system's monotonic\n"
+    "                      clock), the command byte in hex and the page (-1 for\n"
+    "                      none), e.g. \"1234.567890 06 100\"\n"
     "\n"
     "Misbehaviours, for trying out failures:\n"
     "  --silent            answer nothing\n"
@@ -86,6 +93,7 @@ struct COptions
     std::optional<std::string_view> screenFile;
     std::optional<std::string_view> storeFile;
     std::optional<std::string_view> receivedFile;
+    std::optional<std::string_view> frameLogFile;
     bool bHelp = false;
 };
 
@@ -105,9 +113,9 @@ CParsedOptions ParseOptions(const std::vector<std::string_view>& args)
         parsed.error = std::move(error);
         return parsed;
     };
-    constexpr std::string_view kValued[] = {"--screen",      "--store",        "--received",
-                                            "--wrong-reply", "--silent-for",   "--stray",
-                                            "--delay",       "--silent-after", "--hang-up-after"};
+    constexpr std::string_view kValued[] = {
+        "--screen",     "--store", "--received", "--frame-log",    "--wrong-reply",
+        "--silent-for", "--stray", "--delay",    "--silent-after", "--hang-up-after"};
     for (std::size_t i = 0; i < args.size(); ++i)
     {
         const std::string_view arg = args[i];
@@ -134,8 +142,8 @@ CParsedOptions ParseOptions(const std::vector<std::string_view>& args)
         const std::optional<std::uint32_t> count = ParseCount(value);
         const std::optional<std::uint8_t> byte = ParseHexByte(value);
         const bool bTakesByte = arg == "--wrong-reply" || arg == "--silent-for";
-        const bool bTakesCount =
-            !bTakesByte && arg != "--screen" && arg != "--store" && arg != "--received";
+        const bool bTakesCount = !bTakesByte && arg != "--screen" && arg != "--store" &&
+                                 arg != "--received" && arg != "--frame-log";
         if (bTakesByte && !byte)
         {
             return wrong(std::string(arg) + " takes a byte in hexadecimal (00 to FF), not " +
@@ -156,6 +164,10 @@ CParsedOptions ParseOptions(const std::vector<std::string_view>& args)
         else if (arg == "--received")
         {
             options.receivedFile = value;
+        }
+        else if (arg == "--frame-log")
+        {
+            options.frameLogFile = value;
         }
         else if (arg == "--wrong-reply")
         {
@@ -206,6 +218,61 @@ void AppendReceived(CVirtualModule& module, std::FILE* pLog)
     }
 }
 
+// One line of the frame log, written at once so that a reader can follow it.
+void LogFrame(std::FILE* pLog, const CReceivedFrame& frame)
+{
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(frame.time.time_since_epoch())
+            .count();
+    std::fprintf(pLog, "%lld.%06lld %02X %d\n", static_cast<long long>(micros / 1000000),
+                 static_cast<long long>(micros % 1000000), unsigned(frame.command),
+                 int(frame.page));
+    std::fflush(pLog);
+}
+
+// The frame log, opened to append so that a reader that empties it meanwhile
+// gets the next lines at its start; nullptr, with errno, when it cannot be.
+std::FILE* OpenFrameLog(const std::string& path)
+{
+    const int hLog =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
+    std::FILE* pLog = hLog < 0 ? nullptr : ::fdopen(hLog, "a");
+    if (pLog == nullptr && hLog >= 0)
+    {
+        const int savedErrno = errno;
+        ::close(hLog);
+        errno = savedErrno;
+    }
+    return pLog;
+}
+
+std::FILE* OpenReceivedLog(const std::string& path)
+{
+    return std::fopen(path.c_str(), "wb");
+}
+
+using CLogFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// Opens the log named by file, when there is one, with open; false, and the
+// reason told, when it cannot be written.
+bool OpenLog(const std::optional<std::string_view>& file, std::FILE* (*open)(const std::string&),
+             CLogFile& pLog)
+{
+    if (!file)
+    {
+        return true;
+    }
+    const std::string path(*file);
+    pLog.reset(open(path));
+    if (!pLog)
+    {
+        std::fprintf(stderr, "glyphora-module-sim: could not start: cannot write %s: %s\n",
+                     path.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
 // Waits for a stop signal, or for the module to hang up, keeping the log of
 // received bytes (when there is one) up to date meanwhile.
 void ServeUntilStopped(CVirtualModule& module, const sigset_t& stopSignals, std::FILE* pLog)
@@ -241,17 +308,12 @@ int main(int argc, char** argv)
 
     // Opened before the stop signals are blocked, so that Ctrl+C still ends
     // an open that waits (a FIFO without a reader).
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> pLog(nullptr, std::fclose);
-    if (options->receivedFile)
+    CLogFile pLog(nullptr, std::fclose);
+    CLogFile pFrameLog(nullptr, std::fclose);
+    if (!OpenLog(options->receivedFile, OpenReceivedLog, pLog) ||
+        !OpenLog(options->frameLogFile, OpenFrameLog, pFrameLog))
     {
-        const std::string path(*options->receivedFile);
-        pLog.reset(std::fopen(path.c_str(), "wb"));
-        if (!pLog)
-        {
-            std::fprintf(stderr, "glyphora-module-sim: could not start: cannot write %s: %s\n",
-                         path.c_str(), std::strerror(errno));
-            return kExitFailed;
-        }
+        return kExitFailed;
     }
 
     // Blocked before the module's thread starts, so that the signals stay
@@ -280,6 +342,11 @@ int main(int argc, char** argv)
     if (options->screenFile)
     {
         module.SetScreenFile(*options->screenFile);
+    }
+    if (pFrameLog)
+    {
+        module.SetFrameHandler([pLogged = pFrameLog.get()](const CReceivedFrame& frame)
+                               { LogFrame(pLogged, frame); });
     }
     std::string failure;
     if (!module.Start(&failure))

@@ -56,15 +56,32 @@ TEST(ModuleMapLocation, FollowsXdgDataHomeElseTheHomeFolder)
 
 TEST(ModuleMapLocation, TakesOnlyNamesThatStayInTheFolder)
 {
-    const char* const usable[] = {"default", "desk", "Module_2", "a.b-c", "_x", "7",
-                                  "0123456789012345678901234567890123456789012345678901234567890123"};
+    const char* const usable[] = {
+        "default",
+        "desk",
+        "Module_2",
+        "a.b-c",
+        "_x",
+        "7",
+        "0123456789012345678901234567890123456789012345678901234567890123"};
     for (const char* pName : usable)
     {
         EXPECT_EQ(CheckModuleName(pName), "") << pName;
     }
     const char* const refused[] = {
-        "",      ".",      "..",    "../x",     "/etc/passwd", "a/b", "a\\b",  ".hidden",
-        "-rf",   "with space", "caf\xc3\xa9", "tab\t", "new\nline",
+        "",
+        ".",
+        "..",
+        "../x",
+        "/etc/passwd",
+        "a/b",
+        "a\\b",
+        ".hidden",
+        "-rf",
+        "with space",
+        "caf\xc3\xa9",
+        "tab\t",
+        "new\nline",
         "01234567890123456789012345678901234567890123456789012345678901234"};
     const CEnvironmentVariable dataHome("XDG_DATA_HOME", "/srv/data");
     for (const char* pName : refused)

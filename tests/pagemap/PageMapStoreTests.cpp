@@ -118,11 +118,12 @@ TEST(PageMapStore, SetsAsideAFileItCannotUseAndBeginsAFreshMap)
                     aside.push_back(entry.path());
                 }
             }
-            ASSERT_EQ(aside.size(), bUpdate ? 2u : 1u) << "a second set-aside gets a name of its own";
+            ASSERT_EQ(aside.size(), bUpdate ? 2u : 1u)
+                << "a second set-aside gets a name of its own";
             const std::filesystem::path last = aside.size() == 1 ? aside[0] : aside[1];
-            EXPECT_TRUE(std::regex_match(aside[0].filename().string(),
-                                         std::regex(std::string("m\\.pages\\.") + c.word +
-                                                    "-\\d{8}-\\d{6}(-\\d+)?")))
+            EXPECT_TRUE(std::regex_match(
+                aside[0].filename().string(),
+                std::regex(std::string("m\\.pages\\.") + c.word + "-\\d{8}-\\d{6}(-\\d+)?")))
                 << aside[0];
             EXPECT_EQ(ReadBytes(last), c.bytes);
             EXPECT_NE(warning.find(store.File().string()), std::string::npos) << warning;
@@ -218,8 +219,9 @@ TEST(PageMapStore, UpdatesFromTwoProcessesAtOnceAreBothKept)
             for (std::int32_t i = 0; i < kPagesEach; ++i)
             {
                 const std::int32_t page = 2 * i + child;
-                bAllKept = store.Update([page](CPageMap& map)
-                                        { map.MarkWritten(page, Filled(0x42), {}, page); })
+                bAllKept = store
+                               .Update([page](CPageMap& map)
+                                       { map.MarkWritten(page, Filled(0x42), {}, page); })
                                .has_value() &&
                            bAllKept;
             }

@@ -167,6 +167,36 @@ TEST(ModuleSimProgram, KeepsItsPagesAndWritesItsScreen)
 
 // Wrong usage (exit 2, the usage text after the line) names the option at
 // fault; a failed start (exit 1) says what failed.
+TEST(ModuleSimProgram, LogsEveryFrameWithItsTime)
+{
+    const CTempFolder folder;
+    const std::filesystem::path log = folder / "frames.log";
+    {
+        CRunningSim sim({"--frame-log", log.string()});
+        CRawLine line(sim.Device());
+        ASSERT_TRUE(line.IsOpen());
+        EXPECT_EQ(line.AnswerTo({0x06, 0x01, 0x00}), Bytes{0x5E});
+        EXPECT_EQ(line.AnswerTo({0xFC}), Bytes{0x5E});
+        EXPECT_EQ(sim.Stop().exitCode, 0);
+    }
+    std::ifstream in(log);
+    const std::vector<std::string> words = {std::istream_iterator<std::string>(in), {}};
+    // Time, command, page for the display, the probe behind it, the clear
+    // and its probe.
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"06", "256"}, {"EE", "-1"}, {"FC", "-1"}, {"EE", "-1"}};
+    ASSERT_EQ(words.size(), 3 * expected.size());
+    double previous = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        const double time = std::stod(words[3 * i]);
+        EXPECT_GE(time, previous) << i;
+        previous = time;
+        EXPECT_EQ(words[3 * i + 1], expected[i].first) << i;
+        EXPECT_EQ(words[3 * i + 2], expected[i].second) << i;
+    }
+}
+
 TEST(ModuleSimProgram, RefusalsSayWhatIsWrong)
 {
     const CTempFolder folder;
@@ -204,6 +234,10 @@ TEST(ModuleSimProgram, RefusalsSayWhatIsWrong)
          1,
          "could not start: the screen file " + fifo.string() + " is not a regular file"},
         {{"--store", "/dev/zero"}, 1, "could not start: the store /dev/zero is not a regular file"},
+        {{"--frame-log", missing},
+         1,
+         "could not start: cannot write " + missing + ": No such file or directory"},
+        {{"--frame-log"}, 2, "--frame-log needs a value"},
     };
     for (const Case& c : cases)
     {

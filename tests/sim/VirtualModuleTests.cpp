@@ -75,12 +75,45 @@ TEST_F(VirtualModuleTest, RecordsEveryByteAndCountsFrames)
                                WriteFrame(0x00, 0x07, Pattern(1)),
                                {0x06, 0x02, 0x00},
                                {0xFC}});
+    std::vector<CReceivedFrame> told;
+    std::mutex toldMutex;
+    m_module.SetFrameHandler(
+        [&](const CReceivedFrame& frame)
+        {
+            std::lock_guard lock(toldMutex);
+            told.push_back(frame);
+        });
+    const Clock::time_point before = Clock::now();
     line.Send(sent);
     ASSERT_TRUE(m_module.WaitForReceived(sent.size(), kAnswerBound));
+    const Clock::time_point after = Clock::now();
     EXPECT_EQ(m_module.Received(), sent);
     EXPECT_EQ(m_module.CommandCount(), 4u); // the unknown byte begins no frame
+
+    // The frames, each with the time its first byte came.
+    const std::vector<CReceivedFrame> frames = m_module.ReceivedFrames();
+    const std::vector<std::pair<std::uint8_t, std::int32_t>> expected = {
+        {0x08, 511}, {0x05, 7}, {0x06, 512}, {0xFC, -1}};
+    ASSERT_EQ(frames.size(), expected.size());
+    for (std::size_t i = 0; i < frames.size(); ++i)
+    {
+        EXPECT_EQ(frames[i].command, expected[i].first) << i;
+        EXPECT_EQ(frames[i].page, expected[i].second) << i;
+        EXPECT_GE(frames[i].time, i == 0 ? before : frames[i - 1].time) << i;
+        EXPECT_LE(frames[i].time, after) << i;
+    }
+    {
+        std::lock_guard lock(toldMutex);
+        ASSERT_EQ(told.size(), frames.size());
+        for (std::size_t i = 0; i < frames.size(); ++i)
+        {
+            EXPECT_EQ(told[i].time, frames[i].time) << i;
+        }
+    }
+    m_module.SetFrameHandler({});
     m_module.ClearReceived();
     EXPECT_TRUE(m_module.Received().empty());
+    EXPECT_TRUE(m_module.ReceivedFrames().empty());
 }
 
 TEST_F(VirtualModuleTest, TakingTheReceivedBytesWhileTheyArriveLosesNone)

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "pagemap/CPageMapStore.h"
+
+#include <optional>
+#include <string_view>
+
+// The module map of the module named by --module (default "default") for a
+// command of glyphora-cli. Problems are printed on standard error as
+// "glyphora-cli: ...".
+
+// No result, with the reason printed, for a name that cannot name a module
+// or when there is no folder for the maps.
+std::optional<CPageMapStore> ModuleMapStoreFor(std::string_view moduleName);
+
+// The map as it is in the store, its warning (a file set aside) printed; no
+// result, with the reason printed, when it cannot be read.
+std::optional<CPageMap> LoadModuleMap(const CPageMapStore& store);
+
+// Changes the map in its file (CPageMapStore::Update), printing a warning or
+// the reason why it failed; false when it failed.
+bool UpdateModuleMap(const CPageMapStore& store, const std::function<void(CPageMap&)>& change);

@@ -126,7 +126,8 @@ TEST(PagePlayer, StopsAfterTheFrameInProgress)
             bStop = shown.size() == 5; // Ctrl+C during the fifth Display
             return true;
         },
-        [&] { return bStop; }, [&](const CPlayFrame&, std::uint64_t number) { begun.push_back(number); });
+        [&] { return bStop; },
+        [&](const CPlayFrame&, std::uint64_t number) { begun.push_back(number); });
     EXPECT_EQ(shown, (std::vector<std::int32_t>{0, 1, 2, 0, 1}));
     EXPECT_EQ(begun, (std::vector<std::uint64_t>{0, 1, 2, 3, 4}));
     EXPECT_EQ(result.framesShown, 5u);
@@ -199,19 +200,12 @@ TEST(PlayFrames, TakesTheFramesASecondOrTheRecordedDelays)
     };
     const std::chrono::microseconds fifth(200000);
     const CCase cases[] = {
-        {"recorded delays, 1/5 s for a page without one",
-         100,
-         102,
-         std::nullopt,
+        {"recorded delays, 1/5 s for a page without one", 100, 102, std::nullopt,
          std::vector<CPlayFrame>{{100, Ms(300)}, {101, Ms(143)}, {102, fifth}}},
         {"unknown pages at 5 a second", 7, 8, std::nullopt,
          std::vector<CPlayFrame>{{7, fifth}, {8, fifth}}},
-        {"--fps overrides the recorded delays",
-         100,
-         103,
-         2.0,
-         std::vector<CPlayFrame>{
-             {100, Ms(500)}, {101, Ms(500)}, {102, Ms(500)}, {103, Ms(500)}}},
+        {"--fps overrides the recorded delays", 100, 103, 2.0,
+         std::vector<CPlayFrame>{{100, Ms(500)}, {101, Ms(500)}, {102, Ms(500)}, {103, Ms(500)}}},
         {"7 frames a second", 0, 0, 7.0,
          std::vector<CPlayFrame>{{0, std::chrono::microseconds(142857)}}},
         {"above 7 frames a second", 0, 0, 7.5, std::nullopt},

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "pagemap/CPageMap.h"
+
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <optional>
+
+// The 512 pages of a module map as a grid of thumbnails, one module pixel a
+// screen pixel, in the module's colours (lit pixels light on a dark panel).
+// Each page is captioned with its number and state; an unknown page is a
+// hatched grey panel, an erased one a dark panel. The tooltip of a page
+// tells its record. One page or a range is selected: a click selects a page,
+// Shift+click (or a drag) extends the selection from the last page clicked;
+// the arrow keys move it, with Shift they extend it.
+class CPageGrid final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kThumbWidth = 128;
+    static constexpr int kThumbHeight = 64;
+    static constexpr int kGap = 6;
+
+    explicit CPageGrid(QWidget* pParent = nullptr);
+
+    // Shows the map; the selection stays.
+    void SetMap(const CPageMap& map);
+    const CPageMap& Map() const { return m_map; }
+
+    // The selected pages, first <= last.
+    std::int32_t SelectionFirst() const { return std::min(m_anchor, m_current); }
+    std::int32_t SelectionLast() const { return std::max(m_anchor, m_current); }
+    // Selects first to last (0-511, in either order), first being the anchor.
+    void Select(std::int32_t first, std::int32_t last);
+
+    // Where page's thumbnail is drawn, in the grid's coordinates; the page at
+    // a point (none between thumbnails).
+    QRect ThumbRect(std::int32_t page) const;
+    std::optional<std::int32_t> PageAt(const QPoint& point) const;
+    int Columns() const { return m_columns; }
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void SelectionChanged(std::int32_t first, std::int32_t last);
+    // A double click on a page.
+    void PageActivated(std::int32_t page);
+
+protected:
+    bool event(QEvent* pEvent) override;
+    void paintEvent(QPaintEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+
+private:
+    int CellWidth() const { return kThumbWidth + kGap; }
+    int CellHeight() const;
+    void UpdateLayout();
+    void SetSelection(std::int32_t anchor, std::int32_t current);
+    QImage Thumbnail(const CPageRecord& record) const;
+
+    CPageMap m_map;
+    std::array<QImage, CPageMap::kPageCount> m_thumbs; // written pages only
+    std::int32_t m_anchor = 0;
+    std::int32_t m_current = 0;
+    int m_columns = 1;
+};
+
+// The text that a page's tooltip shows.
+QString PageRecordTooltip(std::int32_t page, const CPageRecord& record);

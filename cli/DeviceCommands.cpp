@@ -2,19 +2,17 @@
 // start-up, then runs the window's button's command on the module session and
 // prints its status texts as they come.
 
-#include "canvas/CCanvas.h"
-#include "canvas/PackPageImage.h"
 #include "cli/CStatusPrinter.h"
-#include "cli/CStopSignalGuard.h"
 #include "cli/CliCommands.h"
-#include "cli/PictureInput.h"
-#include "protocol/ModuleProtocol.h"
+#include "cli/ModuleMapAccess.h"
+#include "cli/ModuleRun.h"
+#include "cli/PageArgs.h"
+#include "pagemap/CMapRecorder.h"
+#include "pagemap/ModuleMapLocation.h"
 #include "session/CModuleSession.h"
 #include "session/SessionTexts.h"
 
 #include <array>
-#include <charconv>
-#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -28,9 +26,8 @@ struct CDeviceCommand
     std::size_t operandCount;
 };
 
-constexpr std::array<CDeviceCommand, 5> kDeviceCommands{{
+constexpr std::array<CDeviceCommand, 4> kDeviceCommands{{
     {.name = "probe", .operandCount = 0},
-    {.name = "burn", .operandCount = 2},
     {.name = "display", .operandCount = 1},
     {.name = "clear", .operandCount = 0},
     {.name = "erase", .operandCount = 2},
@@ -40,10 +37,14 @@ struct CDeviceArgs
 {
     std::vector<std::string_view> operands;
     std::string port = CComPort::DefaultDevice();
+    std::string_view module = kDefaultModuleName; // erase records what it erased
+    bool bModuleGiven = false;
 };
 
-// No result for an unknown option or a --port without its device.
-std::optional<CDeviceArgs> ParseDeviceArgs(std::span<const std::string_view> args)
+// No result for an unknown option, a --port without its device or a
+// --module without its name; --module for erase only.
+std::optional<CDeviceArgs> ParseDeviceArgs(std::string_view command,
+                                           std::span<const std::string_view> args)
 {
     CDeviceArgs parsed;
     for (std::size_t i = 0; i < args.size(); ++i)
@@ -51,6 +52,12 @@ std::optional<CDeviceArgs> ParseDeviceArgs(std::span<const std::string_view> arg
         if (args[i] == "--port" && i + 1 < args.size())
         {
             parsed.port = CComPort::DeviceForPortName(args[++i]);
+        }
+        else if (args[i] == "--module" && i + 1 < args.size() && command == "erase" &&
+                 !parsed.bModuleGiven)
+        {
+            parsed.module = args[++i];
+            parsed.bModuleGiven = true;
         }
         else if (args[i].starts_with("--"))
         {
@@ -64,72 +71,25 @@ std::optional<CDeviceArgs> ParseDeviceArgs(std::span<const std::string_view> arg
     return parsed;
 }
 
-// A page number in decimal, 0 to 511; no result otherwise.
-std::optional<std::int32_t> ParsePage(std::string_view text)
-{
-    std::int32_t page = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), page);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        !ModuleProtocol::IsValidPage(page))
-    {
-        return std::nullopt;
-    }
-    return page;
-}
-
-// The picture as convert reads it, packed as the module stores it. No result
-// (and the refusal printed) when the file is not a 128 x 64 24-bit BMP.
-std::optional<OledPageImage> ReadPackedPicture(std::string_view path)
-{
-    CCanvas canvas;
-    if (!FillCanvasFromPictureFile(path, canvas))
-    {
-        return std::nullopt;
-    }
-    OledPageImage image{};
-    PackPageImage(canvas, image);
-    return image;
-}
-
 // What a command was asked to do, checked before anything is sent.
 struct CCommandInput
 {
     std::int32_t firstPage = 0;
     std::int32_t lastPage = 0;
-    OledPageImage image{};
 };
 
 // Connects, then runs the command unless a stop signal came meanwhile.
 int RunOnModule(CModuleSession& session, CStatusPrinter& printer, std::string_view command,
                 const CCommandInput& input)
 {
-    std::string reason;
-    switch (session.Connect(&reason))
-    {
-    case ConnectOutcome::PortOpenFailed:
-        std::fprintf(stderr, "%s\n%s\n", SessionTexts::kPortOpenFailed,
-                     session.DescribeOpenFailure(reason).c_str());
-        return kExitFailed;
-    case ConnectOutcome::ModuleNotFound:
-        std::fprintf(stderr, "%s\n", SessionTexts::kModuleNotFound);
-        return kExitFailed;
-    case ConnectOutcome::ModuleConnected:
-        break;
-    }
-    if (session.IsCancelRequested())
+    if (!ConnectToModule(session) || session.IsCancelRequested())
     {
         return kExitFailed;
     }
-
     bool bAnswered = true;
     if (command == "probe")
     {
         printer.Print("OLED Module found.");
-    }
-    else if (command == "burn")
-    {
-        const CPageResult result = session.BurnImage(input.firstPage, input.image);
-        bAnswered = result.bErased && result.bWritten;
     }
     else if (command == "display")
     {
@@ -161,7 +121,7 @@ bool IsDeviceCommand(std::string_view command)
 
 int RunDeviceCommand(std::string_view command, std::span<const std::string_view> args)
 {
-    const std::optional<CDeviceArgs> parsed = ParseDeviceArgs(args);
+    const std::optional<CDeviceArgs> parsed = ParseDeviceArgs(command, args);
     bool bKnownShape = false;
     for (const CDeviceCommand& known : kDeviceCommands)
     {
@@ -174,7 +134,7 @@ int RunDeviceCommand(std::string_view command, std::span<const std::string_view>
     }
 
     CCommandInput input;
-    if (command == "burn" || command == "display" || command == "erase")
+    if (command == "display" || command == "erase")
     {
         const std::optional<std::int32_t> first = ParsePage(parsed->operands[0]);
         const std::optional<std::int32_t> last =
@@ -187,37 +147,30 @@ int RunDeviceCommand(std::string_view command, std::span<const std::string_view>
         input.firstPage = *first;
         input.lastPage = *last;
     }
-    if (command == "burn")
+    // Erase keeps the module map up to date as each page is acknowledged.
+    std::optional<CPageMapStore> store;
+    if (command == "erase")
     {
-        const std::optional<OledPageImage> image = ReadPackedPicture(parsed->operands[1]);
-        if (!image)
+        store = ModuleMapStoreFor(parsed->module);
+        if (!store)
+        {
+            return kExitUsage;
+        }
+        if (!LoadModuleMap(*store))
         {
             return kExitFailed;
         }
-        input.image = *image;
     }
 
     CModuleSession session(parsed->port);
-    if (!session.CloseEventProblem().empty())
+    CStatusPrinter printer("pages");
+    CSessionObserver observer = printer.Observer();
+    std::optional<CMapRecorder> recorder;
+    if (store)
     {
-        std::fprintf(stderr, "glyphora-cli: %s\n", session.CloseEventProblem().c_str());
+        AddMapRecording(observer, recorder.emplace(*store));
     }
-    CStatusPrinter printer(command == "burn" ? "bytes" : "pages");
-    session.SetObserver(printer.Observer());
-    int exitCode = kExitFailed;
-    int stopSignal = 0;
-    {
-        const CStopSignalGuard stopSignalGuard(session);
-        exitCode = RunOnModule(session, printer, command, input);
-        session.Close();
-        stopSignal = stopSignalGuard.StopSignal();
-    }
-    if (stopSignal != 0)
-    {
-        // Stopped by a signal after the page in progress: end by it, as a
-        // signal that had ended the program at once would have.
-        std::fflush(nullptr);
-        ::raise(stopSignal);
-    }
-    return exitCode;
+    session.SetObserver(observer);
+    return RunWithStopSignals(session,
+                              [&] { return RunOnModule(session, printer, command, input); });
 }

@@ -47,3 +47,25 @@ bool UpdateModuleMap(const CPageMapStore& store, const std::function<void(CPageM
     PrintProblem(reason);
     return bUpdated;
 }
+
+void AddMapRecording(CSessionObserver& observer, CMapRecorder& recorder)
+{
+    auto printProblems = [&recorder]
+    {
+        const std::string problems = recorder.TakeProblems();
+        if (!problems.empty())
+        {
+            std::fprintf(stderr, "glyphora-cli: %s", problems.c_str());
+        }
+    };
+    observer.pageBegun = [&recorder, printProblems](std::int32_t page)
+    {
+        recorder.PageBegun(page);
+        printProblems();
+    };
+    observer.pageDone = [&recorder, printProblems](const CPageResult& result)
+    {
+        recorder.PageDone(result.page, result.bErased, result.bWritten);
+        printProblems();
+    };
+}

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "pagemap/CMapRecorder.h"
 #include "pagemap/CPageMapStore.h"
+#include "session/CModuleSession.h"
 
 #include <optional>
 #include <string_view>
@@ -20,3 +22,8 @@ std::optional<CPageMap> LoadModuleMap(const CPageMapStore& store);
 // Changes the map in its file (CPageMapStore::Update), printing a warning or
 // the reason why it failed; false when it failed.
 bool UpdateModuleMap(const CPageMapStore& store, const std::function<void(CPageMap&)>& change);
+
+// Hands the pages of a run to the recorder as the session tells them (its
+// pageBegun and pageDone), printing what went wrong with the map on standard
+// error. The recorder must outlive the observer.
+void AddMapRecording(CSessionObserver& observer, CMapRecorder& recorder);

@@ -74,6 +74,14 @@ int RunCommandLine(const std::vector<std::string_view>& args)
     {
         exitCode = RunPages(rest);
     }
+    else if (command == "burn")
+    {
+        exitCode = RunBurn(rest);
+    }
+    else if (command == "play")
+    {
+        exitCode = RunPlay(rest);
+    }
     else if (IsDeviceCommand(command))
     {
         exitCode = RunDeviceCommand(command, rest);

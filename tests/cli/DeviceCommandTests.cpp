@@ -1,4 +1,4 @@
-#include "sim/CVirtualModule.h"
+#include "tests/cli/CModuleCliTest.h"
 #include "tests/support/CChildProcess.h"
 #include "tests/support/CPortHolder.h"
 #include "tests/support/CaseName.h"
@@ -18,41 +18,6 @@ namespace
 {
 using module_test::Bytes;
 using module_test::Faults;
-
-const std::string kCli = GLYPHORA_CLI;
-const std::string kDataDir = GLYPHORA_TEST_DATA_DIR;
-
-// A module in this process and glyphora-cli talking to it.
-class DeviceCommandTest : public ::testing::Test
-{
-protected:
-    CProgramRun RunCli(const CModuleFaults& faults, std::vector<std::string> args,
-                       bool bErrorOnTerminal = false)
-    {
-        args.push_back("--port");
-        args.push_back(StartModule(faults));
-        return RunProgram(kCli, args, bErrorOnTerminal);
-    }
-
-    // The command with --port and the module's device, run by the shell
-    // with its output redirected.
-    CProgramRun RunCliRedirected(const std::string& command, const std::string& redirection)
-    {
-        const std::string script = "exec \"$0\" " + command + " --port \"$1\" " + redirection;
-        return RunProgram("/bin/sh", {"-c", script, kCli, StartModule({})});
-    }
-
-    // Starts a new module; gives its device.
-    std::string StartModule(const CModuleFaults& faults)
-    {
-        m_module.emplace();
-        m_module->SetFaults(faults);
-        EXPECT_TRUE(m_module->Start());
-        return m_module->DevicePath();
-    }
-
-    std::optional<CVirtualModule> m_module;
-};
 
 struct CCommandCase
 {
@@ -257,6 +222,12 @@ TEST_F(DeviceCommandTest, BurnErasesThenWritesThePackedPicture)
     EXPECT_NE(run.err.find("] 0/1027 bytes"), std::string::npos);
     EXPECT_NE(run.err.find("1027/1027 bytes"), std::string::npos);
     EXPECT_TRUE(run.err.ends_with("\r\033[K")) << run.err;
+    // The module map records what the module acknowledged.
+    const CPageRecord& record = Map().Page(300);
+    EXPECT_EQ(record.state, PageState::Written);
+    EXPECT_TRUE(std::equal(record.image.begin(), record.image.end(), packed.begin()));
+    EXPECT_EQ(record.source, (CPageSource{"sample-128x64.bmp", std::nullopt, std::nullopt}));
+    EXPECT_EQ(Map().KnownCount(), 1);
 }
 
 TEST_F(DeviceCommandTest, BurnWritesEvenWhenTheEraseIsNotAnswered)

@@ -1,7 +1,7 @@
 #include "tests/cli/CliRunner.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestFiles.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace
@@ -11,16 +11,6 @@ namespace
 class PagesCommandTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ::setenv("XDG_DATA_HOME", m_data.Path().c_str(), 1);
-        ::setenv("TZ", "UTC", 1);
-    }
-    void TearDown() override
-    {
-        ::unsetenv("XDG_DATA_HOME");
-        ::unsetenv("TZ");
-    }
     std::filesystem::path MapFile(const std::string& module) const
     {
         return m_data.Path() / "glyphora" / "modules" / (module + ".pages");
@@ -32,6 +22,8 @@ protected:
     }
 
     CTempFolder m_data;
+    CScopedEnvironment m_dataHome{"XDG_DATA_HOME", m_data.Path().c_str()};
+    CScopedEnvironment m_timeZone{"TZ", "UTC"};
 };
 
 // What tests/data/make_module_map.py records, listed.

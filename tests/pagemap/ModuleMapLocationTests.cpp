@@ -1,34 +1,7 @@
 #include "pagemap/ModuleMapLocation.h"
+#include "tests/support/ScopedEnvironment.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
-
-namespace
-{
-// Sets (or, with nullptr, removes) an environment variable for one test.
-class CEnvironmentVariable
-{
-public:
-    CEnvironmentVariable(const char* pName, const char* pValue) : m_name(pName)
-    {
-        const char* pOld = std::getenv(pName);
-        m_bHadValue = pOld != nullptr;
-        m_old = m_bHadValue ? pOld : "";
-        pValue != nullptr ? ::setenv(pName, pValue, 1) : ::unsetenv(pName);
-    }
-    ~CEnvironmentVariable()
-    {
-        m_bHadValue ? ::setenv(m_name.c_str(), m_old.c_str(), 1) : ::unsetenv(m_name.c_str());
-    }
-    CEnvironmentVariable(const CEnvironmentVariable&) = delete;
-    CEnvironmentVariable& operator=(const CEnvironmentVariable&) = delete;
-
-private:
-    std::string m_name;
-    std::string m_old;
-    bool m_bHadValue = false;
-};
-} // namespace
 
 TEST(ModuleMapLocation, FollowsXdgDataHomeElseTheHomeFolder)
 {
@@ -43,10 +16,10 @@ TEST(ModuleMapLocation, FollowsXdgDataHomeElseTheHomeFolder)
         {"XDG_DATA_HOME empty", "", "/home/ada/.local/share/glyphora/modules/desk.pages"},
         {"XDG_DATA_HOME relative", "data", "/home/ada/.local/share/glyphora/modules/desk.pages"},
     };
-    const CEnvironmentVariable home("HOME", "/home/ada");
+    const CScopedEnvironment home("HOME", "/home/ada");
     for (const auto& c : cases)
     {
-        const CEnvironmentVariable dataHome("XDG_DATA_HOME", c.pDataHome);
+        const CScopedEnvironment dataHome("XDG_DATA_HOME", c.pDataHome);
         std::string reason;
         const std::optional<std::filesystem::path> path = ModuleMapPath("desk", &reason);
         ASSERT_TRUE(path) << c.name << ": " << reason;
@@ -83,7 +56,7 @@ TEST(ModuleMapLocation, TakesOnlyNamesThatStayInTheFolder)
         "tab\t",
         "new\nline",
         "01234567890123456789012345678901234567890123456789012345678901234"};
-    const CEnvironmentVariable dataHome("XDG_DATA_HOME", "/srv/data");
+    const CScopedEnvironment dataHome("XDG_DATA_HOME", "/srv/data");
     for (const char* pName : refused)
     {
         const std::string problem = CheckModuleName(pName);

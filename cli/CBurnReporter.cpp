@@ -1,0 +1,158 @@
+#include "cli/CBurnReporter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+// A page's erase and write with prompt answers: 25 ms of erase frame, its
+// 1000 ms reply wait, 1027 bytes of 8.33 ms, the write's 1000 ms wait. The
+// estimate until the first page is done.
+constexpr std::chrono::milliseconds kPageTimeOnTheLine{10580};
+
+std::string DurationText(Clock::duration duration)
+{
+    const auto seconds = std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::seconds>(
+                                                       duration + std::chrono::milliseconds(500))
+                                                       .count());
+    if (seconds < 60)
+    {
+        return std::to_string(seconds) + " s";
+    }
+    return std::to_string(seconds / 60) + " min " + std::to_string(seconds % 60) + " s";
+}
+} // namespace
+
+std::string PageRangesText(const std::vector<std::int32_t>& pages)
+{
+    const std::set<std::int32_t> sorted(pages.begin(), pages.end());
+    std::string text;
+    for (auto it = sorted.begin(); it != sorted.end();)
+    {
+        const std::int32_t first = *it;
+        std::int32_t last = first;
+        while (++it != sorted.end() && *it == last + 1)
+        {
+            last = *it;
+        }
+        text += (text.empty() ? "" : ", ") + std::to_string(first);
+        if (last != first)
+        {
+            text += "-" + std::to_string(last);
+        }
+    }
+    return text;
+}
+
+void CBurnReporter::ClearBar()
+{
+    if (m_bar)
+    {
+        m_bar->Clear();
+    }
+}
+
+void CBurnReporter::Print(std::int32_t page, const std::string& text)
+{
+    ClearBar();
+    if (m_pageCount > 1)
+    {
+        std::printf("page %d: ", int(page));
+    }
+    std::printf("%s\n", text.c_str());
+    std::fflush(stdout);
+}
+
+void CBurnReporter::PrintSkipped(std::int32_t page)
+{
+    ClearBar();
+    std::printf("page %d: unchanged, skipped.\n", int(page));
+    std::fflush(stdout);
+}
+
+void CBurnReporter::Status(const std::string& text)
+{
+    Print(m_page.value_or(0), text);
+}
+
+void CBurnReporter::PageBegun(std::int32_t page)
+{
+    const Clock::time_point now = Clock::now();
+    if (m_pagesBegun == 0)
+    {
+        m_runStart = now;
+    }
+    ++m_pagesBegun;
+    m_page = page;
+    m_pageStart = now;
+}
+
+void CBurnReporter::PageDone(const CPageResult&)
+{
+    ++m_pagesDone;
+}
+
+std::string CBurnReporter::ProgressNote(std::uint32_t done, std::uint32_t total) const
+{
+    const Clock::time_point now = Clock::now();
+    const Clock::duration perPage = m_pagesDone > 0
+                                        ? (m_pageStart - m_runStart) / std::int64_t(m_pagesDone)
+                                        : Clock::duration(kPageTimeOnTheLine);
+    const std::size_t pagesAfter = m_pageCount - std::min(m_pageCount, m_pagesBegun);
+    const Clock::duration thisPageLeft =
+        std::max(Clock::duration(0), perPage - (now - m_pageStart));
+    const std::string left =
+        DurationText(perPage * std::int64_t(pagesAfter) + thisPageLeft) + " left";
+    if (m_pageCount > 1)
+    {
+        return "page " + std::to_string(m_pagesBegun) + " of " + std::to_string(m_pageCount) +
+               ", " + left;
+    }
+    return std::to_string(done) + "/" + std::to_string(total) + " bytes, " + left;
+}
+
+void CBurnReporter::Progress(std::uint32_t done, std::uint32_t total)
+{
+    if (!m_bar)
+    {
+        m_bar.emplace(total, "bytes");
+    }
+    m_bar->Update(done, ProgressNote(done, total));
+}
+
+void CBurnReporter::PrintOutcome(const std::vector<std::int32_t>& planned, const CRunResult& run)
+{
+    ClearBar();
+    m_bar.reset();
+    if (m_pageCount <= 1)
+    {
+        return;
+    }
+    std::vector<std::int32_t> complete;
+    for (const CPageResult& result : run.pages)
+    {
+        if (result.bErased && result.bWritten)
+        {
+            complete.push_back(result.page);
+        }
+    }
+    std::vector<std::int32_t> notBurned;
+    std::copy_if(planned.begin(), planned.end(), std::back_inserter(notBurned),
+                 [&](std::int32_t page)
+                 { return std::find(complete.begin(), complete.end(), page) == complete.end(); });
+    std::string text;
+    if (run.bStopped && !run.pages.empty())
+    {
+        text = "Stopped after page " + std::to_string(run.pages.back().page) + ". ";
+    }
+    text += "Complete: " + (complete.empty() ? std::string("none") : PageRangesText(complete));
+    if (!notBurned.empty())
+    {
+        text += "; not burned: " + PageRangesText(notBurned);
+    }
+    std::printf("%s.\n", text.c_str());
+    std::fflush(stdout);
+}

@@ -1,0 +1,51 @@
+#include "cli/ModuleRun.h"
+
+#include "cli/CStopSignalGuard.h"
+#include "session/CModuleSession.h"
+#include "session/SessionTexts.h"
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+bool ConnectToModule(CModuleSession& session)
+{
+    std::string reason;
+    switch (session.Connect(&reason))
+    {
+    case ConnectOutcome::PortOpenFailed:
+        std::fprintf(stderr, "%s\n%s\n", SessionTexts::kPortOpenFailed,
+                     session.DescribeOpenFailure(reason).c_str());
+        return false;
+    case ConnectOutcome::ModuleNotFound:
+        std::fprintf(stderr, "%s\n", SessionTexts::kModuleNotFound);
+        return false;
+    case ConnectOutcome::ModuleConnected:
+        break;
+    }
+    return true;
+}
+
+int RunWithStopSignals(CModuleSession& session, const std::function<int()>& command)
+{
+    if (!session.CloseEventProblem().empty())
+    {
+        std::fprintf(stderr, "glyphora-cli: %s\n", session.CloseEventProblem().c_str());
+    }
+    int exitCode = 1;
+    int stopSignal = 0;
+    {
+        const CStopSignalGuard stopSignalGuard(session);
+        exitCode = command();
+        session.Close();
+        stopSignal = stopSignalGuard.StopSignal();
+    }
+    if (stopSignal != 0)
+    {
+        // Stopped by a signal after the page in progress: end by it, as a
+        // signal that had ended the program at once would have.
+        std::fflush(nullptr);
+        ::raise(stopSignal);
+    }
+    return exitCode;
+}

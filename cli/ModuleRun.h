@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+
+class CModuleSession;
+
+// The frame of every device command of glyphora-cli.
+
+// Connects the session as the window does at start-up. When the module is
+// not there, prints the window's text ("Open Com port failed." with the
+// device and the system's reason, or "Open Com port success. But can not find
+// OLED Module.") on standard error and gives false.
+bool ConnectToModule(CModuleSession& session);
+
+// Runs command (which connects first) with the program's stop signals going
+// through the session's cancel (CStopSignalGuard), then closes the port. A
+// close event that could not be made is reported on standard error first.
+// Gives the command's exit code; when a stop signal came, the program ends
+// by that signal once the command is done.
+int RunWithStopSignals(CModuleSession& session, const std::function<int()>& command);

@@ -1,0 +1,59 @@
+#include "pagemap/CMapRecorder.h"
+
+#include <utility>
+
+void CMapRecorder::ExpectBurn(std::int32_t page, const OledPageImage& image, CPageSource source)
+{
+    m_burns[page] = {image, std::move(source)};
+}
+
+bool CMapRecorder::PageBegun(std::int32_t page)
+{
+    return Change([page](CPageMap& map) { map.MarkUnknown(page); });
+}
+
+bool CMapRecorder::PageDone(std::int32_t page, bool bErased, bool bWritten)
+{
+    const auto burn = m_burns.find(page);
+    const std::int64_t now = PageMapTimeNow();
+    return Change(
+        [&](CPageMap& map)
+        {
+            if (burn == m_burns.end() && bErased)
+            {
+                map.MarkErased(page, now);
+            }
+            else if (burn != m_burns.end() && bErased && bWritten)
+            {
+                map.MarkWritten(page, burn->second.image, burn->second.source, now);
+            }
+            else
+            {
+                map.MarkUnknown(page);
+            }
+        });
+}
+
+bool CMapRecorder::Change(const std::function<void(CPageMap&)>& change)
+{
+    std::string warning;
+    std::string reason;
+    std::optional<CPageMap> map = m_store.Update(change, &warning, &reason);
+    for (const std::string* pText : {&warning, &reason})
+    {
+        if (!pText->empty())
+        {
+            m_problems += *pText + "\n";
+        }
+    }
+    if (map)
+    {
+        m_map = std::move(*map);
+    }
+    return map.has_value();
+}
+
+std::string CMapRecorder::TakeProblems()
+{
+    return std::exchange(m_problems, {});
+}

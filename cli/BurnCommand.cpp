@@ -113,7 +113,7 @@ int RunBurn(std::span<const std::string_view> args)
     {
         return kExitUsage;
     }
-    const std::optional<std::vector<CBurnPicture>> pictures = ReadBurnPictures(parsed->inputs);
+    const std::optional<std::vector<CSourcedPicture>> pictures = ReadBurnPictures(parsed->inputs);
     if (!pictures)
     {
         return kExitFailed;
@@ -135,7 +135,7 @@ int RunBurn(std::span<const std::string_view> args)
     for (std::size_t i = 0; i < pictures->size(); ++i)
     {
         const std::int32_t page = *first + std::int32_t(i);
-        const CBurnPicture& picture = (*pictures)[i];
+        const CSourcedPicture& picture = (*pictures)[i];
         const CPageRecord& record = map->Page(page);
         if (parsed->bSkipUnchanged && record.state == PageState::Written &&
             record.image == picture.image)
@@ -145,7 +145,7 @@ int RunBurn(std::span<const std::string_view> args)
         }
         planned.push_back(page);
         burns.push_back({page, picture.image});
-        recorder.ExpectBurn(page, picture.image, picture.source);
+        recorder.ExpectBurn(page, picture);
     }
     if (burns.empty())
     {

@@ -6,9 +6,10 @@
 
 #include <filesystem>
 
-std::optional<std::vector<CBurnPicture>> ReadBurnPictures(std::span<const std::string_view> inputs)
+std::optional<std::vector<CSourcedPicture>>
+ReadBurnPictures(std::span<const std::string_view> inputs)
 {
-    std::vector<CBurnPicture> pictures;
+    std::vector<CSourcedPicture> pictures;
     for (const std::string_view input : inputs)
     {
         CCanvas canvas;
@@ -16,7 +17,7 @@ std::optional<std::vector<CBurnPicture>> ReadBurnPictures(std::span<const std::s
         {
             return std::nullopt;
         }
-        CBurnPicture& picture = pictures.emplace_back();
+        CSourcedPicture& picture = pictures.emplace_back();
         PackPageImage(canvas, picture.image);
         picture.source.fileName = std::filesystem::path(input).filename().string();
     }

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-void CMapRecorder::ExpectBurn(std::int32_t page, const OledPageImage& image, CPageSource source)
+void CMapRecorder::ExpectBurn(std::int32_t page, const CSourcedPicture& picture)
 {
-    m_burns[page] = {image, std::move(source)};
+    m_burns[page] = picture;
 }
 
 bool CMapRecorder::PageBegun(std::int32_t page)
@@ -16,7 +16,7 @@ bool CMapRecorder::PageDone(std::int32_t page, bool bErased, bool bWritten)
 {
     const auto burn = m_burns.find(page);
     const std::int64_t now = PageMapTimeNow();
-    return Change(
+    const bool bChanged = Change(
         [&](CPageMap& map)
         {
             if (burn == m_burns.end() && bErased)
@@ -32,6 +32,11 @@ bool CMapRecorder::PageDone(std::int32_t page, bool bErased, bool bWritten)
                 map.MarkUnknown(page);
             }
         });
+    if (burn != m_burns.end())
+    {
+        m_burns.erase(burn);
+    }
+    return bChanged;
 }
 
 bool CMapRecorder::Change(const std::function<void(CPageMap&)>& change)

@@ -20,8 +20,11 @@ class CMapRecorder
 public:
     explicit CMapRecorder(CPageMapStore store) : m_store(std::move(store)) {}
 
-    // The picture a burn will write into page, and where it came from.
-    void ExpectBurn(std::int32_t page, const OledPageImage& image, CPageSource source);
+    // The picture a burn will write into page, and where it came from. An
+    // expectation lasts until the page is done; ForgetBurns drops those of a
+    // run that ended before it reached their pages.
+    void ExpectBurn(std::int32_t page, const CSourcedPicture& picture);
+    void ForgetBurns() { m_burns.clear(); }
 
     // The steps above; false when the map could not be changed (Problem()
     // says why). A page with no expected burn is an erase.
@@ -35,15 +38,10 @@ public:
     std::string TakeProblems();
 
 private:
-    struct CBurn
-    {
-        OledPageImage image;
-        CPageSource source;
-    };
     bool Change(const std::function<void(CPageMap&)>& change);
 
     CPageMapStore m_store;
-    std::map<std::int32_t, CBurn> m_burns;
+    std::map<std::int32_t, CSourcedPicture> m_burns;
     CPageMap m_map;
     std::string m_problems;
 };

@@ -27,6 +27,14 @@ struct CPageSource
     bool operator==(const CPageSource&) const = default;
 };
 
+// A picture for a page and where it came from: what a burn writes, and what
+// the map records once the module acknowledged it.
+struct CSourcedPicture
+{
+    OledPageImage image{};
+    CPageSource source;
+};
+
 struct CPageRecord
 {
     PageState state = PageState::Unknown;

@@ -15,7 +15,7 @@ CMainSheet::CMainSheet(const QString& caption, QWidget* pParent, int selectPage)
     pLayout->addWidget(m_pTabs);
 }
 
-void CMainSheet::AddPage(CPainterPage* pPage)
+void CMainSheet::AddPage(QWidget* pPage)
 {
     m_pTabs->addTab(pPage, pPage->windowTitle());
 }
@@ -24,7 +24,10 @@ void CMainSheet::Create()
 {
     for (int i = 0; i < m_pTabs->count(); ++i)
     {
-        static_cast<CPainterPage*>(m_pTabs->widget(i))->OnInitDialog();
+        if (auto* pEditor = qobject_cast<CPainterPage*>(m_pTabs->widget(i)))
+        {
+            pEditor->OnInitDialog();
+        }
     }
     m_pTabs->setCurrentIndex(m_selectPage);
     adjustSize();

@@ -15,9 +15,9 @@ public:
     CMainSheet(const QString& caption, QWidget* pParent, int selectPage = 0);
 
     // Adds the page under its own caption; the sheet takes it over.
-    void AddPage(CPainterPage* pPage);
+    void AddPage(QWidget* pPage);
 
-    // Shows the sheet in its parent and runs each page's initialisation.
+    // Shows the sheet in its parent and runs the editor page's initialisation.
     void Create();
 
     QTabWidget* Tabs() const { return m_pTabs; }

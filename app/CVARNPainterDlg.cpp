@@ -2,6 +2,8 @@
 
 #include "app/AppIcons.h"
 #include "app/CMainSheet.h"
+#include "app/CPagesController.h"
+#include "app/CPagesPage.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -41,7 +43,14 @@ void CVARNPainterDlg::OnInitDialog()
             });
     m_pMainSheet = new CMainSheet(QStringLiteral("VARN Painter"), this, 0);
     m_pMainSheet->AddPage(m_pPainterPage);
+    // The Pages tab takes the editor page's place and size, so the window
+    // stays as it is.
+    m_pPagesPage = new CPagesPage;
+    m_pPagesPage->setFixedSize(m_pPainterPage->size());
+    m_pMainSheet->AddPage(m_pPagesPage);
     m_pMainSheet->Create();
+    m_pPagesController = new CPagesController(m_platform, *m_pPainterPage, *m_pPagesPage,
+                                              *m_pMainSheet->Tabs(), m_pageSetup, this);
 
     // The page's base units are the dialog font's, raised where the canvas
     // needs it, so the window always holds the whole page.

@@ -6,6 +6,8 @@
 #include <QIcon>
 
 class CMainSheet;
+class CPagesController;
+class CPagesPage;
 class CPlatform;
 
 // The main window: a fixed-size dialog holding the sheet with the editor
@@ -24,6 +26,8 @@ public:
     void OnInitDialog();
 
     CPainterPage* Page() const { return m_pPainterPage; }
+    CPagesPage* PagesPage() const { return m_pPagesPage; }
+    CPagesController* PagesController() const { return m_pPagesController; }
     CMainSheet* Sheet() const { return m_pMainSheet; }
     QWidget* SheetMarker() const { return m_pSheetMarker; }
 
@@ -41,6 +45,8 @@ private:
     QIcon m_hIcon;
     QWidget* m_pSheetMarker; // control 1000: where the sheet goes
     CPainterPage* m_pPainterPage = nullptr;
+    CPagesPage* m_pPagesPage = nullptr; // the Pages tab, beside the editor's
+    CPagesController* m_pPagesController = nullptr;
     CMainSheet* m_pMainSheet = nullptr;
     bool m_bCloseWhenIdle = false; // the user chose to stop the command and close
 };

@@ -1,11 +1,12 @@
 #include "app/CommandLine.h"
 
 #include "link/CComPort.h"
+#include "pagemap/ModuleMapLocation.h"
 
 namespace
 {
 constexpr const char* kUsage =
-    "Usage: glyphora [--port DEVICE | --simulate | --offline]\n"
+    "Usage: glyphora [--port DEVICE | --simulate | --offline] [--module NAME]\n"
     "\n"
     "Paints 128 x 64 pictures and burns them into the pages of an OLED display\n"
     "module on a serial line.\n"
@@ -13,6 +14,10 @@ constexpr const char* kUsage =
     "  --port DEVICE  the module's serial device (default: %1)\n"
     "  --simulate     start a virtual module in the program and use it\n"
     "  --offline      open no port: paint, open and save without a module\n"
+    "  --module NAME  the module whose map the Pages tab shows and keeps, in\n"
+    "                 $XDG_DATA_HOME/glyphora/modules/NAME.pages (default\n"
+    "                 \"default\"; with --simulate \"virtual\", begun afresh\n"
+    "                 at each start as the virtual module is)\n"
     "  --help         show this text\n"
     "  --version      show the program's version\n";
 } // namespace
@@ -41,6 +46,26 @@ CCommandLine ParseCommandLine(const QStringList& arguments)
         else if (argument == u"--offline")
         {
             line.bOffline = true;
+        }
+        else if (argument == u"--module" || argument.startsWith(u"--module="))
+        {
+            if (argument == u"--module" && i + 1 == arguments.size())
+            {
+                line.action = CCommandLine::Action::Fail;
+                line.error = QStringLiteral("--module needs a name.");
+                return line;
+            }
+            const QString name = argument == u"--module"
+                                     ? arguments[++i]
+                                     : argument.mid(qsizetype(sizeof("--module=") - 1));
+            const std::string problem = CheckModuleName(name.toStdString());
+            if (!problem.empty())
+            {
+                line.action = CCommandLine::Action::Fail;
+                line.error = QString::fromStdString(problem);
+                return line;
+            }
+            line.moduleName = name.toStdString();
         }
         else if (argument == u"--port" || argument.startsWith(u"--port="))
         {

@@ -18,7 +18,8 @@ struct CCommandLine
     Action action = Action::Run;
     std::string device; // --port DEVICE; empty: the module's COM5 device
     bool bSimulate = false;
-    bool bOffline = false; // --offline: no module, no port opened
+    bool bOffline = false;  // --offline: no module, no port opened
+    std::string moduleName; // --module NAME, checked; empty: not given
     QString error;
 };
 

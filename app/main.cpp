@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/SimulatedModule.h"
 #include "link/CComPort.h"
+#include "pagemap/ModuleMapLocation.h"
 
 #include <cstdio>
 #include <memory>
@@ -35,6 +36,12 @@ int main(int argc, char** argv)
     CPageSetup setup{line.device.empty() ? CComPort::DefaultDevice()
                                          : CComPort::DeviceForPortName(line.device)};
     setup.bOffline = line.bOffline;
+    setup.moduleName = !line.moduleName.empty() ? line.moduleName
+                       : line.bSimulate         ? std::string(kVirtualModuleName)
+                                                : std::string(kDefaultModuleName);
+    // The virtual module inside the program starts with empty pages, and so
+    // does its own map.
+    setup.bFreshModuleMap = line.bSimulate && line.moduleName.empty();
     // The virtual module lives until the window, and with it the port, is gone.
     std::shared_ptr<void> pSimulated;
     if (line.bSimulate)

@@ -1,8 +1,9 @@
 #include "cli/CBurnReporter.h"
 
+#include "pagemap/PageRecordText.h"
+
 #include <algorithm>
 #include <cstdio>
-#include <set>
 
 namespace
 {
@@ -25,27 +26,6 @@ std::string DurationText(Clock::duration duration)
     return std::to_string(seconds / 60) + " min " + std::to_string(seconds % 60) + " s";
 }
 } // namespace
-
-std::string PageRangesText(const std::vector<std::int32_t>& pages)
-{
-    const std::set<std::int32_t> sorted(pages.begin(), pages.end());
-    std::string text;
-    for (auto it = sorted.begin(); it != sorted.end();)
-    {
-        const std::int32_t first = *it;
-        std::int32_t last = first;
-        while (++it != sorted.end() && *it == last + 1)
-        {
-            last = *it;
-        }
-        text += (text.empty() ? "" : ", ") + std::to_string(first);
-        if (last != first)
-        {
-            text += "-" + std::to_string(last);
-        }
-    }
-    return text;
-}
 
 void CBurnReporter::ClearBar()
 {

@@ -50,6 +50,3 @@ private:
     std::chrono::steady_clock::time_point m_pageStart{};
     std::optional<CProgressBar> m_bar;
 };
-
-// Pages as ranges: "100-103, 105".
-std::string PageRangesText(const std::vector<std::int32_t>& pages);

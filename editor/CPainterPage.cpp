@@ -253,7 +253,25 @@ void CPainterPage::RunModuleCommand(int progressSteps, bool bCancellable,
     m_pFocusBeforeCommand = focusWidget();
     EnableControls(false);
     setCursor(Qt::BusyCursor);
+    emit CommandStarted();
     m_pSessionRunner->Run(std::move(command));
+}
+
+bool CPainterPage::HasModule() const
+{
+    return !m_setup.bOffline && m_pSessionRunner && m_pSessionRunner->Session().IsOpen();
+}
+
+void CPainterPage::LoadPicture(const OledPageImage& image)
+{
+    for (std::int32_t row = 0; row < kPageRows; ++row)
+    {
+        for (std::int32_t column = 0; column < kPageColumns; ++column)
+        {
+            m_canvas.FillCell(column, row, IsPagePixelLit(image, column, row) ? kWhite : kBlack);
+        }
+    }
+    m_canvas.PresentCanvas(false);
 }
 
 void CPainterPage::OnCommandFinished()

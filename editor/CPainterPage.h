@@ -4,6 +4,7 @@
 #include "canvas/CCanvasHost.h"
 #include "link/CCloseEvent.h"
 #include "platform/Platform.h"
+#include "protocol/OledPageImage.h"
 
 #include <QPointer>
 #include <QString>
@@ -27,6 +28,10 @@ struct CPageSetup
     std::string device;                                     // the serial device to open
     std::string closeEventName = CCloseEvent::kDefaultName; // posted when the port closes
     bool bOffline = false; // open no port: painting and files only, no module commands
+    // The module map's name (the Pages tab keeps what each page holds), and
+    // whether the map begins empty, as the window's own virtual module does.
+    std::string moduleName = "default";
+    bool bFreshModuleMap = false;
 };
 
 // The editor page: the canvas with the pen choice, the picture buttons, the
@@ -62,6 +67,21 @@ public:
 
     // A module command was started and has not ended yet.
     bool IsCommandRunning() const { return m_bCommandRunning; }
+    // Starts a module command on the session's thread, for the page's own
+    // buttons and for the sheet's other pages, which share the page's
+    // session: shows the progress bar at 0 of progressSteps (none for 0)
+    // and, when bCancellable, the Cancel button, and disables the page's
+    // controls until the command ends (CommandFinished). The status line
+    // shows the command's status texts. Not while a command runs.
+    void RunModuleCommand(int progressSteps, bool bCancellable,
+                          std::function<void(CModuleSession&)> command);
+    // The session's runner, whose status, progress and page handlers the
+    // sheet's other pages follow too; it exists once OnInitDialog has run.
+    CSessionRunner& SessionRunner() { return *m_pSessionRunner; }
+    // Whether there is a module to drive: a port was opened at start-up.
+    bool HasModule() const;
+    // Puts the picture into the canvas through its cells and shows it.
+    void LoadPicture(const OledPageImage& image);
     // Asks the module command in progress to stop at its next stopping point
     // (the next page of a run; a page whose write has begun is finished).
     // Cancel beside the progress bar and Esc do this for the commands that
@@ -93,8 +113,12 @@ public:
 Q_SIGNALS:
     // Told every status text as SetStatus puts it on the screen.
     void StatusChanged(const QString& status);
-    // A module command has ended and the page's controls work again.
+    // A module command has begun; it has ended and the page's controls work
+    // again.
+    void CommandStarted();
     void CommandFinished();
+    // Burn image is about to burn the canvas, packed as image, into page.
+    void CanvasBurnBegins(std::int32_t page, const OledPageImage& image);
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
@@ -112,11 +136,6 @@ private:
     void ConfineCursorToCanvas() override;
     void ReleasePointer() override;
 
-    // Starts the command on the session's thread: shows the progress bar at
-    // 0 of progressSteps (none for 0) and, when bCancellable, the Cancel
-    // button, and disables the page's controls until the command ends.
-    void RunModuleCommand(int progressSteps, bool bCancellable,
-                          std::function<void(CModuleSession&)> command);
     void OnCommandFinished();
     // Enables or disables every control of the page that takes input; the
     // module's buttons stay disabled without a module.

@@ -10,6 +10,20 @@ CSessionRunner::CSessionRunner(std::unique_ptr<CModuleSession> pSession, QObject
     { emit StatusChanged(QString::fromStdString(text)); };
     observer.progress = [this](std::uint32_t done, std::uint32_t total)
     { emit ProgressChanged(int(done), int(total)); };
+    observer.pageBegun = [this](std::int32_t page)
+    {
+        if (m_pageBegun)
+        {
+            m_pageBegun(page);
+        }
+    };
+    observer.pageDone = [this](const CPageResult& result)
+    {
+        if (m_pageDone)
+        {
+            m_pageDone(result);
+        }
+    };
     m_pSession->SetObserver(std::move(observer));
 }
 
@@ -22,6 +36,14 @@ CSessionRunner::~CSessionRunner()
     }
     m_wake.notify_one();
     m_thread.join();
+}
+
+void CSessionRunner::SetPageHandlers(std::function<void(std::int32_t page)> begun,
+                                     std::function<void(const CPageResult& result)> done)
+{
+    const std::lock_guard lock(m_mutex);
+    m_pageBegun = std::move(begun);
+    m_pageDone = std::move(done);
 }
 
 bool CSessionRunner::Run(Command command)

@@ -38,6 +38,12 @@ public:
     // Asks the command in progress to stop at its next stopping point.
     void Cancel() { m_pSession->RequestCancel(); }
 
+    // Told on the session's thread, for every command from now on, before
+    // each page of a run and once its replies are in (the session's
+    // pageBegun and pageDone). Set while no command runs.
+    void SetPageHandlers(std::function<void(std::int32_t page)> begun,
+                         std::function<void(const CPageResult& result)> done);
+
 Q_SIGNALS:
     void StatusChanged(const QString& status);
     void ProgressChanged(int done, int total);
@@ -48,6 +54,8 @@ private:
     void Serve();
 
     std::unique_ptr<CModuleSession> m_pSession;
+    std::function<void(std::int32_t page)> m_pageBegun;
+    std::function<void(const CPageResult& result)> m_pageDone;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     Command m_command;        // the command to start; empty when there is none

@@ -9,6 +9,7 @@
 #include "session/SessionTexts.h"
 
 #include <QLineEdit>
+#include <array>
 
 namespace
 {
@@ -35,8 +36,12 @@ void CPainterPage::OnBurnImage()
         return;
     }
     // One page: its write is never cut short, so there is nothing to cancel.
+    // As a run of one page, so that whoever follows the runs' pages (the
+    // module map) sees it too.
+    emit CanvasBurnBegins(page, image);
     RunModuleCommand(int(CModuleLink::kWritePageBytes), false,
-                     [page, image](CModuleSession& session) { session.BurnImage(page, image); });
+                     [page, image](CModuleSession& session)
+                     { session.BurnPages(std::array{CPageBurn{.page = page, .image = image}}); });
 }
 
 void CPainterPage::OnDisplay()

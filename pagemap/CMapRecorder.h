@@ -31,6 +31,7 @@ public:
     bool PageBegun(std::int32_t page);
     bool PageDone(std::int32_t page, bool bErased, bool bWritten);
 
+    const CPageMapStore& Store() const { return m_store; }
     // The map as last saved (empty before the first step).
     const CPageMap& Map() const { return m_map; }
     // Warnings (a file set aside) and reasons of failed steps, one a line,

@@ -10,6 +10,8 @@
 // XDG_DATA_HOME is not set, empty or not an absolute path.
 
 inline constexpr std::string_view kDefaultModuleName = "default";
+// The window's own virtual module (glyphora --simulate).
+inline constexpr std::string_view kVirtualModuleName = "virtual";
 inline constexpr std::size_t kMaxModuleNameLength = 64;
 
 // Empty when name can name a module: 1 to 64 letters (a-z, A-Z), digits,

@@ -1,6 +1,7 @@
 #include "pagemap/PageRecordText.h"
 
 #include <ctime>
+#include <set>
 
 const char* PageStateName(PageState state)
 {
@@ -55,5 +56,26 @@ std::string PageTimeText(const CPageRecord& record)
     }
     char text[40] = {};
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+std::string PageRangesText(const std::vector<std::int32_t>& pages)
+{
+    const std::set<std::int32_t> sorted(pages.begin(), pages.end());
+    std::string text;
+    for (auto it = sorted.begin(); it != sorted.end();)
+    {
+        const std::int32_t first = *it;
+        std::int32_t last = first;
+        while (++it != sorted.end() && *it == last + 1)
+        {
+            last = *it;
+        }
+        text += (text.empty() ? "" : ", ") + std::to_string(first);
+        if (last != first)
+        {
+            text += "-" + std::to_string(last);
+        }
+    }
     return text;
 }

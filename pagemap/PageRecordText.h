@@ -3,6 +3,7 @@
 #include "pagemap/CPageMap.h"
 
 #include <string>
+#include <vector>
 
 // A page record in words, as `glyphora-cli pages` lists it and the Pages tab
 // shows it.
@@ -14,6 +15,9 @@ const char* PageStateName(PageState state);
 // "walk.gif, frame 3, 120 ms"; "canvas" for the editor's canvas; empty for a
 // page that is not written.
 std::string PageSourceText(const CPageRecord& record);
+
+// Pages as ranges, in ascending order: "100-103, 105".
+std::string PageRangesText(const std::vector<std::int32_t>& pages);
 
 // The record's time in local time, "2024-05-01 12:34:56"; empty when unknown.
 std::string PageTimeText(const CPageRecord& record);

@@ -223,7 +223,8 @@ TEST_F(DeviceCommandTest, BurnErasesThenWritesThePackedPicture)
     EXPECT_NE(run.err.find("1027/1027 bytes"), std::string::npos);
     EXPECT_TRUE(run.err.ends_with("\r\033[K")) << run.err;
     // The module map records what the module acknowledged.
-    const CPageRecord& record = Map().Page(300);
+    const CPageMap map = Map();
+    const CPageRecord& record = map.Page(300);
     EXPECT_EQ(record.state, PageState::Written);
     EXPECT_TRUE(std::equal(record.image.begin(), record.image.end(), packed.begin()));
     EXPECT_EQ(record.source, (CPageSource{"sample-128x64.bmp", std::nullopt, std::nullopt}));

@@ -39,6 +39,21 @@ inline bool TakeCloseEvent(const std::string& name)
     return bSet;
 }
 
+// Runs the window's events until the page's module command has ended (at
+// once when none runs); false when it still runs after the wait.
+inline bool WaitForCommandEnd(CPainterPage& page,
+                              std::chrono::milliseconds wait = std::chrono::seconds(120))
+{
+    if (page.IsCommandRunning())
+    {
+        QEventLoop loop;
+        QObject::connect(&page, &CPainterPage::CommandFinished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(wait, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return !page.IsCommandRunning();
+}
+
 // The editor page against a virtual module (or a given device), with the
 // scripted platform, initialised as the sheet does it.
 class CPageUnderTest
@@ -76,15 +91,7 @@ public:
     // once when none runs); false when it still runs after the wait.
     bool WaitForCommandEnd(std::chrono::milliseconds wait = std::chrono::seconds(120))
     {
-        if (m_pPage->IsCommandRunning())
-        {
-            QEventLoop loop;
-            QObject::connect(m_pPage.get(), &CPainterPage::CommandFinished, &loop,
-                             &QEventLoop::quit);
-            QTimer::singleShot(wait, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        return !m_pPage->IsCommandRunning();
+        return ::WaitForCommandEnd(*m_pPage, wait);
     }
 
     CPainterPage& Page() { return *m_pPage; }

@@ -1,5 +1,9 @@
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TestFiles.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace
 {
@@ -14,15 +18,24 @@ public:
         {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
+        // The module maps that the window keeps go to a folder of the
+        // tests' own, never to the user's.
+        m_pDataHome.emplace("XDG_DATA_HOME", m_dataHome.Path().c_str());
         m_pApp = std::make_unique<QApplication>(m_argc, m_argv);
     }
-    void TearDown() override { m_pApp.reset(); }
+    void TearDown() override
+    {
+        m_pApp.reset();
+        m_pDataHome.reset();
+    }
 
 private:
     int m_argc = 1;
     char m_name[16] = "editor_tests";
     char* m_argv[2] = {m_name, nullptr};
     std::unique_ptr<QApplication> m_pApp;
+    CTempFolder m_dataHome;
+    std::optional<CScopedEnvironment> m_pDataHome;
 };
 
 const ::testing::Environment* const g_pQtEnvironment =

@@ -59,9 +59,13 @@ TEST_F(MainWindowTest, ShowsTheCaptionAndTheEditorTab)
 {
     EXPECT_EQ(m_pDialog->windowTitle(), "Glyphora V1.0");
     QTabWidget* pTabs = m_pDialog->Sheet()->Tabs();
-    ASSERT_EQ(pTabs->count(), 1);
+    ASSERT_EQ(pTabs->count(), 2);
     EXPECT_EQ(pTabs->tabText(0), "Editor");
     EXPECT_EQ(pTabs->widget(0), m_pDialog->Page());
+    EXPECT_EQ(pTabs->currentIndex(), 0);
+    // The Pages tab beside it, of the editor page's size.
+    EXPECT_EQ(pTabs->tabText(1), "Pages");
+    EXPECT_EQ(pTabs->widget(1)->size(), m_pDialog->Page()->size());
     EXPECT_FALSE(m_pDialog->windowIcon().isNull());
 }
 
@@ -255,6 +259,7 @@ struct CommandLineCase
     std::string device{};
     bool bSimulate = false;
     bool bOffline = false;
+    std::string moduleName{};
 };
 
 const CommandLineCase kCommandLineCases[] = {
@@ -290,6 +295,20 @@ const CommandLineCase kCommandLineCases[] = {
     {.name = "Unknown",
      .arguments = {"glyphora", "--baud", "9600"},
      .action = CCommandLine::Action::Fail},
+    {.name = "Module",
+     .arguments = {"glyphora", "--simulate", "--module", "desk-2"},
+     .bSimulate = true,
+     .moduleName = "desk-2"},
+    {.name = "ModuleWithEquals", .arguments = {"glyphora", "--module=a.b"}, .moduleName = "a.b"},
+    {.name = "ModuleWithoutName",
+     .arguments = {"glyphora", "--module"},
+     .action = CCommandLine::Action::Fail},
+    {.name = "ModuleInAnotherFolder",
+     .arguments = {"glyphora", "--module", "../desk"},
+     .action = CCommandLine::Action::Fail},
+    {.name = "ModuleOfDots",
+     .arguments = {"glyphora", "--module=.."},
+     .action = CCommandLine::Action::Fail},
 };
 
 class CommandLineTest : public ::testing::TestWithParam<CommandLineCase>
@@ -307,6 +326,7 @@ TEST_P(CommandLineTest, Parses)
         EXPECT_EQ(line.device, test.device);
         EXPECT_EQ(line.bSimulate, test.bSimulate);
         EXPECT_EQ(line.bOffline, test.bOffline);
+        EXPECT_EQ(line.moduleName, test.moduleName);
     }
 }
 

@@ -50,7 +50,8 @@ TEST(MapRecorder, RecordsOnlyWhatTheModuleAcknowledged)
         EXPECT_EQ(store.Load()->Page(9).state, PageState::Unknown)
             << c.name << ": unknown while the page is in progress";
         ASSERT_TRUE(recorder.PageDone(9, c.bErased, c.bWritten)) << c.name;
-        const CPageRecord& record = store.Load()->Page(9);
+        const CPageMap map = store.Load().value_or(CPageMap());
+        const CPageRecord& record = map.Page(9);
         EXPECT_EQ(record.state, c.state) << c.name;
         EXPECT_EQ(recorder.Map().Page(9), record) << c.name;
         if (c.state == PageState::Written)

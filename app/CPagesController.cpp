@@ -1,0 +1,413 @@
+#include "app/CPagesController.h"
+
+#include "canvas/CCanvas.h"
+#include "canvas/PackPageImage.h"
+#include "editor/CSessionRunner.h"
+#include "image/PagePicture.h"
+#include "pagemap/ModuleMapLocation.h"
+#include "pagemap/PageRecordText.h"
+#include "platform/Platform.h"
+#include "playback/CPagePlayer.h"
+#include "protocol/ModuleProtocol.h"
+#include "session/SessionTexts.h"
+
+#include <QFileInfo>
+#include <QTabWidget>
+
+namespace
+{
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+} // namespace
+
+CPagesController::CPagesController(CPlatform& platform, CPainterPage& editor, CPagesPage& pages,
+                                   QTabWidget& tabs, const CPageSetup& setup, QObject* pParent)
+    : QObject(pParent), m_platform(platform), m_pEditor(&editor), m_pages(pages), m_tabs(tabs)
+{
+    std::string reason;
+    if (const std::optional<std::filesystem::path> path = ModuleMapPath(setup.moduleName, &reason))
+    {
+        m_recorder.emplace(CPageMapStore(*path));
+        if (setup.bFreshModuleMap && !CPageMapStore(*path).Save(CPageMap(), &reason))
+        {
+            ShowProblem(Text(reason));
+        }
+    }
+    else
+    {
+        ShowProblem(Text(reason));
+    }
+    m_pages.SetModuleAvailable(editor.HasModule());
+
+    // The pages of every run, the editor's too, are recorded on the session's
+    // thread as they go; the tab learns of them in order, queued.
+    editor.SessionRunner().SetPageHandlers(
+        [this](std::int32_t page)
+        {
+            if (!m_recorder)
+            {
+                return;
+            }
+            m_recorder->PageBegun(page);
+            QMetaObject::invokeMethod(
+                this,
+                [this, page, map = m_recorder->Map(), problems = Text(m_recorder->TakeProblems())]
+                { OnPageRecorded(page, map, problems); },
+                Qt::QueuedConnection);
+        },
+        [this](const CPageResult& result)
+        {
+            if (!m_recorder)
+            {
+                return;
+            }
+            m_recorder->PageDone(result.page, result.bErased, result.bWritten);
+            if (result.bErased && (result.bWritten || m_ownCommand != EOwnCommand::Burn))
+            {
+                m_completePages.push_back(result.page);
+            }
+            QMetaObject::invokeMethod(
+                this,
+                [this, page = result.page, map = m_recorder->Map(),
+                 problems = Text(m_recorder->TakeProblems())]
+                { OnPageRecorded(page, map, problems); },
+                Qt::QueuedConnection);
+        });
+    connect(&editor, &CPainterPage::CanvasBurnBegins, this,
+            [this](std::int32_t page, const OledPageImage& image)
+            {
+                if (m_recorder)
+                {
+                    m_recorder->ExpectBurn(page, {image, {}});
+                }
+            });
+    connect(&editor, &CPainterPage::CommandStarted, this,
+            [this]
+            {
+                if (m_ownCommand == EOwnCommand::None)
+                {
+                    m_pages.SetActivity(CPagesPage::Activity::Command);
+                }
+            });
+    connect(&editor, &CPainterPage::CommandFinished, this, &CPagesController::OnCommandFinished);
+    CSessionRunner& runner = editor.SessionRunner();
+    connect(&runner, &CSessionRunner::StatusChanged, this, &CPagesController::OnStatus);
+    connect(&runner, &CSessionRunner::ProgressChanged, this,
+            [this](int done, int total)
+            {
+                if (m_ownCommand != EOwnCommand::None)
+                {
+                    m_pages.SetProgress(done, total);
+                }
+            });
+
+    connect(&m_pages, &CPagesPage::LoadIntoEditorRequested, this,
+            &CPagesController::OnLoadIntoEditor);
+    connect(&m_pages, &CPagesPage::DisplayRequested, this, &CPagesController::OnDisplay);
+    connect(&m_pages, &CPagesPage::BurnCanvasRequested, this, &CPagesController::OnBurnCanvas);
+    connect(&m_pages, &CPagesPage::EraseRequested, this, &CPagesController::OnErase);
+    connect(&m_pages, &CPagesPage::BurnPicturesRequested, this, &CPagesController::OnBurnPictures);
+    connect(&m_pages, &CPagesPage::PlayRequested, this, &CPagesController::OnPlay);
+    connect(&m_pages, &CPagesPage::StopRequested, &editor, &CPainterPage::CancelCommand);
+    connect(&m_pages, &CPagesPage::CancelRequested, &editor, &CPainterPage::CancelCommand);
+    connect(&m_tabs, &QTabWidget::currentChanged, this,
+            [this](int index)
+            {
+                if (m_tabs.widget(index) == &m_pages)
+                {
+                    ReloadMap();
+                }
+            });
+    ReloadMap();
+}
+
+CPagesController::~CPagesController()
+{
+    if (m_pEditor)
+    {
+        m_pEditor->SessionRunner().SetPageHandlers({}, {});
+    }
+}
+
+void CPagesController::ReloadMap()
+{
+    if (!m_recorder || (m_pEditor && m_pEditor->IsCommandRunning()))
+    {
+        return;
+    }
+    std::string warning;
+    std::string reason;
+    const std::optional<CPageMap> map = m_recorder->Store().Load(&warning, &reason);
+    if (map)
+    {
+        m_pages.SetMap(*map);
+    }
+    ShowProblem(Text(warning.empty() ? reason : warning));
+}
+
+void CPagesController::ShowProblem(const QString& text)
+{
+    if (!text.isEmpty())
+    {
+        m_pages.SetStatus(text.trimmed());
+        m_platform.DebugOutput(text.trimmed());
+    }
+}
+
+bool CPagesController::Confirm(const QString& question)
+{
+    return m_platform.ShowMessage(&m_pages, question, {}, MessageButtons::YesNo,
+                                  MessageIcon::Question) == MessageAnswer::Yes;
+}
+
+void CPagesController::RunOwnCommand(EOwnCommand kind, CPagesPage::Activity activity,
+                                     int progressSteps, bool bCancellable,
+                                     std::function<void(CModuleSession&)> command)
+{
+    if (!m_pEditor || m_pEditor->IsCommandRunning())
+    {
+        return;
+    }
+    m_ownCommand = kind;
+    m_completePages.clear();
+    m_pages.SetActivity(activity);
+    m_pages.SetProgress(0, progressSteps);
+    m_pEditor->RunModuleCommand(progressSteps, bCancellable, std::move(command));
+}
+
+void CPagesController::OnStatus(const QString& text)
+{
+    switch (m_ownCommand)
+    {
+    case EOwnCommand::None:
+        return;
+    case EOwnCommand::Display:
+        m_pages.SetStatus(text);
+        return;
+    case EOwnCommand::Play:
+        // At several frames a second only a failure is worth showing.
+        if (text == QString::fromLatin1(SessionTexts::kDisplayFailed))
+        {
+            m_pages.SetStatus(QStringLiteral("page %1: %2").arg(m_currentPage).arg(text));
+        }
+        return;
+    case EOwnCommand::Burn:
+    case EOwnCommand::Erase:
+        m_pages.SetStatus(QStringLiteral("page %1: %2").arg(m_currentPage).arg(text));
+        return;
+    }
+}
+
+void CPagesController::OnPageRecorded(std::int32_t page, const CPageMap& map,
+                                      const QString& problems)
+{
+    m_currentPage = page;
+    m_pages.SetMap(map);
+    ShowProblem(problems);
+}
+
+void CPagesController::OnCommandFinished()
+{
+    const EOwnCommand finished = std::exchange(m_ownCommand, EOwnCommand::None);
+    if (m_recorder)
+    {
+        m_recorder->ForgetBurns();
+    }
+    m_pages.SetActivity(CPagesPage::Activity::Idle);
+    if (finished == EOwnCommand::Play && m_pPlayStopped && *m_pPlayStopped)
+    {
+        m_pages.SetStatus(QStringLiteral("Stopped after page %1.").arg(m_currentPage));
+    }
+    if (finished == EOwnCommand::Burn || finished == EOwnCommand::Erase)
+    {
+        std::vector<std::int32_t> notDone;
+        for (const std::int32_t page : m_plannedPages)
+        {
+            if (std::find(m_completePages.begin(), m_completePages.end(), page) ==
+                m_completePages.end())
+            {
+                notDone.push_back(page);
+            }
+        }
+        QString text = QStringLiteral("Complete: %1")
+                           .arg(m_completePages.empty() ? QStringLiteral("none")
+                                                        : Text(PageRangesText(m_completePages)));
+        if (!notDone.empty())
+        {
+            text += (finished == EOwnCommand::Burn ? QStringLiteral("; not burned: ")
+                                                   : QStringLiteral("; not erased: ")) +
+                    Text(PageRangesText(notDone));
+        }
+        m_pages.SetStatus(text + QStringLiteral("."));
+    }
+}
+
+void CPagesController::OnLoadIntoEditor(std::int32_t page)
+{
+    const CPageRecord& record = m_pages.Map().Page(page);
+    if (!m_pEditor || record.state != PageState::Written)
+    {
+        return;
+    }
+    m_pEditor->LoadPicture(record.image);
+    m_tabs.setCurrentWidget(m_pEditor);
+}
+
+void CPagesController::OnDisplay(std::int32_t page)
+{
+    m_currentPage = page;
+    RunOwnCommand(EOwnCommand::Display, CPagesPage::Activity::Command, 0, false,
+                  [page](CModuleSession& session) { session.DisplayPage(page); });
+}
+
+void CPagesController::OnBurnCanvas(std::int32_t page)
+{
+    if (!m_pEditor)
+    {
+        return;
+    }
+    CSourcedPicture picture;
+    PackPageImage(m_pEditor->Canvas(), picture.image);
+    BurnIntoPages(page, {picture});
+}
+
+void CPagesController::OnErase(std::int32_t first, std::int32_t last)
+{
+    const int count = last - first + 1;
+    const QString question =
+        count == 1 ? QStringLiteral("Erase page %1? It takes about a second.").arg(first)
+                   : QStringLiteral("Erase pages %1 to %2? It takes about %3 seconds.")
+                         .arg(first)
+                         .arg(last)
+                         .arg(count);
+    if (!Confirm(question))
+    {
+        return;
+    }
+    m_plannedPages.clear();
+    for (std::int32_t page = first; page <= last; ++page)
+    {
+        m_plannedPages.push_back(page);
+    }
+    m_currentPage = first;
+    RunOwnCommand(EOwnCommand::Erase, CPagesPage::Activity::CancellableRun, count, true,
+                  [first, last](CModuleSession& session) { session.EraseRange(first, last); });
+}
+
+std::optional<CSourcedPicture> CPagesController::ChoosePicture()
+{
+    const std::optional<QString> path =
+        m_platform.ChooseOpenFile(&m_pages, QString::fromLatin1(kBmpFileFilter));
+    if (!path)
+    {
+        return std::nullopt;
+    }
+    CCanvas canvas;
+    if (!canvas.SetUpCanvas(0, 0) || !FillCellsFromPicture(path->toStdString(), canvas))
+    {
+        m_platform.ShowMessage(&m_pages, QString::fromLatin1(kPictureRefusedText));
+        return std::nullopt;
+    }
+    CSourcedPicture picture;
+    PackPageImage(canvas, picture.image);
+    picture.source.fileName = QFileInfo(*path).fileName().toStdString();
+    return picture;
+}
+
+void CPagesController::OnBurnPictures(std::int32_t first)
+{
+    const std::optional<CSourcedPicture> picture = ChoosePicture();
+    if (picture)
+    {
+        BurnIntoPages(first, {*picture});
+    }
+}
+
+void CPagesController::BurnIntoPages(std::int32_t first,
+                                     const std::vector<CSourcedPicture>& pictures)
+{
+    const auto count = std::int32_t(pictures.size());
+    const std::int32_t last = first + count - 1;
+    if (count == 0)
+    {
+        return;
+    }
+    if (last > ModuleProtocol::kLastPage)
+    {
+        m_platform.ShowMessage(&m_pages, QStringLiteral("%1 pages from page %2 would end at page "
+                                                        "%3; the module's last page is %4.")
+                                             .arg(count)
+                                             .arg(first)
+                                             .arg(last)
+                                             .arg(ModuleProtocol::kLastPage));
+        return;
+    }
+    std::vector<std::int32_t> written;
+    for (std::int32_t page = first; page <= last; ++page)
+    {
+        if (m_pages.Map().Page(page).state == PageState::Written)
+        {
+            written.push_back(page);
+        }
+    }
+    const QString question =
+        written.size() == 1
+            ? QStringLiteral("Page %1 holds a picture that the module map records. Burn over it?")
+            : QStringLiteral("Pages %1 hold pictures that the module map records. Burn over "
+                             "them?");
+    if (!written.empty() && !Confirm(question.arg(Text(PageRangesText(written)))))
+    {
+        return;
+    }
+    std::vector<CPageBurn> burns;
+    m_plannedPages.clear();
+    for (std::int32_t i = 0; i < count; ++i)
+    {
+        burns.push_back({.page = first + i, .image = pictures[std::size_t(i)].image});
+        m_plannedPages.push_back(first + i);
+        if (m_recorder)
+        {
+            m_recorder->ExpectBurn(first + i, pictures[std::size_t(i)]);
+        }
+    }
+    m_currentPage = first;
+    RunOwnCommand(EOwnCommand::Burn,
+                  count > 1 ? CPagesPage::Activity::CancellableRun : CPagesPage::Activity::Command,
+                  count * int(CModuleLink::kWritePageBytes), count > 1,
+                  [burns](CModuleSession& session) { session.BurnPages(burns); });
+}
+
+void CPagesController::OnPlay(std::int32_t first, std::int32_t last, std::optional<int> fps,
+                              bool bLoop)
+{
+    std::string problem;
+    const std::optional<std::vector<CPlayFrame>> frames = PlayFrames(
+        m_pages.Map(), first, last, fps ? std::optional<double>(*fps) : std::nullopt, &problem);
+    if (!frames)
+    {
+        m_platform.ShowMessage(&m_pages, Text(problem));
+        return;
+    }
+    m_pPlayStopped = std::make_shared<bool>(false);
+    m_currentPage = first;
+    m_pages.SetStatus(QStringLiteral("Playing pages %1 to %2.").arg(first).arg(last));
+    const std::optional<std::uint32_t> loops = bLoop ? std::nullopt : std::optional(1u);
+    RunOwnCommand(
+        EOwnCommand::Play, CPagesPage::Activity::Playing, 0, true,
+        [this, frames = *frames, loops, pStopped = m_pPlayStopped](CModuleSession& session)
+        {
+            const CPagePlayer player;
+            const CPlayResult result = player.Play(
+                frames, loops,
+                [&](std::int32_t page)
+                {
+                    QMetaObject::invokeMethod(
+                        this, [this, page] { m_currentPage = page; }, Qt::QueuedConnection);
+                    return session.DisplayPage(page);
+                },
+                [&] { return session.IsCancelRequested(); });
+            *pStopped = result.bStopped;
+        });
+}

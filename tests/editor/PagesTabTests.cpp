@@ -1,0 +1,343 @@
+// The window's Pages tab against a virtual module: the module map in a grid,
+// and its actions on the editor page's session. A burn takes about 10.6 s of
+// line time, so the tests burn as few pages as they can.
+
+#include "app/CMainSheet.h"
+#include "app/CPageGrid.h"
+#include "app/CPagesPage.h"
+#include "app/CVARNPainterDlg.h"
+#include "canvas/PackPageImage.h"
+#include "editor/PageTemplate.h"
+#include "pagemap/CPageMapStore.h"
+#include "tests/editor/CPageUnderTest.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TestFiles.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace std::chrono_literals;
+
+OledPageImage Pattern(std::uint8_t seed)
+{
+    OledPageImage image{};
+    for (std::size_t i = 0; i < image.size(); ++i)
+    {
+        image[i] = std::uint8_t(i * 13 + seed);
+    }
+    return image;
+}
+
+// Runs the window's events until done() holds; false when it still does not
+// after the wait.
+bool RunEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds wait = 60s)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < wait.count())
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return done();
+}
+
+// The main window on a virtual module, with its module map in a folder of the
+// test's own.
+class PagesTabTest : public ::testing::Test
+{
+protected:
+    // Opens the window; change puts records into the map beforehand.
+    void Open(const std::function<void(CPageMap&)>& change = {}, const CModuleFaults& faults = {})
+    {
+        if (change)
+        {
+            ASSERT_TRUE(Store().Update(change));
+        }
+        m_module.SetFaults(faults);
+        ASSERT_TRUE(m_module.Start());
+        m_pDialog = std::make_unique<CVARNPainterDlg>(
+            m_platform, CPageSetup{m_module.DevicePath(), m_closeEventName});
+        m_pDialog->OnInitDialog();
+        m_pDialog->Sheet()->Tabs()->setCurrentWidget(Pages());
+    }
+    void TearDown() override
+    {
+        m_pDialog.reset();
+        sem_unlink(m_closeEventName.c_str());
+    }
+
+    CPageMapStore Store() const
+    {
+        return CPageMapStore(m_data.Path() / "glyphora" / "modules" / "default.pages");
+    }
+    CPageMap StoredMap() const { return Store().Load().value_or(CPageMap()); }
+    CPagesPage* Pages() const { return m_pDialog->PagesPage(); }
+    CPainterPage& Editor() const { return *m_pDialog->Page(); }
+    void Select(std::int32_t first, std::int32_t last) const
+    {
+        Pages()->Grid()->Select(first, last);
+    }
+    void Click(QPushButton* pButton) const
+    {
+        ASSERT_TRUE(pButton->isEnabled()) << pButton->text().toStdString();
+        pButton->click();
+    }
+    std::vector<std::int32_t> DisplayedPages() const
+    {
+        std::vector<std::int32_t> pages;
+        for (const CReceivedFrame& frame : m_module.ReceivedFrames())
+        {
+            if (frame.command == 0x06)
+            {
+                pages.push_back(frame.page);
+            }
+        }
+        return pages;
+    }
+
+    CTempFolder m_data;
+    CScopedEnvironment m_dataHome{"XDG_DATA_HOME", m_data.Path().c_str()};
+    CScriptedPlatform m_platform;
+    CVirtualModule m_module;
+    std::string m_closeEventName = UniqueCloseEventName();
+    std::unique_ptr<CVARNPainterDlg> m_pDialog;
+};
+} // namespace
+
+TEST_F(PagesTabTest, ShowsTheModuleMapWithTheStateAndSourceOfEachPage)
+{
+    Open(
+        [](CPageMap& map)
+        {
+            map.MarkWritten(100, Pattern(1), {"walk.gif", 3, 120}, 1700000000000);
+            map.MarkErased(101, 1700000001000);
+        });
+    EXPECT_TRUE(Pages()->Map() == StoredMap());
+    EXPECT_EQ(PageRecordTooltip(100, Pages()->Map().Page(100)).toStdString().substr(0, 52),
+              "Page 100: written\nwalk.gif, frame 3, 120 ms\n2023-11-");
+    EXPECT_EQ(PageRecordTooltip(5, Pages()->Map().Page(5)), "Page 5: unknown");
+
+    // One page or a range; what the actions need of the selection.
+    Select(100, 100);
+    EXPECT_TRUE(Pages()->LoadButton()->isEnabled());
+    EXPECT_TRUE(Pages()->DisplayButton()->isEnabled());
+    Select(101, 101);
+    EXPECT_FALSE(Pages()->LoadButton()->isEnabled()) << "an erased page holds no picture";
+    Select(103, 100);
+    EXPECT_EQ(Pages()->SelectionFirst(), 100);
+    EXPECT_EQ(Pages()->SelectionLast(), 103);
+    EXPECT_FALSE(Pages()->DisplayButton()->isEnabled());
+    EXPECT_TRUE(Pages()->EraseButton()->isEnabled());
+    EXPECT_TRUE(Pages()->PlayButton()->isEnabled());
+    EXPECT_FALSE(Pages()->StopButton()->isEnabled());
+    EXPECT_EQ(Pages()->RecordLabel()->text(), "Pages 100 to 103: 1 of 4 written");
+
+    // The grid finds the page under the pointer.
+    const QRect thumb = Pages()->Grid()->ThumbRect(5);
+    EXPECT_EQ(Pages()->Grid()->PageAt(thumb.center()), 5);
+    EXPECT_EQ(Pages()->Grid()->PageAt(thumb.topLeft() - QPoint(1, 1)), std::nullopt);
+}
+
+TEST_F(PagesTabTest, LoadIntoEditorPutsThePageIntoTheCanvas)
+{
+    Open([](CPageMap& map) { map.MarkWritten(3, Pattern(7), {"logo.bmp", {}, {}}, 1); });
+    Select(3, 3);
+    Click(Pages()->LoadButton());
+    OledPageImage canvas{};
+    PackPageImage(Editor().Canvas(), canvas);
+    EXPECT_EQ(canvas, Pattern(7));
+    EXPECT_EQ(m_pDialog->Sheet()->Tabs()->currentWidget(), &Editor());
+    EXPECT_TRUE(m_module.Received().size() == 1) << "only the probe of the start";
+}
+
+TEST_F(PagesTabTest, DisplayShowsTheSelectedPage)
+{
+    Open();
+    Select(5, 5);
+    Click(Pages()->DisplayButton());
+    EXPECT_FALSE(Pages()->EraseButton()->isEnabled()) << "one command at a time";
+    ASSERT_TRUE(WaitForCommandEnd(Editor()));
+    EXPECT_EQ(m_module.ShownPage(), 5);
+    EXPECT_EQ(Pages()->StatusLabel()->text(), "Display page Done.");
+    EXPECT_TRUE(Pages()->EraseButton()->isEnabled());
+}
+
+TEST_F(PagesTabTest, BurnTheCanvasHereAsksBeforeBurningOverAPictureAndRecordsThePage)
+{
+    Open([](CPageMap& map) { map.MarkWritten(7, Pattern(1), {"old.bmp", {}, {}}, 1); });
+    Editor().LoadPicture(Pattern(9));
+    Select(7, 7);
+    // No: nothing is sent.
+    Click(Pages()->BurnCanvasButton());
+    ASSERT_EQ(m_platform.MessageTexts().size(), 1u);
+    EXPECT_EQ(m_platform.MessageTexts().back(),
+              "Page 7 holds a picture that the module map records. Burn over it?");
+    EXPECT_FALSE(Editor().IsCommandRunning());
+    // Yes: erased and written, and recorded once acknowledged.
+    m_platform.m_answers.push_back(MessageAnswer::Yes);
+    Click(Pages()->BurnCanvasButton());
+    EXPECT_TRUE(Pages()->ProgressBar()->isVisibleTo(Pages()));
+    // The probe and the erase frame: the page is marked before its first frame.
+    ASSERT_TRUE(m_module.WaitForReceived(1 + 3, 30s));
+    EXPECT_EQ(StoredMap().Page(7).state, PageState::Unknown) << "unknown while it is burned";
+    ASSERT_TRUE(WaitForCommandEnd(Editor()));
+    EXPECT_EQ(m_module.Page(7), Pattern(9));
+    const CPageMap map = StoredMap();
+    const CPageRecord& record = map.Page(7);
+    EXPECT_EQ(record.state, PageState::Written);
+    EXPECT_EQ(record.image, Pattern(9));
+    EXPECT_EQ(record.source, CPageSource{}) << "the canvas";
+    RunEventsUntil([&] { return Pages()->Map().Page(7).image == Pattern(9); });
+    EXPECT_TRUE(Pages()->Map() == StoredMap()) << "the grid shows the map as it is";
+    EXPECT_EQ(Pages()->StatusLabel()->text(), "Complete: 7.");
+    EXPECT_FALSE(Pages()->ProgressBar()->isVisibleTo(Pages()));
+}
+
+TEST_F(PagesTabTest, TheEditorsBurnImageIsRecordedToo)
+{
+    Open();
+    Editor().LoadPicture(Pattern(4));
+    static_cast<QLineEdit*>(Editor().Control(kIdPageNumber))->setText("9");
+    Editor().OnBurnImage();
+    EXPECT_FALSE(Pages()->BurnCanvasButton()->isEnabled()) << "one command at a time";
+    ASSERT_TRUE(WaitForCommandEnd(Editor()));
+    EXPECT_EQ(Editor().Status(), "Write page Done.");
+    const CPageMap map = StoredMap();
+    EXPECT_EQ(map.Page(9).state, PageState::Written);
+    EXPECT_EQ(map.Page(9).image, Pattern(4));
+    EXPECT_EQ(map.KnownCount(), 1);
+    EXPECT_TRUE(Pages()->BurnCanvasButton()->isEnabled());
+}
+
+TEST_F(PagesTabTest, EraseOfARangeAsksRecordsEachPageAndCancels)
+{
+    Open(
+        [](CPageMap& map)
+        {
+            for (std::int32_t page = 20; page <= 30; ++page)
+            {
+                map.MarkWritten(page, Pattern(std::uint8_t(page)), {}, 1);
+            }
+        });
+    Select(20, 30);
+    Click(Pages()->EraseButton());
+    EXPECT_EQ(m_platform.MessageTexts().back(), "Erase pages 20 to 30? It takes about 11 seconds.");
+    EXPECT_FALSE(Editor().IsCommandRunning()) << "answered No";
+
+    m_platform.m_answers.push_back(MessageAnswer::Yes);
+    Click(Pages()->EraseButton());
+    EXPECT_TRUE(Pages()->CancelButton()->isVisibleTo(Pages()));
+    // The probe and two erase frames, then Cancel.
+    ASSERT_TRUE(m_module.WaitForReceived(1 + 2 * 3, 30s));
+    Click(Pages()->CancelButton());
+    ASSERT_TRUE(WaitForCommandEnd(Editor()));
+    const std::size_t erased = (m_module.Received().size() - 1) / 3;
+    ASSERT_GE(erased, 2u);
+    ASSERT_LT(erased, 11u);
+    const CPageMap map = StoredMap();
+    for (std::int32_t page = 20; page <= 30; ++page)
+    {
+        EXPECT_EQ(map.Page(page).state,
+                  page < 20 + std::int32_t(erased) ? PageState::Erased : PageState::Written)
+            << page;
+    }
+    EXPECT_TRUE(Pages()->StatusLabel()->text().startsWith(
+        QStringLiteral("Complete: 20-%1; not erased: ").arg(19 + erased)))
+        << Pages()->StatusLabel()->text().toStdString();
+}
+
+TEST_F(PagesTabTest, PlayShowsTheRangeOverAndOverUntilStop)
+{
+    Open([](CPageMap& map) { map.MarkWritten(41, {}, {"fast.gif", 1, 100}, 1); });
+    // A recorded delay the module cannot keep is refused, and says so.
+    Select(40, 42);
+    Click(Pages()->PlayButton());
+    EXPECT_NE(m_platform.MessageTexts().back().indexOf("Page 41 has a frame delay of 100 ms"), -1)
+        << m_platform.MessageTexts().back().toStdString();
+    EXPECT_FALSE(Editor().IsCommandRunning());
+
+    Pages()->FramesPerSecondBox()->setValue(5);
+    Click(Pages()->PlayButton());
+    EXPECT_TRUE(Pages()->StopButton()->isEnabled());
+    EXPECT_FALSE(Pages()->PlayButton()->isEnabled());
+    ASSERT_TRUE(RunEventsUntil([&] { return DisplayedPages().size() >= 5; }));
+    Click(Pages()->StopButton());
+    ASSERT_TRUE(WaitForCommandEnd(Editor()));
+    const std::vector<std::int32_t> shown = DisplayedPages();
+    for (std::size_t k = 0; k < shown.size(); ++k)
+    {
+        EXPECT_EQ(shown[k], 40 + std::int32_t(k % 3)) << k;
+    }
+    EXPECT_EQ(Pages()->StatusLabel()->text(),
+              QStringLiteral("Stopped after page %1.").arg(shown.back()));
+    EXPECT_FALSE(Pages()->StopButton()->isEnabled());
+}
+
+TEST_F(PagesTabTest, BurnPicturesTakesAPictureFileAndRecordsItsName)
+{
+    Open();
+    Select(12, 12);
+    // A refused picture: its message, nothing sent.
+    m_platform.m_files.push_back(
+        QString::fromStdString(TestDataPath("pattern-127x64.bmp").string()));
+    Click(Pages()->BurnPicturesButton());
+    EXPECT_EQ(m_platform.MessageTexts().back(),
+              "Please make sure the image is 128 * 64 24-bit BMP.");
+    EXPECT_FALSE(Editor().IsCommandRunning());
+
+    m_platform.m_files.push_back(
+        QString::fromStdString(TestDataPath("sample-128x64.bmp").string()));
+    Click(Pages()->BurnPicturesButton());
+    ASSERT_TRUE(WaitForCommandEnd(Editor()));
+    const std::vector<std::uint8_t> expected = ReadBytes(TestDataPath("sample-128x64.bin"));
+    const CPageMap map = StoredMap();
+    const CPageRecord& record = map.Page(12);
+    EXPECT_EQ(record.state, PageState::Written);
+    EXPECT_TRUE(std::equal(record.image.begin(), record.image.end(), expected.begin()));
+    EXPECT_EQ(record.source.fileName, "sample-128x64.bmp");
+}
+
+TEST_F(PagesTabTest, WithoutAModuleOnlyLoadIntoEditorWorks)
+{
+    ASSERT_TRUE(Store().Update([](CPageMap& map) { map.MarkWritten(0, Pattern(2), {}, 1); }));
+    m_pDialog = std::make_unique<CVARNPainterDlg>(m_platform,
+                                                  CPageSetup{.device = "/dev/glyphora-no-such-port",
+                                                             .closeEventName = m_closeEventName,
+                                                             .bOffline = true});
+    m_pDialog->OnInitDialog();
+    Select(0, 0);
+    EXPECT_TRUE(Pages()->LoadButton()->isEnabled());
+    for (QPushButton* pButton :
+         {Pages()->DisplayButton(), Pages()->BurnCanvasButton(), Pages()->EraseButton(),
+          Pages()->BurnPicturesButton(), Pages()->PlayButton()})
+    {
+        EXPECT_FALSE(pButton->isEnabled()) << pButton->text().toStdString();
+    }
+}
+
+// The window's own virtual module starts with empty pages: its map must not
+// claim pictures from an earlier run.
+TEST_F(PagesTabTest, TheMapOfTheWindowsVirtualModuleBeginsEmpty)
+{
+    const CPageMapStore virtualStore(m_data.Path() / "glyphora" / "modules" / "virtual.pages");
+    ASSERT_TRUE(virtualStore.Update([](CPageMap& map) { map.MarkWritten(1, Pattern(1), {}, 1); }));
+    ASSERT_TRUE(Store().Update([](CPageMap& map) { map.MarkWritten(2, Pattern(2), {}, 1); }));
+    ASSERT_TRUE(m_module.Start());
+    m_pDialog =
+        std::make_unique<CVARNPainterDlg>(m_platform, CPageSetup{.device = m_module.DevicePath(),
+                                                                 .closeEventName = m_closeEventName,
+                                                                 .moduleName = "virtual",
+                                                                 .bFreshModuleMap = true});
+    m_pDialog->OnInitDialog();
+    EXPECT_EQ(Pages()->Map().KnownCount(), 0);
+    EXPECT_EQ(virtualStore.Load()->KnownCount(), 0);
+    EXPECT_EQ(StoredMap().KnownCount(), 1) << "other modules' maps are left alone";
+}

@@ -44,7 +44,7 @@ std::optional<CBurnArgs> ParseBurnArgs(std::span<const std::string_view> args)
         const bool bHasValue = i + 1 < args.size();
         if (arg == "--port" && bHasValue && !bPortGiven)
         {
-            parsed.port = std::string(args[++i]);
+            parsed.port = CComPort::DeviceForPortName(args[++i]);
             bPortGiven = true;
         }
         else if (arg == "--module" && bHasValue && !bModuleGiven)

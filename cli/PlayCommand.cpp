@@ -74,7 +74,7 @@ std::optional<CPlayArgs> ParsePlayArgs(std::span<const std::string_view> args)
         }
         else if (arg == "--port" && bHasValue && !bPortGiven)
         {
-            parsed.port = std::string(args[++i]);
+            parsed.port = CComPort::DeviceForPortName(args[++i]);
             bPortGiven = true;
         }
         else if (arg == "--module" && bHasValue && !bModuleGiven)

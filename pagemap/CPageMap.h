@@ -3,10 +3,10 @@
 #include "protocol/ModuleProtocol.h"
 #include "protocol/OledPageImage.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the program knows of one of the module's pages. The module cannot be
 // asked what a page holds, so this record is the only account of it.
@@ -69,7 +69,9 @@ public:
     bool operator==(const CPageMap&) const = default;
 
 private:
-    std::array<CPageRecord, kPageCount> m_pages{};
+    // On the heap: 512 records are over half a MiB, too much for a stack
+    // (Windows gives a thread 1 MiB).
+    std::vector<CPageRecord> m_pages = std::vector<CPageRecord>(kPageCount);
 };
 
 // Now, in ms since 1970-01-01 UTC, for the records' times.

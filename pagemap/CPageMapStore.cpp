@@ -1,16 +1,17 @@
 #include "pagemap/CPageMapStore.h"
 
 #include "pagemap/CMapFileLock.h"
+#include "pagemap/MapSystem.h"
 #include "pagemap/PageMapFormat.h"
+#include "util/ReadOnlyFile.h"
 #include "util/SafeFileWrite.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
+#include <unistd.h> // close and fstat, on Windows too
 #include <vector>
 
 namespace
@@ -30,7 +31,7 @@ constexpr std::size_t kReadLimit = 2u << 20;
 ReadOutcome ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes)
 {
     bytes.clear();
-    const int hFile = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int hFile = OpenReadOnly(path);
     if (hFile < 0)
     {
         return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
@@ -52,7 +53,7 @@ ReadOutcome ReadWholeFile(const std::filesystem::path& path, std::vector<std::ui
     std::size_t got = 0;
     while (bRead && got < bytes.size())
     {
-        const ssize_t n = ::read(hFile, bytes.data() + got, bytes.size() - got);
+        const std::int64_t n = ReadFileAt(hFile, got, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR)
         {
             continue;
@@ -91,7 +92,7 @@ std::string LocalTimeStamp()
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-    ::localtime_r(&now, &local);
+    LocalTimeOf(now, local);
     char text[32] = {};
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
     return text;
@@ -158,11 +159,13 @@ std::optional<CPageMap> CPageMapStore::LoadLocked(bool bLockHeld, std::string* p
         return LoadLocked(true, pWarning, pReason);
     }
     const std::filesystem::path aside = FreeAsideName(m_file, SetAsideWord(problem));
-    if (::rename(m_file.c_str(), aside.c_str()) != 0)
+    std::error_code renameError;
+    std::filesystem::rename(m_file, aside, renameError);
+    if (renameError)
     {
         SetText(pReason, "the module map " + m_file.string() + " cannot be used (" +
                              problem.reason +
-                             ") and cannot be moved aside: " + std::strerror(errno));
+                             ") and cannot be moved aside: " + renameError.message());
         return std::nullopt;
     }
     SetText(pWarning, "The module map " + m_file.string() + " cannot be used (" + problem.reason +

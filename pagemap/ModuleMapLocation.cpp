@@ -1,9 +1,9 @@
 #include "pagemap/ModuleMapLocation.h"
 
-#include <cstdlib>
-#include <pwd.h>
-#include <unistd.h>
-#include <vector>
+#include "pagemap/MapSystem.h"
+
+#include <algorithm>
+#include <array>
 
 namespace
 {
@@ -13,22 +13,18 @@ bool IsNameCharacter(char c)
            c == '-' || c == '_';
 }
 
-std::optional<std::filesystem::path> HomeFolder()
+// Names that Windows gives to devices, with any extension: "con.pages" would
+// be the console there. Refused on every system, so that a map's name means
+// the same file everywhere.
+bool IsDeviceName(std::string_view name)
 {
-    const char* pHome = std::getenv("HOME");
-    if (pHome != nullptr && *pHome != '\0')
-    {
-        return std::filesystem::path(pHome);
-    }
-    passwd entry{};
-    passwd* pEntry = nullptr;
-    std::vector<char> buffer(16384);
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &pEntry) == 0 &&
-        pEntry != nullptr && pEntry->pw_dir != nullptr && *pEntry->pw_dir != '\0')
-    {
-        return std::filesystem::path(pEntry->pw_dir);
-    }
-    return std::nullopt;
+    static constexpr std::array<std::string_view, 22> kDevices{
+        "con",  "prn",  "aux",  "nul",  "com1", "com2", "com3", "com4", "com5", "com6", "com7",
+        "com8", "com9", "lpt1", "lpt2", "lpt3", "lpt4", "lpt5", "lpt6", "lpt7", "lpt8", "lpt9"};
+    std::string stem(name.substr(0, name.find('.')));
+    std::transform(stem.begin(), stem.end(), stem.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return std::find(kDevices.begin(), kDevices.end(), stem) != kDevices.end();
 }
 } // namespace
 
@@ -55,30 +51,21 @@ std::string CheckModuleName(std::string_view name)
     {
         return shown + "must begin with a letter, a digit or '_'.";
     }
+    if (IsDeviceName(name))
+    {
+        return shown + "is the name of a device on Windows.";
+    }
     return {};
 }
 
 std::optional<std::filesystem::path> ModuleMapFolder(std::string* pReason)
 {
-    const char* pDataHome = std::getenv("XDG_DATA_HOME");
-    std::filesystem::path dataHome;
-    if (pDataHome != nullptr && std::filesystem::path(pDataHome).is_absolute())
+    std::optional<std::filesystem::path> folder = UserDataFolder(pReason);
+    if (!folder)
     {
-        dataHome = pDataHome;
-    }
-    else if (const std::optional<std::filesystem::path> home = HomeFolder())
-    {
-        dataHome = *home / ".local" / "share";
-    }
-    else
-    {
-        if (pReason != nullptr)
-        {
-            *pReason = "no folder for the module maps: neither XDG_DATA_HOME nor HOME is set";
-        }
         return std::nullopt;
     }
-    return dataHome / "glyphora" / "modules";
+    return *folder / "glyphora" / "modules";
 }
 
 std::optional<std::filesystem::path> ModuleMapPath(std::string_view name, std::string* pReason)

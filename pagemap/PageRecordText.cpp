@@ -1,5 +1,7 @@
 #include "pagemap/PageRecordText.h"
 
+#include "pagemap/MapSystem.h"
+
 #include <ctime>
 #include <set>
 
@@ -50,7 +52,7 @@ std::string PageTimeText(const CPageRecord& record)
     }
     const auto time = std::time_t(seconds);
     std::tm local{};
-    if (::localtime_r(&time, &local) == nullptr)
+    if (!LocalTimeOf(time, local))
     {
         return "?";
     }

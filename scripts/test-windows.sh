@@ -115,6 +115,17 @@ cli_run 0 clear
 check "clear says" "Clear Screen Done." "$(cat "$work/out.txt")"
 cli_run 0 erase 7 8
 check "erase says" "Erase page 7 Done.|Erase page 8 Done." "$(paste -sd '|' "$work/out.txt")"
+burns_start=$(date +%s.%N)
+cli_run 0 burn 301 "$picture" "$picture"
+burns_seconds=$(echo "$(date +%s.%N) - $burns_start" | bc)
+check "a run of burns says" "$(printf 'page %s: Erase page Done.|page %s: The page is under writing. Please wait...|page %s: Write page Done.|' 301 301 301 302 302 302)Complete: 301-302." \
+    "$(paste -sd '|' "$work/out.txt")"
+cli_run 0 pages
+check "pages lists the module map (in %LOCALAPPDATA%)" \
+    "7 erased|8 erased|300 written sample-128x64.bmp|301 written sample-128x64.bmp|302 written sample-128x64.bmp" \
+    "$(tail -n +2 "$work/out.txt" | awk '{ print $1, $2 ($2 == "written" ? " " $3 : "") }' | paste -sd '|')"
+cli_run 0 play 301 302 --fps 5
+check "play says nothing" "" "$(cat "$work/out.txt")"
 sleep 0.3 # the module's log follows within a tenth of a second
 stop_module
 
@@ -126,6 +137,12 @@ stop_module
     printf '\xEE\x06\x01\x2C'
     printf '\xEE\xFC'
     printf '\xEE\x08\x00\x07\x08\x00\x08'
+    printf '\xEE'
+    for page in '\x2D' '\x2E'; do
+        printf "\x08\x01$page\x05\x01$page"
+        cat tests/data/sample-128x64.bin
+    done
+    printf '\xEE\x06\x01\x2D\x06\x01\x2E'
 } >"$work/expected.bin"
 tail -c +$((before + 1)) "$work/received.bin" >"$work/frames.bin"
 check "the module received exactly the frames" "$(hex_of "$work/expected.bin")" \
@@ -144,7 +161,7 @@ check "the burn ends within 30 s of its start" "yes" "$([ "$unplug_seconds" -lt 
 stop_module
 
 echo "A burn under Wine took ${burn_seconds} s (the probe, the erase with its 1 s wait," \
-    "1027 bytes of line time, the write's 1 s wait and the close)."
+    "1027 bytes of line time, the write's 1 s wait and the close); a run of two ${burns_seconds} s."
 if [ "$failures" -gt 0 ]; then
     echo "$failures checks failed."
     exit 1

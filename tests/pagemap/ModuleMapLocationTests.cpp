@@ -30,13 +30,9 @@ TEST(ModuleMapLocation, FollowsXdgDataHomeElseTheHomeFolder)
 TEST(ModuleMapLocation, TakesOnlyNamesThatStayInTheFolder)
 {
     const char* const usable[] = {
-        "default",
-        "desk",
-        "Module_2",
-        "a.b-c",
-        "_x",
-        "7",
-        "0123456789012345678901234567890123456789012345678901234567890123"};
+        "default", "desk",  "Module_2",
+        "a.b-c",   "_x",    "7",
+        "console", "com10", "0123456789012345678901234567890123456789012345678901234567890123"};
     for (const char* pName : usable)
     {
         EXPECT_EQ(CheckModuleName(pName), "") << pName;
@@ -55,6 +51,11 @@ TEST(ModuleMapLocation, TakesOnlyNamesThatStayInTheFolder)
         "caf\xc3\xa9",
         "tab\t",
         "new\nline",
+        "con",
+        "NUL",
+        "Aux.desk",
+        "com1",
+        "LPT9",
         "01234567890123456789012345678901234567890123456789012345678901234"};
     const CScopedEnvironment dataHome("XDG_DATA_HOME", "/srv/data");
     for (const char* pName : refused)

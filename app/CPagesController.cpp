@@ -13,9 +13,61 @@
 
 #include <QFileInfo>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace
 {
+// Whether name a comes before b, a run of digits counted as its number, so
+// that frame2 comes before frame10 (whatever the locale's collation can do).
+bool IsNameBefore(const QString& a, const QString& b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size())
+    {
+        if (a[i].isDigit() && b[j].isDigit())
+        {
+            const qsizetype iStart = i;
+            const qsizetype jStart = j;
+            while (i < a.size() && a[i].isDigit())
+            {
+                ++i;
+            }
+            while (j < b.size() && b[j].isDigit())
+            {
+                ++j;
+            }
+            // Leading zeros skipped; then the longer run is the larger number.
+            QStringView x = QStringView(a).mid(iStart, i - iStart);
+            QStringView y = QStringView(b).mid(jStart, j - jStart);
+            while (x.size() > 1 && x.front() == u'0')
+            {
+                x = x.mid(1);
+            }
+            while (y.size() > 1 && y.front() == u'0')
+            {
+                y = y.mid(1);
+            }
+            if (x.size() != y.size())
+            {
+                return x.size() < y.size();
+            }
+            if (const int order = x.compare(y); order != 0)
+            {
+                return order < 0;
+            }
+            continue;
+        }
+        if (a[i] != b[j])
+        {
+            return a[i] < b[j];
+        }
+        ++i;
+        ++j;
+    }
+    return a.size() - i < b.size() - j;
+}
+
 QString Text(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -296,33 +348,35 @@ void CPagesController::OnErase(std::int32_t first, std::int32_t last)
                   [first, last](CModuleSession& session) { session.EraseRange(first, last); });
 }
 
-std::optional<CSourcedPicture> CPagesController::ChoosePicture()
+std::vector<CSourcedPicture> CPagesController::ChoosePictures()
 {
-    const std::optional<QString> path =
-        m_platform.ChooseOpenFile(&m_pages, QString::fromLatin1(kBmpFileFilter));
-    if (!path)
+    std::vector<QString> paths =
+        m_platform.ChooseOpenFiles(&m_pages, QString::fromLatin1(kBmpFileFilter));
+    // In the order of their names, numbers counted as numbers: frame2 before
+    // frame10.
+    std::sort(paths.begin(), paths.end(),
+              [](const QString& a, const QString& b)
+              { return IsNameBefore(QFileInfo(a).fileName(), QFileInfo(b).fileName()); });
+    std::vector<CSourcedPicture> pictures;
+    for (const QString& path : paths)
     {
-        return std::nullopt;
+        CCanvas canvas;
+        if (!canvas.SetUpCanvas(0, 0) || !FillCellsFromPicture(path.toStdString(), canvas))
+        {
+            m_platform.ShowMessage(&m_pages, QString::fromLatin1(kPictureRefusedText), {},
+                                   MessageButtons::Ok, MessageIcon::None, path);
+            return {};
+        }
+        CSourcedPicture& picture = pictures.emplace_back();
+        PackPageImage(canvas, picture.image);
+        picture.source.fileName = QFileInfo(path).fileName().toStdString();
     }
-    CCanvas canvas;
-    if (!canvas.SetUpCanvas(0, 0) || !FillCellsFromPicture(path->toStdString(), canvas))
-    {
-        m_platform.ShowMessage(&m_pages, QString::fromLatin1(kPictureRefusedText));
-        return std::nullopt;
-    }
-    CSourcedPicture picture;
-    PackPageImage(canvas, picture.image);
-    picture.source.fileName = QFileInfo(*path).fileName().toStdString();
-    return picture;
+    return pictures;
 }
 
 void CPagesController::OnBurnPictures(std::int32_t first)
 {
-    const std::optional<CSourcedPicture> picture = ChoosePicture();
-    if (picture)
-    {
-        BurnIntoPages(first, {*picture});
-    }
+    BurnIntoPages(first, ChoosePictures());
 }
 
 void CPagesController::BurnIntoPages(std::int32_t first,

@@ -51,9 +51,9 @@ private:
     // Burns the pictures into first, first + 1, ... after asking when pages
     // that hold pictures would be burned over.
     void BurnIntoPages(std::int32_t first, const std::vector<CSourcedPicture>& pictures);
-    // A picture file for Burn pictures…; none when cancelled or refused
-    // (after saying why).
-    std::optional<CSourcedPicture> ChoosePicture();
+    // The picture files for Burn pictures…, in the order of their names;
+    // none when cancelled, or when one is refused (after saying which).
+    std::vector<CSourcedPicture> ChoosePictures();
     bool Confirm(const QString& question);
     void RunOwnCommand(EOwnCommand kind, CPagesPage::Activity activity, int progressSteps,
                        bool bCancellable, std::function<void(CModuleSession&)> command);

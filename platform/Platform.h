@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -70,6 +71,9 @@ public:
     // before an existing file is replaced. The full path on OK; no result when
     // the user cancels.
     virtual std::optional<QString> ChooseOpenFile(QWidget* pOwner, const QString& filter) = 0;
+    // A modal dialog for choosing one or more files that exist; their full
+    // paths, none when the user cancels.
+    virtual std::vector<QString> ChooseOpenFiles(QWidget* pOwner, const QString& filter) = 0;
     virtual std::optional<QString> ChooseSaveFile(QWidget* pOwner, const QString& filter,
                                                   const QString& proposedName) = 0;
 

@@ -47,6 +47,19 @@ public:
         return RunFileDialog(dialog, filter);
     }
 
+    std::vector<QString> ChooseOpenFiles(QWidget* pOwner, const QString& filter) override
+    {
+        QFileDialog dialog(pOwner);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        if (!RunFileDialog(dialog, filter))
+        {
+            return {};
+        }
+        const QStringList files = dialog.selectedFiles();
+        return std::vector<QString>(files.begin(), files.end());
+    }
+
     std::optional<QString> ChooseSaveFile(QWidget* pOwner, const QString& filter,
                                           const QString& proposedName) override
     {

@@ -48,6 +48,18 @@ public:
         return NextFile();
     }
 
+    std::vector<QString> ChooseOpenFiles(QWidget*, const QString& filter) override
+    {
+        m_openFilters.push_back(filter);
+        std::vector<QString> files;
+        if (!m_fileLists.empty())
+        {
+            files.swap(m_fileLists.front());
+            m_fileLists.pop_front();
+        }
+        return files;
+    }
+
     std::optional<QString> ChooseSaveFile(QWidget*, const QString& filter,
                                           const QString& proposedName) override
     {
@@ -80,8 +92,9 @@ public:
     }
 
     std::vector<CMessage> m_messages;
-    std::deque<MessageAnswer> m_answers;        // for Yes/No boxes; No when empty
-    std::deque<std::optional<QString>> m_files; // dialog answers; cancel when empty
+    std::deque<MessageAnswer> m_answers;          // for Yes/No boxes; No when empty
+    std::deque<std::optional<QString>> m_files;   // dialog answers; cancel when empty
+    std::deque<std::vector<QString>> m_fileLists; // answers of the several-files dialog
     std::vector<QString> m_openFilters;
     std::vector<CSaveDialog> m_saveDialogs;
     std::vector<int> m_quitRequests;

@@ -281,28 +281,50 @@ TEST_F(PagesTabTest, PlayShowsTheRangeOverAndOverUntilStop)
     EXPECT_FALSE(Pages()->StopButton()->isEnabled());
 }
 
-TEST_F(PagesTabTest, BurnPicturesTakesAPictureFileAndRecordsItsName)
+TEST_F(PagesTabTest, BurnPicturesTakesPictureFilesInTheOrderOfTheirNames)
 {
     Open();
     Select(12, 12);
-    // A refused picture: its message, nothing sent.
-    m_platform.m_files.push_back(
-        QString::fromStdString(TestDataPath("pattern-127x64.bmp").string()));
+    // Pictures named so that frame2 comes before frame10, chosen in another
+    // order: sample's page, then threshold's.
+    const CTempFolder folder;
+    const std::filesystem::path frame2 = folder.Path() / "frame2.bmp";
+    const std::filesystem::path frame10 = folder.Path() / "frame10.bmp";
+    std::filesystem::copy_file(TestDataPath("sample-128x64.bmp"), frame2);
+    std::filesystem::copy_file(TestDataPath("threshold-128x64.bmp"), frame10);
+    const QString refused = QString::fromStdString(TestDataPath("pattern-127x64.bmp").string());
+
+    // One refused picture among them: its message with its name, nothing sent.
+    m_platform.m_fileLists.push_back({QString::fromStdString(frame2.string()), refused});
     Click(Pages()->BurnPicturesButton());
     EXPECT_EQ(m_platform.MessageTexts().back(),
               "Please make sure the image is 128 * 64 24-bit BMP.");
+    EXPECT_EQ(m_platform.m_messages.back().details, refused);
     EXPECT_FALSE(Editor().IsCommandRunning());
+    EXPECT_EQ(StoredMap().KnownCount(), 0);
 
-    m_platform.m_files.push_back(
-        QString::fromStdString(TestDataPath("sample-128x64.bmp").string()));
+    m_platform.m_fileLists.push_back(
+        {QString::fromStdString(frame10.string()), QString::fromStdString(frame2.string())});
     Click(Pages()->BurnPicturesButton());
     ASSERT_TRUE(WaitForCommandEnd(Editor()));
-    const std::vector<std::uint8_t> expected = ReadBytes(TestDataPath("sample-128x64.bin"));
     const CPageMap map = StoredMap();
-    const CPageRecord& record = map.Page(12);
-    EXPECT_EQ(record.state, PageState::Written);
-    EXPECT_TRUE(std::equal(record.image.begin(), record.image.end(), expected.begin()));
-    EXPECT_EQ(record.source.fileName, "sample-128x64.bmp");
+    const struct
+    {
+        std::int32_t page;
+        const char* fileName;
+        const char* bytes;
+    } expected[] = {{12, "frame2.bmp", "sample-128x64.bin"},
+                    {13, "frame10.bmp", "threshold-128x64.bin"}};
+    for (const auto& e : expected)
+    {
+        SCOPED_TRACE(e.page);
+        const std::vector<std::uint8_t> bytes = ReadBytes(TestDataPath(e.bytes));
+        const CPageRecord& record = map.Page(e.page);
+        EXPECT_EQ(record.state, PageState::Written);
+        EXPECT_TRUE(std::equal(record.image.begin(), record.image.end(), bytes.begin()));
+        EXPECT_EQ(record.source.fileName, e.fileName);
+    }
+    EXPECT_EQ(map.KnownCount(), 2);
 }
 
 TEST_F(PagesTabTest, WithoutAModuleOnlyLoadIntoEditorWorks)

@@ -268,9 +268,17 @@ void CPagesController::OnCommandFinished()
         m_recorder->ForgetBurns();
     }
     m_pages.SetActivity(CPagesPage::Activity::Idle);
-    if (finished == EOwnCommand::Play && m_pPlayStopped && *m_pPlayStopped)
+    if (finished == EOwnCommand::Play && m_pPlayed)
     {
-        m_pages.SetStatus(QStringLiteral("Stopped after page %1.").arg(m_currentPage));
+        // A Display that failed has said so already.
+        if (m_pPlayed->bStopped)
+        {
+            m_pages.SetStatus(QStringLiteral("Stopped after page %1.").arg(m_currentPage));
+        }
+        else if (!m_pPlayed->failed)
+        {
+            m_pages.SetStatus(QStringLiteral("Played %1 frames.").arg(m_pPlayed->framesShown));
+        }
     }
     if (finished == EOwnCommand::Burn || finished == EOwnCommand::Erase)
     {
@@ -444,24 +452,23 @@ void CPagesController::OnPlay(std::int32_t first, std::int32_t last, std::option
         m_platform.ShowMessage(&m_pages, Text(problem));
         return;
     }
-    m_pPlayStopped = std::make_shared<bool>(false);
+    m_pPlayed = std::make_shared<CPlayResult>();
     m_currentPage = first;
     m_pages.SetStatus(QStringLiteral("Playing pages %1 to %2.").arg(first).arg(last));
     const std::optional<std::uint32_t> loops = bLoop ? std::nullopt : std::optional(1u);
-    RunOwnCommand(
-        EOwnCommand::Play, CPagesPage::Activity::Playing, 0, true,
-        [this, frames = *frames, loops, pStopped = m_pPlayStopped](CModuleSession& session)
-        {
-            const CPagePlayer player;
-            const CPlayResult result = player.Play(
-                frames, loops,
-                [&](std::int32_t page)
-                {
-                    QMetaObject::invokeMethod(
-                        this, [this, page] { m_currentPage = page; }, Qt::QueuedConnection);
-                    return session.DisplayPage(page);
-                },
-                [&] { return session.IsCancelRequested(); });
-            *pStopped = result.bStopped;
-        });
+    RunOwnCommand(EOwnCommand::Play, CPagesPage::Activity::Playing, 0, true,
+                  [this, frames = *frames, loops, pPlayed = m_pPlayed](CModuleSession& session)
+                  {
+                      const CPagePlayer player;
+                      *pPlayed = player.Play(
+                          frames, loops,
+                          [&](std::int32_t page)
+                          {
+                              QMetaObject::invokeMethod(
+                                  this, [this, page] { m_currentPage = page; },
+                                  Qt::QueuedConnection);
+                              return session.DisplayPage(page);
+                          },
+                          [&] { return session.IsCancelRequested(); });
+                  });
 }

@@ -3,6 +3,7 @@
 #include "app/CPagesPage.h"
 #include "editor/CPainterPage.h"
 #include "pagemap/CMapRecorder.h"
+#include "playback/CPagePlayer.h"
 
 #include <QObject>
 #include <QPointer>
@@ -72,5 +73,6 @@ private:
     std::int32_t m_currentPage = 0; // of the run in progress
     std::vector<std::int32_t> m_plannedPages;
     std::vector<std::int32_t> m_completePages;
-    std::shared_ptr<bool> m_pPlayStopped; // set on the session's thread
+    // The run's outcome, set on the session's thread before its end is told.
+    std::shared_ptr<CPlayResult> m_pPlayed;
 };

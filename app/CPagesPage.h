@@ -55,6 +55,7 @@ public:
     std::optional<int> FramesPerSecond() const;
     bool IsLooping() const;
 
+    QCheckBox* LoopBox() const { return m_pLoopBox; }
     QPushButton* LoadButton() const { return m_pLoadButton; }
     QPushButton* DisplayButton() const { return m_pDisplayButton; }
     QPushButton* BurnCanvasButton() const { return m_pBurnCanvasButton; }

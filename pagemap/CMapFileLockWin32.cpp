@@ -21,7 +21,8 @@ CMapFileLock::CMapFileLock(const std::filesystem::path& mapFile, std::string* pR
         if (!::LockFileEx(reinterpret_cast<HANDLE>(::_get_osfhandle(hLock)),
                           LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole))
         {
-            failure = "the system refused the lock (error " + std::to_string(::GetLastError()) + ")";
+            failure =
+                "the system refused the lock (error " + std::to_string(::GetLastError()) + ")";
         }
     }
     if (!failure.empty())

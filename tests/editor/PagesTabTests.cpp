@@ -13,6 +13,7 @@
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestFiles.h"
 
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -279,6 +280,14 @@ TEST_F(PagesTabTest, PlayShowsTheRangeOverAndOverUntilStop)
     EXPECT_EQ(Pages()->StatusLabel()->text(),
               QStringLiteral("Stopped after page %1.").arg(shown.back()));
     EXPECT_FALSE(Pages()->StopButton()->isEnabled());
+
+    // Without Loop: each page once, and then how many frames were shown.
+    m_module.ClearReceived();
+    Pages()->LoopBox()->setChecked(false);
+    Click(Pages()->PlayButton());
+    ASSERT_TRUE(WaitForCommandEnd(Editor()));
+    EXPECT_EQ(DisplayedPages(), (std::vector<std::int32_t>{40, 41, 42}));
+    EXPECT_EQ(Pages()->StatusLabel()->text(), QStringLiteral("Played 3 frames."));
 }
 
 TEST_F(PagesTabTest, BurnPicturesTakesPictureFilesInTheOrderOfTheirNames)

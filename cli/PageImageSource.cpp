@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <string>
 
 namespace
 {
@@ -47,24 +48,62 @@ std::string CIdentifierFor(std::string_view stem)
     return name;
 }
 
-std::string PageImageSource(const OledPageImage& image, std::string_view name)
+namespace
 {
-    std::string text =
-        "/* 128 x 64 page image: pixel (x, y) is bit y % 8 of byte 128 * (y / 8) + x,"
-        " 1 = lit */\n";
-    text += "const unsigned char ";
-    text += name;
-    text += "[1024] = {\n";
+constexpr const char* kLayoutComment =
+    "/* 128 x 64 page image: pixel (x, y) is bit y % 8 of byte 128 * (y / 8) + x,"
+    " 1 = lit */\n";
+
+// The 1024 bytes as 0xNN, 16 a line, each line after indent.
+void AppendBytes(std::string& text, const OledPageImage& image, std::string_view indent)
+{
     for (std::size_t i = 0; i < image.size(); ++i)
     {
         char hex[8];
         std::snprintf(hex, sizeof hex, "0x%02X,", image[i]);
-        text += i % 16 == 0 ? "    " : " ";
+        if (i % 16 == 0)
+        {
+            text += indent;
+        }
+        else
+        {
+            text += ' ';
+        }
         text += hex;
         if (i % 16 == 15)
         {
             text += '\n';
         }
+    }
+}
+} // namespace
+
+std::string PageImageSource(const OledPageImage& image, std::string_view name)
+{
+    std::string text = kLayoutComment;
+    text += "const unsigned char ";
+    text += name;
+    text += "[1024] = {\n";
+    AppendBytes(text, image, "    ");
+    text += "};\n";
+    return text;
+}
+
+std::string PageImagesSource(std::span<const OledPageImage> images, std::string_view name)
+{
+    if (images.size() == 1)
+    {
+        return PageImageSource(images.front(), name);
+    }
+    std::string text = kLayoutComment;
+    text += "const unsigned char ";
+    text += name;
+    text += "[" + std::to_string(images.size()) + "][1024] = {\n";
+    for (const OledPageImage& image : images)
+    {
+        text += "    {\n";
+        AppendBytes(text, image, "        ");
+        text += "    },\n";
     }
     text += "};\n";
     return text;

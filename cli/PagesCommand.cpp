@@ -1,39 +1,121 @@
-// glyphora-cli pages: what the module map records of a module's pages.
+// glyphora-cli pages: what the module map records of a module's pages;
+// pages export: the pictures of written pages as files.
 
 #include "cli/CliCommands.h"
 #include "cli/ModuleMapAccess.h"
+#include "cli/PageArgs.h"
+#include "cli/PageOutput.h"
 #include "pagemap/ModuleMapLocation.h"
 #include "pagemap/PageRecordText.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace
 {
 struct CPagesArgs
 {
     std::string_view module = kDefaultModuleName;
+    bool bExport = false;
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+    std::string_view output;
+    std::optional<EPageFormat> format;
 };
 
-// [--module NAME]; no result for anything else.
+// [--module NAME], or export FROM TO -o OUTPUT [--format bin|c|bmp]
+// [--module NAME], options in any order, each once; no result for anything
+// else, FROM above TO, or more than one page into a BMP picture.
 std::optional<CPagesArgs> ParsePagesArgs(std::span<const std::string_view> args)
 {
     CPagesArgs parsed;
+    parsed.bExport = !args.empty() && args.front() == "export";
     bool bModuleGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i)
+    std::vector<std::string_view> operands;
+    for (std::size_t i = parsed.bExport ? 1 : 0; i < args.size(); ++i)
     {
-        if (args[i] == "--module" && i + 1 < args.size() && !bModuleGiven)
+        const std::string_view arg = args[i];
+        const bool bHasValue = i + 1 < args.size();
+        if (arg == "--module" && bHasValue && !bModuleGiven)
         {
             parsed.module = args[++i];
             bModuleGiven = true;
+        }
+        else if (parsed.bExport && arg == "-o" && bHasValue && parsed.output.empty())
+        {
+            parsed.output = args[++i];
+        }
+        else if (parsed.bExport && arg == "--format" && bHasValue && !parsed.format)
+        {
+            parsed.format = PageFormatNamed(args[++i]);
+            if (!parsed.format)
+            {
+                return std::nullopt;
+            }
+        }
+        else if (parsed.bExport && !arg.starts_with('-'))
+        {
+            operands.push_back(arg);
         }
         else
         {
             return std::nullopt;
         }
     }
+    if (!parsed.bExport)
+    {
+        return parsed;
+    }
+    const std::optional<std::int32_t> first =
+        operands.size() == 2 ? ParsePage(operands[0]) : std::nullopt;
+    const std::optional<std::int32_t> last =
+        operands.size() == 2 ? ParsePage(operands[1]) : std::nullopt;
+    if (!first || !last || *first > *last || parsed.output.empty())
+    {
+        return std::nullopt;
+    }
+    parsed.first = *first;
+    parsed.last = *last;
+    if (PageOutputFormat(parsed.output, parsed.format) == EPageFormat::Bmp &&
+        parsed.first != parsed.last)
+    {
+        std::fprintf(stderr, "glyphora-cli: a BMP picture holds one page, not %d.\n",
+                     int(parsed.last - parsed.first + 1));
+        return std::nullopt;
+    }
     return parsed;
+}
+
+// Writes the pages first to last, which must all be recorded as written.
+int ExportPages(const CPageMap& map, const CPagesArgs& args)
+{
+    std::vector<OledPageImage> images;
+    std::vector<std::int32_t> missing;
+    for (std::int32_t page = args.first; page <= args.last; ++page)
+    {
+        const CPageRecord& record = map.Page(page);
+        if (record.state == PageState::Written)
+        {
+            images.push_back(record.image);
+        }
+        else
+        {
+            missing.push_back(page);
+        }
+    }
+    if (!missing.empty())
+    {
+        std::fprintf(stderr,
+                     "glyphora-cli: the module map holds no picture of page%s %s; nothing was "
+                     "written.\n",
+                     missing.size() == 1 ? "" : "s", PageRangesText(missing).c_str());
+        return kExitFailed;
+    }
+    const std::vector<std::uint8_t> bytes = RenderPages(
+        images, PageOutputFormat(args.output, args.format), PageOutputCName(args.output));
+    return WritePageOutput(args.output, bytes) ? kExitOk : kExitFailed;
 }
 
 // One line per page that is not unknown: page, state, source, time, in
@@ -82,6 +164,10 @@ int RunPages(std::span<const std::string_view> args)
     if (!map)
     {
         return kExitFailed;
+    }
+    if (parsed->bExport)
+    {
+        return ExportPages(*map, *parsed);
     }
     PrintPageList(*map, parsed->module);
     std::fflush(stdout);

@@ -1,3 +1,4 @@
+#include "pagemap/CPageMapStore.h"
 #include "tests/cli/CliRunner.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestFiles.h"
@@ -87,13 +88,95 @@ TEST_F(PagesCommandTest, RefusesModuleNamesThatAreNoSafeFileName)
     EXPECT_FALSE(std::filesystem::exists(m_data.Path() / "other.pages"));
 }
 
+TEST_F(PagesCommandTest, ExportWritesTheRecordedPicturesOfWrittenPages)
+{
+    PutMap("default", ReadBytes(TestDataPath("module-map-v1.pages")));
+    std::vector<std::uint8_t> counting(1024);
+    for (std::size_t i = 0; i < counting.size(); ++i)
+    {
+        counting[i] = std::uint8_t(i % 256);
+    }
+    const std::filesystem::path bin = m_data.Path() / "page.bin";
+    const CCliResult one = RunCli({"pages", "export", "0", "0", "-o", bin.string()});
+    EXPECT_EQ(one.exitCode, 0) << one.err;
+    EXPECT_EQ(ReadBytes(bin), counting);
+
+    const CCliResult out = RunCli({"pages", "export", "100", "100", "-o", "-"});
+    EXPECT_EQ(out.exitCode, 0) << out.err;
+    EXPECT_EQ(out.out, std::vector<std::uint8_t>(1024, 0xA5));
+
+    // The picture, read back by convert, is the page again.
+    const std::filesystem::path bmp = m_data.Path() / "page.bmp";
+    EXPECT_EQ(RunCli({"pages", "export", "0", "0", "-o", bmp.string()}).exitCode, 0);
+    EXPECT_EQ(std::filesystem::file_size(bmp), 24630u);
+    EXPECT_EQ(RunCli({"convert", bmp.string()}).out, counting);
+
+    // A page without a picture: nothing written.
+    const std::filesystem::path none = m_data.Path() / "none.bin";
+    const CCliResult missing = RunCli({"pages", "export", "0", "7", "-o", none.string()});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err, "glyphora-cli: the module map holds no picture of pages 1-7; nothing "
+                           "was written.\n");
+    EXPECT_FALSE(std::filesystem::exists(none));
+}
+
+TEST_F(PagesCommandTest, ExportOfSeveralPagesWritesThemInOrder)
+{
+    CPageMap map;
+    for (std::int32_t page = 20; page <= 22; ++page)
+    {
+        OledPageImage image{};
+        image.fill(std::uint8_t(page));
+        map.MarkWritten(page, image, {"frames.gif", std::uint32_t(page - 20), 100}, 1);
+    }
+    ASSERT_TRUE(CPageMapStore(MapFile("default")).Save(map));
+
+    const CCliResult bin = RunCli({"pages", "export", "20", "22", "-o", "-"});
+    EXPECT_EQ(bin.exitCode, 0) << bin.err;
+    std::vector<std::uint8_t> expected;
+    for (const std::uint8_t fill : {20, 21, 22})
+    {
+        expected.insert(expected.end(), 1024, fill);
+    }
+    EXPECT_EQ(bin.out, expected);
+
+    const std::filesystem::path c = m_data.Path() / "walk.c";
+    EXPECT_EQ(RunCli({"pages", "export", "20", "22", "-o", c.string()}).exitCode, 0);
+    const std::vector<std::uint8_t> bytes = ReadBytes(c);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("const unsigned char walk[3][1024] = {\n    {\n        0x14, 0x14,"),
+              std::string::npos)
+        << text.substr(0, 200);
+    for (const char* byte : {"0x14,", "0x15,", "0x16,"})
+    {
+        std::size_t count = 0;
+        for (std::size_t at = text.find(byte); at != std::string::npos;
+             at = text.find(byte, at + 1))
+        {
+            ++count;
+        }
+        EXPECT_EQ(count, 1024u) << byte;
+    }
+    EXPECT_TRUE(text.ends_with("    },\n};\n"));
+
+    // A BMP picture holds one page.
+    const CCliResult bmp = RunCli({"pages", "export", "20", "22", "-o", "walk.bmp"});
+    EXPECT_EQ(bmp.exitCode, 2);
+    EXPECT_EQ(bmp.err.rfind("glyphora-cli: a BMP picture holds one page, not 3.\n", 0), 0u);
+}
+
 TEST_F(PagesCommandTest, WrongUsageExitsTwo)
 {
-    for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{"pages", "extra"},
-                                               {"pages", "--module"},
-                                               {"pages", "--module", "a", "--module", "b"},
-                                               {"pages", "--port", "/dev/null"}})
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"pages", "extra"},
+             {"pages", "--module"},
+             {"pages", "--module", "a", "--module", "b"},
+             {"pages", "--port", "/dev/null"},
+             {"pages", "export", "0", "1"},
+             {"pages", "export", "2", "1", "-o", "x.bin"},
+             {"pages", "export", "0", "512", "-o", "x.bin"},
+             {"pages", "export", "0", "-o", "x.bin"},
+             {"pages", "export", "0", "0", "-o", "x", "--format", "png"}})
     {
         const CCliResult run = RunCli(args);
         EXPECT_EQ(run.exitCode, 2) << args.back();

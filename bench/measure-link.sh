@@ -14,15 +14,9 @@
 #                                 BURNS=3 burns)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${BUILD_DIR:-build}"
 runs="${RUNS:-7}"
 burns="${BURNS:-3}"
-cli="$build/cli/glyphora-cli"
-sim="$build/sim/glyphora-module-sim"
-picture="tests/data/sample-128x64.bmp"
-for program in "$cli" "$sim"; do
-    [ -x "$program" ] || { echo "Build first: $program is missing." >&2; exit 1; }
-done
+. bench/measured-programs.sh
 
 simOutput="$(mktemp)"
 "$sim" >"$simOutput" &

@@ -16,15 +16,9 @@
 #                                  FRAMES=50)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${BUILD_DIR:-build}"
 burns="${BURNS:-5}"
 frames="${FRAMES:-50}"
-cli="$build/cli/glyphora-cli"
-sim="$build/sim/glyphora-module-sim"
-picture="tests/data/sample-128x64.bmp"
-for program in "$cli" "$sim"; do
-    [ -x "$program" ] || { echo "Build first: $program is missing." >&2; exit 1; }
-done
+. bench/measured-programs.sh
 
 work="$(mktemp -d)"
 export XDG_DATA_HOME="$work/data" # the runs' module map, thrown away afterwards

@@ -4,6 +4,7 @@
 #include "canvas/CCellSampler.h"
 
 class CCanvasHost;
+class CStrokeTool;
 
 // The canvas of the editor page: the 640 x 320 raster of 128 x 64 cells, the
 // square pen and the stroke state. Pointer positions are page client
@@ -50,6 +51,11 @@ public:
     // The Black and White buttons: set the pen colour, and the size to 5 again.
     void SelectPen(COLORREF color);
 
+    // Hands the points of every stroke to pTool in place of painting the pen
+    // square there; nullptr gives the pen back. The stroke's rules stay the
+    // canvas's.
+    void SetStrokeTool(CStrokeTool* pTool) { m_pTool = pTool; }
+
     const RECT& CanvasRect() const { return m_canvasRect; }
     const CCanvasRaster& Raster() const { return m_raster; }
     COLORREF PenColor() const { return m_penColor; }
@@ -67,4 +73,5 @@ private:
     bool m_bDrawing = false;
     std::int32_t m_penSize = kCellSize;
     CCanvasHost* m_pHost;
+    CStrokeTool* m_pTool = nullptr;
 };

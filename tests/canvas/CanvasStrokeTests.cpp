@@ -1,5 +1,5 @@
 #include "canvas/CCanvas.h"
-#include "canvas/CCanvasHost.h"
+#include "tests/support/CRecordingCanvasHost.h"
 #include "tests/support/CanvasCells.h"
 
 #include <gtest/gtest.h>
@@ -12,28 +12,6 @@ namespace
 // shows that page coordinates are turned into raster coordinates.
 constexpr std::int32_t kLeft = 13;
 constexpr std::int32_t kTop = 17;
-
-class CRecordingHost : public CCanvasHost
-{
-public:
-    void PresentRaster(const CCanvasRaster&, const RECT& canvasRect) override
-    {
-        ++m_presents;
-        m_lastRect = canvasRect;
-    }
-    void CapturePointer() override { m_bCaptured = true; }
-    void ConfineCursorToCanvas() override { m_bConfined = true; }
-    void ReleasePointer() override
-    {
-        m_bCaptured = false;
-        m_bConfined = false;
-    }
-
-    int m_presents = 0;
-    RECT m_lastRect;
-    bool m_bCaptured = false;
-    bool m_bConfined = false;
-};
 
 class CanvasTest : public ::testing::Test
 {
@@ -65,7 +43,7 @@ protected:
         return true;
     }
 
-    CRecordingHost m_host;
+    CRecordingCanvasHost m_host;
     CCanvas m_canvas{&m_host};
 };
 } // namespace
@@ -83,7 +61,7 @@ TEST_F(CanvasTest, SetUpPlacesA640By320CanvasThatStartsWhite)
 
 TEST(CanvasWithoutRaster, NoStrokeCanBeginBeforeSetUp)
 {
-    CRecordingHost host;
+    CRecordingCanvasHost host;
     CCanvas canvas(&host);
     canvas.OnLButtonDown(0, 0);
     canvas.PresentCanvas(true);

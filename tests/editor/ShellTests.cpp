@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -99,8 +100,14 @@ TEST_F(MainWindowTest, CannotBeMinimizedMaximizedOrResized)
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_EQ(m_pDialog->minimumSize(), m_pDialog->maximumSize());
+    // Template 102's area, with the menu bar above it.
     const CDialogBaseUnits& units = m_pDialog->Page()->BaseUnits();
-    EXPECT_EQ(m_pDialog->size(), QSize(units.MapX(525), units.MapY(251)));
+    EXPECT_EQ(m_pDialog->ClientArea()->size(), QSize(units.MapX(525), units.MapY(251)));
+    const QMenuBar* pMenuBar = m_pDialog->MenuBar();
+    EXPECT_EQ(pMenuBar->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(m_pDialog->ClientArea()->pos(), QPoint(0, pMenuBar->height()));
+    EXPECT_EQ(m_pDialog->size(),
+              QSize(units.MapX(525), units.MapY(251) + pMenuBar->height()));
 }
 
 TEST_F(MainWindowTest, SheetLiesSevenPixelsLeftOfAndAboveTheClientArea)

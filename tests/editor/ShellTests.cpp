@@ -4,6 +4,7 @@
 #include "editor/PageLayout.h"
 #include "editor/PageTemplate.h"
 #include "tests/editor/CPageUnderTest.h"
+#include "tests/editor/CWindowUnderTest.h"
 #include "tests/editor/TestPrinting.h"
 
 #include <QAbstractButton>
@@ -32,27 +33,8 @@ bool ExecUntilClosed(QDialog& dialog)
     return !bStuck;
 }
 
-// The main window on a virtual module, initialised as the application does.
-class MainWindowTest : public ::testing::Test
+class MainWindowTest : public CWindowUnderTest
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_module.Start());
-        m_pDialog = std::make_unique<CVARNPainterDlg>(
-            m_platform, CPageSetup{m_module.DevicePath(), m_closeEventName});
-        m_pDialog->OnInitDialog();
-    }
-    void TearDown() override
-    {
-        m_pDialog.reset();
-        sem_unlink(m_closeEventName.c_str());
-    }
-
-    CScriptedPlatform m_platform;
-    CVirtualModule m_module;
-    std::string m_closeEventName = UniqueCloseEventName();
-    std::unique_ptr<CVARNPainterDlg> m_pDialog;
 };
 } // namespace
 
@@ -106,8 +88,7 @@ TEST_F(MainWindowTest, CannotBeMinimizedMaximizedOrResized)
     const QMenuBar* pMenuBar = m_pDialog->MenuBar();
     EXPECT_EQ(pMenuBar->geometry().topLeft(), QPoint(0, 0));
     EXPECT_EQ(m_pDialog->ClientArea()->pos(), QPoint(0, pMenuBar->height()));
-    EXPECT_EQ(m_pDialog->size(),
-              QSize(units.MapX(525), units.MapY(251) + pMenuBar->height()));
+    EXPECT_EQ(m_pDialog->size(), QSize(units.MapX(525), units.MapY(251) + pMenuBar->height()));
 }
 
 TEST_F(MainWindowTest, SheetLiesSevenPixelsLeftOfAndAboveTheClientArea)

@@ -39,13 +39,18 @@ void CCanvas::PaintPenSquare(std::int32_t x, std::int32_t y)
 
 void CCanvas::FillCell(std::int32_t column, std::int32_t row, COLORREF color)
 {
+    FillCells(column, row, 1, color);
+}
+
+void CCanvas::FillCells(std::int32_t column, std::int32_t row, std::int32_t count, COLORREF color)
+{
     if (!m_raster.IsCreated())
     {
         return;
     }
     const std::int32_t left = kCellSize * column;
     const std::int32_t top = kCellSize * row;
-    m_raster.FillRect(RECT{left, top, left + kCellSize, top + kCellSize}, color);
+    m_raster.FillRect(RECT{left, top, left + kCellSize * count, top + kCellSize}, color);
 }
 
 void CCanvas::PaintAtPagePoint(std::int32_t x, std::int32_t y)

@@ -33,6 +33,9 @@ public:
 
     // Fills one cell without showing it; the caller presents once at the end.
     void FillCell(std::int32_t column, std::int32_t row, COLORREF color);
+    // The same for count cells of a row, from (column, row) to the right:
+    // as FillCell on each of them, in one go.
+    void FillCells(std::int32_t column, std::int32_t row, std::int32_t count, COLORREF color);
 
     // Read from the raster itself, so it holds whether or not the canvas is
     // visible on the screen. Defined here so that a sweep over a CCanvas

@@ -88,15 +88,16 @@ void CPictureEditor::OnStrokePoint(std::int32_t x, std::int32_t y)
             DrawRectangle(wanted, *m_firstCell, cell, PenLit(),
                           m_strokeTool == DrawingTool::FilledRectangle);
         }
-        ShowPicture(wanted);
+        ShowPicture(CanvasPicture(m_canvas), wanted);
         break;
     }
     case DrawingTool::Fill:
         if (bFirst)
         {
-            OledPageImage wanted = CanvasPicture(m_canvas);
+            const OledPageImage shown = CanvasPicture(m_canvas);
+            OledPageImage wanted = shown;
             FillRegion(wanted, cell, PenLit());
-            ShowPicture(wanted);
+            ShowPicture(shown, wanted);
         }
         break;
     case DrawingTool::Text:
@@ -134,7 +135,7 @@ bool CPictureEditor::Undo()
     const std::optional<OledPageImage> before = m_history.Undo(current);
     if (before)
     {
-        ShowPicture(*before);
+        ShowPicture(current, *before);
     }
     ResumeStroke();
     return before.has_value();
@@ -151,7 +152,7 @@ bool CPictureEditor::Redo()
     const std::optional<OledPageImage> after = m_history.Redo(current);
     if (after)
     {
-        ShowPicture(*after);
+        ShowPicture(current, *after);
     }
     ResumeStroke();
     return after.has_value();
@@ -163,7 +164,12 @@ void CPictureEditor::Transform(PictureTransform transform)
     {
         return;
     }
-    RunStep([&] { ShowPicture(Transformed(CanvasPicture(m_canvas), transform)); });
+    RunStep(
+        [&]
+        {
+            const OledPageImage current = CanvasPicture(m_canvas);
+            ShowPicture(current, Transformed(current, transform));
+        });
 }
 
 void CPictureEditor::ShowStamp(const OledPageImage& mask)
@@ -187,7 +193,7 @@ void CPictureEditor::ShowStamp(const OledPageImage& mask)
             }
         }
     }
-    ShowPicture(wanted);
+    ShowPicture(CanvasPicture(m_canvas), wanted);
 }
 
 void CPictureEditor::PlaceStamp()
@@ -207,7 +213,7 @@ void CPictureEditor::WithdrawStamp()
     {
         return;
     }
-    ShowPicture(m_strokeBase);
+    ShowPicture(CanvasPicture(m_canvas), m_strokeBase);
     m_bStamp = false;
     CloseStep();
     ResumeStroke();
@@ -263,9 +269,9 @@ void CPictureEditor::ResumeStroke()
     }
 }
 
-void CPictureEditor::ShowPicture(const OledPageImage& wanted)
+void CPictureEditor::ShowPicture(const OledPageImage& shown, const OledPageImage& wanted)
 {
-    FillChangedCells(m_canvas, CanvasPicture(m_canvas), wanted);
+    FillChangedCells(m_canvas, shown, wanted);
     m_canvas.PresentCanvas(false);
 }
 

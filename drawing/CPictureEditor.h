@@ -104,8 +104,9 @@ private:
     void InterruptStroke();
     void ResumeStroke();
 
-    // Fills the cells that differ from the canvas's and presents it once.
-    void ShowPicture(const OledPageImage& wanted);
+    // Fills the cells in which wanted differs from shown, the canvas's
+    // picture now, and presents the canvas once.
+    void ShowPicture(const OledPageImage& shown, const OledPageImage& wanted);
     bool PenLit() const;
 
     CCanvas& m_canvas;

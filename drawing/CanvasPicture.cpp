@@ -4,6 +4,8 @@
 #include "canvas/PackPageImage.h"
 #include "drawing/PictureCells.h"
 
+#include <algorithm>
+
 OledPageImage CanvasPicture(const CCanvas& canvas)
 {
     OledPageImage picture;
@@ -13,21 +15,35 @@ OledPageImage CanvasPicture(const CCanvas& canvas)
 
 void FillChangedCells(CCanvas& canvas, const OledPageImage& shown, const OledPageImage& wanted)
 {
-    // Byte by byte, so that a small change costs little more than the compare.
-    for (std::size_t i = 0; i < kPageImageSize; ++i)
+    for (std::int32_t band = 0; band < kCellRows / 8; ++band)
     {
-        const unsigned changed = unsigned(shown[i] ^ wanted[i]);
-        if (changed == 0)
+        const std::size_t first = std::size_t(kCellColumns * band);
+        // Most changes leave most bands alone.
+        if (std::equal(&shown[first], &shown[first] + kCellColumns, &wanted[first]))
         {
             continue;
         }
-        const auto column = std::int32_t(i % kCellColumns);
-        const auto band = std::int32_t(i / kCellColumns);
-        for (std::int32_t bit = 0; bit < 8; ++bit)
+        for (std::int32_t row = 8 * band; row < 8 * band + 8; ++row)
         {
-            if ((changed >> bit) & 1u)
+            // Runs of changed cells of one colour along the row, each filled
+            // at once: a change of the whole picture costs a few runs a row.
+            std::int32_t column = 0;
+            while (column < kCellColumns)
             {
-                canvas.FillCell(column, 8 * band + bit, CellColor((wanted[i] >> bit) & 1u));
+                if (IsPagePixelLit(shown, column, row) == IsPagePixelLit(wanted, column, row))
+                {
+                    ++column;
+                    continue;
+                }
+                const bool bLit = IsPagePixelLit(wanted, column, row);
+                std::int32_t end = column + 1;
+                while (end < kCellColumns && IsPagePixelLit(wanted, end, row) == bLit &&
+                       IsPagePixelLit(shown, end, row) != bLit)
+                {
+                    ++end;
+                }
+                canvas.FillCells(column, row, end - column, CellColor(bLit));
+                column = end;
             }
         }
     }

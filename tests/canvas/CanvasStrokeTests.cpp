@@ -224,3 +224,16 @@ TEST_F(CanvasTest, FillCellIsShownOnlyByTheNextPresent)
     EXPECT_EQ(m_host.m_lastRect, m_canvas.CanvasRect());
     EXPECT_EQ(BlackCells().size(), 2u) << "presenting without clearing keeps the picture";
 }
+
+// A run of cells is the same as each of its cells filled on its own; the
+// part beyond the last column is cut off.
+TEST_F(CanvasTest, FillCellsFillsARunAlongTheRow)
+{
+    m_canvas.FillCells(3, 7, 4, kBlack);
+    m_canvas.FillCells(125, 63, 10, kBlack);
+    m_canvas.FillCells(4, 7, 2, kWhite);
+    EXPECT_EQ(BlackCells(),
+              (std::set<std::pair<int, int>>{{3, 7}, {6, 7}, {125, 63}, {126, 63}, {127, 63}}));
+    EXPECT_TRUE(CellsAreWhole());
+    EXPECT_EQ(m_host.m_presents, 0);
+}

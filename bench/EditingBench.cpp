@@ -6,35 +6,34 @@
 
 namespace
 {
-// A stroke of a few cells made, then taken back and done again: one Undo and
-// one Redo an iteration, without the screen update (that is CopyRaster).
-void UndoAndRedoAStroke(benchmark::State& state)
+// The canvas and its editor, on a window that costs nothing or copies the
+// raster once a present.
+template <typename THost> struct CEditedCanvas
 {
-    CQuietHost host;
-    CCanvas canvas(&host);
-    canvas.SetUpCanvas(0, 0);
-    CPictureEditor editor(canvas);
-    editor.SelectTool(DrawingTool::ContinuousPen);
-    canvas.OnLButtonDown(100, 100);
-    canvas.OnMouseMove(300, 150);
-    canvas.OnLButtonUp();
-    for (auto _ : state)
-    {
-        editor.Undo();
-        editor.Redo();
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(UndoAndRedoAStroke);
+    CEditedCanvas() { canvas.SetUpCanvas(0, 0); }
+    THost host;
+    CCanvas canvas{&host};
+    CPictureEditor editor{canvas};
+};
 
-// The same for a step that changed every cell (Invert).
-void UndoAndRedoAWholeCanvasStep(benchmark::State& state)
+// One step taken back and done again: one Undo and one Redo an iteration,
+// without the screen update (that is CopyRaster). The step is a stroke of a
+// few cells (wholeCanvas:0) or a change of every cell, Invert (wholeCanvas:1).
+void UndoAndRedo(benchmark::State& state)
 {
-    CQuietHost host;
-    CCanvas canvas(&host);
-    canvas.SetUpCanvas(0, 0);
-    CPictureEditor editor(canvas);
-    editor.Transform(PictureTransform::Invert);
+    CEditedCanvas<CQuietHost> edited;
+    CPictureEditor& editor = edited.editor;
+    if (state.range(0) != 0)
+    {
+        editor.Transform(PictureTransform::Invert);
+    }
+    else
+    {
+        editor.SelectTool(DrawingTool::ContinuousPen);
+        editor.OnLButtonDown(100, 100);
+        editor.OnMouseMove(300, 150);
+        editor.OnLButtonUp(300, 150);
+    }
     for (auto _ : state)
     {
         editor.Undo();
@@ -42,16 +41,15 @@ void UndoAndRedoAWholeCanvasStep(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(UndoAndRedoAWholeCanvasStep);
+BENCHMARK(UndoAndRedo)->ArgName("wholeCanvas")->Arg(0)->Arg(1);
 
 // The Fill tool's click on a canvas of one colour: all 8,192 cells change,
 // and the step is kept. Black and white by turns, so that every fill fills.
 void FillTheWholeCanvas(benchmark::State& state)
 {
-    CQuietHost host;
-    CCanvas canvas(&host);
-    canvas.SetUpCanvas(0, 0);
-    CPictureEditor editor(canvas);
+    CEditedCanvas<CQuietHost> edited;
+    CCanvas& canvas = edited.canvas;
+    CPictureEditor& editor = edited.editor;
     editor.SelectTool(DrawingTool::Fill);
     bool bBlack = true;
     for (auto _ : state)
@@ -70,10 +68,8 @@ BENCHMARK(FillTheWholeCanvas);
 void ContinuousPenEvent(benchmark::State& state)
 {
     const std::int32_t jump = std::int32_t(state.range(0));
-    CCopyingHost host;
-    CCanvas canvas(&host);
-    canvas.SetUpCanvas(0, 0);
-    CPictureEditor editor(canvas);
+    CEditedCanvas<CCopyingHost> edited;
+    CPictureEditor& editor = edited.editor;
     editor.SelectTool(DrawingTool::ContinuousPen);
     editor.OnLButtonDown(0, 160);
     std::int32_t x = 0;

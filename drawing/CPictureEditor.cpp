@@ -126,22 +126,15 @@ void CPictureEditor::RunStep(const std::function<void()>& change)
 
 bool CPictureEditor::Undo()
 {
-    if (m_bStamp)
-    {
-        return false;
-    }
-    InterruptStroke();
-    const OledPageImage current = CanvasPicture(m_canvas);
-    const std::optional<OledPageImage> before = m_history.Undo(current);
-    if (before)
-    {
-        ShowPicture(current, *before);
-    }
-    ResumeStroke();
-    return before.has_value();
+    return Walk(&CUndoHistory::Undo);
 }
 
 bool CPictureEditor::Redo()
+{
+    return Walk(&CUndoHistory::Redo);
+}
+
+bool CPictureEditor::Walk(std::optional<OledPageImage> (CUndoHistory::*step)(const OledPageImage&))
 {
     if (m_bStamp)
     {
@@ -149,13 +142,13 @@ bool CPictureEditor::Redo()
     }
     InterruptStroke();
     const OledPageImage current = CanvasPicture(m_canvas);
-    const std::optional<OledPageImage> after = m_history.Redo(current);
-    if (after)
+    const std::optional<OledPageImage> wanted = (m_history.*step)(current);
+    if (wanted)
     {
-        ShowPicture(current, *after);
+        ShowPicture(current, *wanted);
     }
     ResumeStroke();
-    return after.has_value();
+    return wanted.has_value();
 }
 
 void CPictureEditor::Transform(PictureTransform transform)

@@ -99,6 +99,8 @@ private:
     void OpenStep();
     void CloseStep();
     bool HasOpenStepChanges() const;
+    // Undo or Redo: the history's step, shown.
+    bool Walk(std::optional<OledPageImage> (CUndoHistory::*step)(const OledPageImage&));
     // Closes a stroke's step before a command, and opens the rest of the
     // stroke as a step of its own after it.
     void InterruptStroke();

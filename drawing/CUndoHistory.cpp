@@ -16,24 +16,24 @@ void CUndoHistory::Record(const OledPageImage& before)
 
 std::optional<OledPageImage> CUndoHistory::Undo(const OledPageImage& current)
 {
-    if (m_undo.empty())
-    {
-        return std::nullopt;
-    }
-    const OledPageImage before = m_undo.back();
-    m_undo.pop_back();
-    m_redo.push_back(current);
-    return before;
+    return Move(m_undo, m_redo, current);
 }
 
 std::optional<OledPageImage> CUndoHistory::Redo(const OledPageImage& current)
 {
-    if (m_redo.empty())
+    return Move(m_redo, m_undo, current);
+}
+
+std::optional<OledPageImage> CUndoHistory::Move(std::deque<OledPageImage>& from,
+                                                std::deque<OledPageImage>& to,
+                                                const OledPageImage& current)
+{
+    if (from.empty())
     {
         return std::nullopt;
     }
-    const OledPageImage after = m_redo.back();
-    m_redo.pop_back();
-    m_undo.push_back(current);
-    return after;
+    const OledPageImage picture = from.back();
+    from.pop_back();
+    to.push_back(current);
+    return picture;
 }

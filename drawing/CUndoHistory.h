@@ -34,6 +34,11 @@ public:
     std::size_t RedoCount() const { return m_redo.size(); }
 
 private:
+    // Takes the last picture of `from` to show, and keeps current in `to`.
+    static std::optional<OledPageImage> Move(std::deque<OledPageImage>& from,
+                                             std::deque<OledPageImage>& to,
+                                             const OledPageImage& current);
+
     std::size_t m_depth;
     std::deque<OledPageImage> m_undo;
     std::deque<OledPageImage> m_redo;

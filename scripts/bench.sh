@@ -2,7 +2,7 @@
 # Builds the benchmarks (Release, in build-bench) and runs them. Extra
 # arguments go to the benchmark programs, e.g. --benchmark_repetitions=5.
 # Targets: PackPageImageFromCanvas under 20 us, OpenPictureIntoCanvas under
-# 200 us, PenEvent within 3 x CopyRaster; UndoAndRedo* under 2 x 50 us (one
+# 200 us, PenEvent within 3 x CopyRaster; UndoAndRedo under 2 x 50 us (one
 # undo and one redo), FillTheWholeCanvas under 1 ms, ContinuousPenEvent
 # within 3 x CopyRaster, TextIntoTheCells under 2 ms.
 set -euo pipefail

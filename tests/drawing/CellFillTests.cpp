@@ -7,35 +7,6 @@
 
 namespace
 {
-Cells Box(int left, int top, int right, int bottom)
-{
-    Cells cells;
-    for (int c = left; c <= right; ++c)
-    {
-        for (int r = top; r <= bottom; ++r)
-        {
-            cells.insert({c, r});
-        }
-    }
-    return cells;
-}
-
-Cells Union(Cells a, const Cells& b)
-{
-    a.insert(b.begin(), b.end());
-    return a;
-}
-
-// The ring (10, 10) - (14, 14) with its inside 3 x 3.
-const Cells kRing = []
-{
-    Cells ring = Box(10, 10, 14, 14);
-    for (const auto& cell : Box(11, 11, 13, 13))
-    {
-        ring.erase(cell);
-    }
-    return ring;
-}();
 
 // The diagonal from (0, 10) to (10, 0): the triangle above it meets the rest
 // of the picture only at cell corners.

@@ -133,19 +133,6 @@ struct RectangleCase
     Cells cells;
 };
 
-Cells Box(int left, int top, int right, int bottom)
-{
-    Cells cells;
-    for (int c = left; c <= right; ++c)
-    {
-        for (int r = top; r <= bottom; ++r)
-        {
-            cells.insert({c, r});
-        }
-    }
-    return cells;
-}
-
 const Cells kOutline2356 = {{2, 3}, {3, 3}, {4, 3}, {5, 3}, {2, 4}, {5, 4},
                             {2, 5}, {5, 5}, {2, 6}, {3, 6}, {4, 6}, {5, 6}};
 

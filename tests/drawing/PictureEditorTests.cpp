@@ -81,29 +81,6 @@ public:
     CPictureEditor m_editor;
 };
 
-Cells Box(int left, int top, int right, int bottom)
-{
-    Cells cells;
-    for (int c = left; c <= right; ++c)
-    {
-        for (int r = top; r <= bottom; ++r)
-        {
-            cells.insert({c, r});
-        }
-    }
-    return cells;
-}
-
-const Cells kRing = []
-{
-    Cells ring = Box(10, 10, 14, 14);
-    for (const auto& cell : Box(11, 11, 13, 13))
-    {
-        ring.erase(cell);
-    }
-    return ring;
-}();
-
 struct ToolCase
 {
     const char* name;
@@ -128,12 +105,7 @@ const ToolCase kToolCases[] = {
      kBlack,
      {},
      {{Step::Press, 2, 2}, {Step::Move, 10, 2}, {Step::Move, 10, 6}, {Step::Release, 3, 30}},
-     []
-     {
-         Cells cells = Box(2, 2, 10, 2);
-         cells.merge(Box(10, 3, 10, 6));
-         return cells;
-     }()},
+     Union(Box(2, 2, 10, 2), Box(10, 3, 10, 6))},
     {"ContinuousPenBeyondTheEdgeIsClipped",
      DrawingTool::ContinuousPen,
      kBlack,
@@ -146,15 +118,7 @@ const ToolCase kToolCases[] = {
      kWhite,
      Box(0, 0, 20, 0),
      {{Step::Press, 2, 0}, {Step::Move, 6, 0}, {Step::Release, 6, 0}},
-     []
-     {
-         Cells cells = Box(0, 0, 20, 0);
-         for (const auto& cell : Box(2, 0, 6, 0))
-         {
-             cells.erase(cell);
-         }
-         return cells;
-     }()},
+     Minus(Box(0, 0, 20, 0), Box(2, 0, 6, 0))},
     // 7 across, 2 down: rows 0, 0.29, 0.57, 0.86, 1.14, 1.43, 1.71, 2 rounded.
     {"LineFromPressToRelease",
      DrawingTool::Line,
@@ -179,15 +143,7 @@ const ToolCase kToolCases[] = {
      kWhite,
      Box(0, 0, 30, 20),
      {{Step::Press, 2, 2}, {Step::Move, 28, 18}, {Step::Release, 2, 10}},
-     []
-     {
-         Cells cells = Box(0, 0, 30, 20);
-         for (const auto& cell : Box(2, 2, 2, 10))
-         {
-             cells.erase(cell);
-         }
-         return cells;
-     }()},
+     Minus(Box(0, 0, 30, 20), Box(2, 2, 2, 10))},
     {"RectangleBetweenTheCorners",
      DrawingTool::Rectangle,
      kBlack,

@@ -23,14 +23,29 @@ struct CToolItem
     QKeySequence shortcut;
 };
 
+// An item that changes the picture: it does nothing while a module command
+// runs, as the page's own controls do nothing then.
+template <typename TChange>
+QAction* AddChange(QMenu& menu, const char* text, CPainterPage& page, TChange change)
+{
+    return menu.addAction(QString::fromUtf8(text), &page,
+                          [&page, change]
+                          {
+                              if (!page.IsCommandRunning())
+                              {
+                                  change(page.Editor());
+                              }
+                          });
+}
+
 void AddEditMenu(QMenuBar& menuBar, CPainterPage& page)
 {
     QMenu* pMenu = menuBar.addMenu(QStringLiteral("&Edit"));
     QAction* pUndo =
-        pMenu->addAction(QStringLiteral("&Undo"), &page, [&page] { page.Editor().Undo(); });
+        AddChange(*pMenu, "&Undo", page, [](CPictureEditor& editor) { editor.Undo(); });
     pUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     QAction* pRedo =
-        pMenu->addAction(QStringLiteral("&Redo"), &page, [&page] { page.Editor().Redo(); });
+        AddChange(*pMenu, "&Redo", page, [](CPictureEditor& editor) { editor.Redo(); });
     pRedo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     // Greyed while the menu shows what cannot be done; enabled otherwise,
@@ -38,8 +53,8 @@ void AddEditMenu(QMenuBar& menuBar, CPainterPage& page)
     QObject::connect(pMenu, &QMenu::aboutToShow, pMenu,
                      [&page, pUndo, pRedo]
                      {
-                         pUndo->setEnabled(page.Editor().CanUndo());
-                         pRedo->setEnabled(page.Editor().CanRedo());
+                         pUndo->setEnabled(!page.IsCommandRunning() && page.Editor().CanUndo());
+                         pRedo->setEnabled(!page.IsCommandRunning() && page.Editor().CanRedo());
                      });
     QObject::connect(pMenu, &QMenu::aboutToHide, pMenu,
                      [pUndo, pRedo]
@@ -65,9 +80,9 @@ void AddEditMenu(QMenuBar& menuBar, CPainterPage& page)
         {
             pMenu->addSeparator();
         }
-        QAction* pAction = pMenu->addAction(QString::fromUtf8(item.text), &page,
-                                            [&page, transform = item.transform]
-                                            { page.Editor().Transform(transform); });
+        QAction* pAction = AddChange(*pMenu, item.text, page,
+                                     [transform = item.transform](CPictureEditor& editor)
+                                     { editor.Transform(transform); });
         pAction->setShortcut(item.shortcut);
     }
 }

@@ -39,6 +39,21 @@ inline bool TakeCloseEvent(const std::string& name)
     return bSet;
 }
 
+// Runs the window's events until the page's module command has ended (at
+// once when none runs); false when it still runs after the wait.
+inline bool WaitForCommandEnd(CPainterPage& page,
+                              std::chrono::milliseconds wait = std::chrono::seconds(120))
+{
+    if (page.IsCommandRunning())
+    {
+        QEventLoop loop;
+        QObject::connect(&page, &CPainterPage::CommandFinished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(wait, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return !page.IsCommandRunning();
+}
+
 // Pointer events at canvas offsets, sent to a page as the desktop would.
 class CPagePointer
 {
@@ -104,19 +119,9 @@ public:
     }
     void Destroy() { m_pPage.reset(); }
 
-    // Runs the window's events until the page's module command has ended (at
-    // once when none runs); false when it still runs after the wait.
     bool WaitForCommandEnd(std::chrono::milliseconds wait = std::chrono::seconds(120))
     {
-        if (m_pPage->IsCommandRunning())
-        {
-            QEventLoop loop;
-            QObject::connect(m_pPage.get(), &CPainterPage::CommandFinished, &loop,
-                             &QEventLoop::quit);
-            QTimer::singleShot(wait, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        return !m_pPage->IsCommandRunning();
+        return ::WaitForCommandEnd(*m_pPage, wait);
     }
 
     CPainterPage& Page() { return *m_pPage; }

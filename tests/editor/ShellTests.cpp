@@ -163,6 +163,39 @@ TEST_F(MainWindowTest, ClosingDuringACommandAsksFirst)
     EXPECT_TRUE(TakeCloseEvent(m_closeEventName));
 }
 
+// With changes not saved, closing during a command asks about the picture
+// first: No keeps the window with the command going on and asks nothing
+// more; Yes then asks about the command, and Yes to that closes.
+TEST_F(MainWindowTest, ClosingWithChangesDuringACommandAsksAboutThePictureFirst)
+{
+    CPainterPage* pPage = m_pDialog->Page();
+    m_pointer.ClickCell(4, 4);
+    static_cast<QLineEdit*>(pPage->Control(kIdStartPage))->setText("0");
+    static_cast<QLineEdit*>(pPage->Control(kIdEndPage))->setText("511");
+    m_platform.m_answers = {MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Yes,
+                            MessageAnswer::Yes};
+    static_cast<QAbstractButton*>(pPage->Control(kIdErase))->click();
+    ASSERT_TRUE(pPage->IsCommandRunning());
+
+    bool bRunningAfterNo = false;
+    QTimer::singleShot(1500, m_pDialog.get(), [this] { m_pDialog->close(); });
+    QTimer::singleShot(3000, m_pDialog.get(),
+                       [&]
+                       {
+                           bRunningAfterNo = pPage->IsCommandRunning() && m_pDialog->isVisible();
+                           m_pDialog->close();
+                       });
+    EXPECT_TRUE(ExecUntilClosed(*m_pDialog));
+
+    EXPECT_TRUE(bRunningAfterNo);
+    EXPECT_FALSE(pPage->IsCommandRunning());
+    const std::vector<QString> texts = m_platform.MessageTexts();
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[1], "The picture has changes that are not saved. Close anyway?");
+    EXPECT_EQ(texts[2], "The picture has changes that are not saved. Close anyway?");
+    EXPECT_EQ(texts[3], "A module command is running. Stop it and close?");
+}
+
 // A quit request posted while the page starts ends the modal run as soon as
 // it begins, with nothing more from the user.
 TEST(QuitRequest, EndsTheModalRunAsSoonAsItBegins)

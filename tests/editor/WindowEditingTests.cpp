@@ -214,6 +214,27 @@ TEST_F(EditingWindowTest, CtrlArrowsShiftThePictureRound)
     EXPECT_EQ(BlackCells().size(), 8191u);
 }
 
+// Keys that change the picture, pressed while a module command runs, are
+// not carried out, then or afterwards.
+TEST_F(EditingWindowTest, EditingKeysDoNothingDuringAModuleCommand)
+{
+    m_pointer.ClickCell(0, 0);
+    static_cast<QLineEdit*>(Page().Control(kIdStartPage))->setText("0");
+    static_cast<QLineEdit*>(Page().Control(kIdEndPage))->setText("1");
+    m_platform.m_answers = {MessageAnswer::Yes};
+    Click(kIdErase);
+    ASSERT_TRUE(Page().IsCommandRunning());
+    Key(Qt::CTRL | Qt::Key_Z);
+    Key(Qt::CTRL | Qt::Key_Right);
+    Item("&Edit", "&Invert")->trigger();
+    EXPECT_EQ(BlackCells(), (Cells{{0, 0}}));
+    ASSERT_TRUE(WaitForCommandEnd(Page()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(BlackCells(), (Cells{{0, 0}}));
+    Key(Qt::CTRL | Qt::Key_Z);
+    EXPECT_EQ(BlackCells(), Cells{}) << "the keys work again";
+}
+
 TEST_F(EditingWindowTest, LineToolDrawsWhileDraggingAndInTheWhitePen)
 {
     m_pointer.Press(0, 0);

@@ -1,8 +1,8 @@
 #include "editor/CPainterPage.h"
 
 #include "editor/CGroupFrame.h"
-#include "editor/CanvasDecoration.h"
 #include "editor/CSessionRunner.h"
+#include "editor/CanvasDecoration.h"
 #include "editor/PageLayout.h"
 #include "editor/PageTemplate.h"
 #include "protocol/ModuleProtocol.h"

@@ -35,6 +35,36 @@ bool ExecUntilClosed(QDialog& dialog)
 
 class MainWindowTest : public CWindowUnderTest
 {
+protected:
+    // Erase of pages 0-511, long enough to close the window during it; the
+    // answers go to its question and to those of the closes.
+    void StartLongErase(std::deque<MessageAnswer> answers)
+    {
+        CPainterPage* pPage = m_pDialog->Page();
+        static_cast<QLineEdit*>(pPage->Control(kIdStartPage))->setText("0");
+        static_cast<QLineEdit*>(pPage->Control(kIdEndPage))->setText("511");
+        m_platform.m_answers = std::move(answers);
+        static_cast<QAbstractButton*>(pPage->Control(kIdErase))->click();
+    }
+
+    // Runs the window, closing it after 1.5 s and again after 3 s, until it
+    // closes. Gives whether the command still ran, the window open, at the
+    // second close.
+    bool CloseTwiceDuringTheCommand()
+    {
+        CPainterPage* pPage = m_pDialog->Page();
+        bool bRunningAfterFirst = false;
+        QTimer::singleShot(1500, m_pDialog.get(), [this] { m_pDialog->close(); });
+        QTimer::singleShot(3000, m_pDialog.get(),
+                           [&]
+                           {
+                               bRunningAfterFirst =
+                                   pPage->IsCommandRunning() && m_pDialog->isVisible();
+                               m_pDialog->close();
+                           });
+        EXPECT_TRUE(ExecUntilClosed(*m_pDialog));
+        return bRunningAfterFirst;
+    }
 };
 } // namespace
 
@@ -129,23 +159,9 @@ TEST_F(MainWindowTest, ClosingEndsTheRunAndClosesThePort)
 TEST_F(MainWindowTest, ClosingDuringACommandAsksFirst)
 {
     CPainterPage* pPage = m_pDialog->Page();
-    static_cast<QLineEdit*>(pPage->Control(kIdStartPage))->setText("0");
-    static_cast<QLineEdit*>(pPage->Control(kIdEndPage))->setText("511");
-    m_platform.m_answers = {MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Yes};
-    static_cast<QAbstractButton*>(pPage->Control(kIdErase))->click();
+    StartLongErase({MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Yes});
     ASSERT_TRUE(pPage->IsCommandRunning());
-
-    bool bRunningAfterNo = false;
-    QTimer::singleShot(1500, m_pDialog.get(), [this] { m_pDialog->close(); });
-    QTimer::singleShot(3000, m_pDialog.get(),
-                       [&]
-                       {
-                           bRunningAfterNo = pPage->IsCommandRunning() && m_pDialog->isVisible();
-                           m_pDialog->close();
-                       });
-    EXPECT_TRUE(ExecUntilClosed(*m_pDialog));
-
-    EXPECT_TRUE(bRunningAfterNo);
+    EXPECT_TRUE(CloseTwiceDuringTheCommand()) << "No let the erase go on";
     EXPECT_FALSE(pPage->IsCommandRunning());
     ASSERT_EQ(m_platform.m_messages.size(), 3u);
     for (std::size_t i : {1u, 2u})
@@ -170,24 +186,9 @@ TEST_F(MainWindowTest, ClosingWithChangesDuringACommandAsksAboutThePictureFirst)
 {
     CPainterPage* pPage = m_pDialog->Page();
     m_pointer.ClickCell(4, 4);
-    static_cast<QLineEdit*>(pPage->Control(kIdStartPage))->setText("0");
-    static_cast<QLineEdit*>(pPage->Control(kIdEndPage))->setText("511");
-    m_platform.m_answers = {MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Yes,
-                            MessageAnswer::Yes};
-    static_cast<QAbstractButton*>(pPage->Control(kIdErase))->click();
+    StartLongErase({MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Yes, MessageAnswer::Yes});
     ASSERT_TRUE(pPage->IsCommandRunning());
-
-    bool bRunningAfterNo = false;
-    QTimer::singleShot(1500, m_pDialog.get(), [this] { m_pDialog->close(); });
-    QTimer::singleShot(3000, m_pDialog.get(),
-                       [&]
-                       {
-                           bRunningAfterNo = pPage->IsCommandRunning() && m_pDialog->isVisible();
-                           m_pDialog->close();
-                       });
-    EXPECT_TRUE(ExecUntilClosed(*m_pDialog));
-
-    EXPECT_TRUE(bRunningAfterNo);
+    EXPECT_TRUE(CloseTwiceDuringTheCommand()) << "No kept the window and the erase";
     EXPECT_FALSE(pPage->IsCommandRunning());
     const std::vector<QString> texts = m_platform.MessageTexts();
     ASSERT_EQ(texts.size(), 4u);

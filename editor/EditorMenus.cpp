@@ -1,6 +1,6 @@
 #include "editor/EditorMenus.h"
 
-#include "editor/CPainterPage.h"
+#include "editor/PageMenuItem.h"
 
 #include <QActionGroup>
 #include <QLabel>
@@ -23,19 +23,11 @@ struct CToolItem
     QKeySequence shortcut;
 };
 
-// An item that changes the picture: it does nothing while a module command
-// runs, as the page's own controls do nothing then.
+// An item that changes the picture through the page's editor.
 template <typename TChange>
 QAction* AddChange(QMenu& menu, const char* text, CPainterPage& page, TChange change)
 {
-    return menu.addAction(QString::fromUtf8(text), &page,
-                          [&page, change]
-                          {
-                              if (!page.IsCommandRunning())
-                              {
-                                  change(page.Editor());
-                              }
-                          });
+    return AddPageItem(menu, text, page, [&page, change] { change(page.Editor()); });
 }
 
 void AddEditMenu(QMenuBar& menuBar, CPainterPage& page)

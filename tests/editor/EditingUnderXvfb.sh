@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The editing tools in the real window under Xvfb, with the X pointer and
 # keyboard: each tool draws what it says, Ctrl+Z and Ctrl+Y walk the history,
-# the grid shows on the screen, a refused OPEN keeps the drawing, and closing
-# after a change asks first.
+# the grid shows on the screen, a refused OPEN keeps the drawing, closing
+# after a change asks first; after a new start the keys work before any
+# click, the menus open by their mnemonics, Ctrl+O, Ctrl+S and Ctrl+Q.
 # Usage: EditingUnderXvfb.sh PATH/TO/glyphora. Exits 77 (skipped) when Xvfb,
 # xdotool, ImageMagick or Python is missing.
 set -euo pipefail
@@ -77,7 +78,15 @@ x.XFlush(display)
 PYTHON
 }
 wait_for_window() { # name
-    timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n1
+    # A search fails when a window it looks at goes away meanwhile (a file
+    # dialog closing); it is tried again.
+    local found=""
+    for _ in $(seq 50); do
+        found="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)"
+        [ -n "$found" ] && break
+        sleep 0.2
+    done
+    echo "$found"
 }
 
 # The pen, the default tool: one cell per pointer event, a jump leaves a gap.
@@ -199,24 +208,26 @@ canvas_now() {
 }
 
 # A refused OPEN keeps the drawing. The button's place follows from the
-# page's dialog units with Tahoma at 8 points.
+# page's dialog units with Tahoma at 8 points; without it, Ctrl+O.
+mkdir "$work/pictures"
+printf 'not a picture\n' >"$work/pictures/notes.bmp"
+canvas_now "$work/before-open.png"
 if [ -f /usr/share/wine/fonts/tahoma.ttf ]; then
-    printf 'not a picture\n' >"$work/notes.bmp"
-    canvas_now "$work/before-open.png"
     xdotool mousemove $((x0 + 30)) $((y0 + 346)) click 1 # OPEN
-    sleep 1
-    xdotool type --delay 20 "$work/notes.bmp"
-    xdotool key Return
-    message="$(wait_for_window '^glyphora$')"
-    [ -n "$message" ] || { echo "FAIL: no message for the refused file"; exit 1; }
-    xdotool key Return
-    sleep 0.5
-    focus_main
-    canvas_now "$work/after-open.png"
-    changed="$(compare -metric AE "$work/before-open.png" "$work/after-open.png" null: 2>&1 || true)"
-    [ "$changed" = 0 ] || { echo "FAIL: the refused OPEN changed $changed pixels"; exit 1; }
-    echo "A refused OPEN left the drawing as it was."
+else
+    xdotool key ctrl+o
 fi
+sleep 1
+xdotool type --delay 20 "$work/pictures/notes.bmp"
+xdotool key Return
+message="$(wait_for_window '^glyphora$')"
+[ -n "$message" ] || { echo "FAIL: no message for the refused file"; exit 1; }
+xdotool key Return
+sleep 0.5
+focus_main
+canvas_now "$work/after-open.png"
+changed="$(compare -metric AE "$work/before-open.png" "$work/after-open.png" null: 2>&1 || true)"
+[ "$changed" = 0 ] || { echo "FAIL: the refused OPEN changed $changed pixels"; exit 1; }
 
 # Closing with changes asks; No keeps the window, Yes closes it.
 ask_to_close "$window"
@@ -238,4 +249,50 @@ if kill -0 "$app_pid" 2>/dev/null; then
     exit 1
 fi
 app_pid=""
-echo "Every tool drew what it says, the history walked back and forth, closing asked."
+
+# A second start: the keys work before anything is clicked (the page has the
+# keyboard), the menus open by their mnemonics, and the File menu's keys
+# save, open and quit; the save dialog opens in the folder of the first
+# run's OPEN.
+start_window --simulate
+key f
+xdotool mousemove $(at 10 10) click 1
+shot
+expect_cell 100 50 "$black" "F pressed at start chose Fill: the whole canvas"
+key alt+e # Edit
+key i     # Invert
+shot
+expect_cell 100 50 "$white" "Alt+E, I inverted the picture"
+key ctrl+z
+key ctrl+s
+sleep 1
+xdotool key Return # the proposed name, in the folder last used
+for _ in $(seq 50); do
+    [ -f "$work/pictures/OLED_img001.bmp" ] && break
+    sleep 0.1
+done
+size="$(stat -c %s "$work/pictures/OLED_img001.bmp" 2>/dev/null || echo none)"
+[ "$size" = 24630 ] || { echo "FAIL: Ctrl+S did not save OLED_img001.bmp in the folder last used ($size)"; exit 1; }
+expect_pixel "$work/pictures/OLED_img001.bmp" 0 0 "$black" "the saved picture"
+focus_main
+key ctrl+o
+xdotool type --delay 20 "$work/pictures/notes.bmp"
+xdotool key Return
+message="$(wait_for_window '^glyphora$')"
+[ -n "$message" ] || { echo "FAIL: Ctrl+O: no message for the refused file"; exit 1; }
+xdotool key Return
+sleep 0.5
+focus_main
+shot
+expect_cell 100 50 "$black" "the drawing after the refused Ctrl+O"
+key ctrl+q # saved: no question
+for _ in $(seq 50); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$app_pid" 2>/dev/null; then
+    echo "FAIL: Ctrl+Q after saving did not close the window"
+    exit 1
+fi
+app_pid=""
+echo "Every tool drew what it says, the history walked back and forth, closing asked; the keys work from the start."

@@ -78,6 +78,9 @@ struct MenuItem
 };
 
 const MenuItem kMenuItems[] = {
+    {"&File", "&Open\u2026", {QKeySequence(Qt::CTRL | Qt::Key_O)}},
+    {"&File", "&Save\u2026", {QKeySequence(Qt::CTRL | Qt::Key_S)}},
+    {"&File", "&Quit", {QKeySequence(Qt::CTRL | Qt::Key_Q)}},
     {"&Edit", "&Undo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
     {"&Edit",
      "&Redo",
@@ -425,6 +428,47 @@ TEST_P(CloseQuestionTest, AsksOnlyAfterAChange)
 }
 
 INSTANTIATE_TEST_SUITE_P(Closing, CloseQuestionTest, ::testing::ValuesIn(kCloseCases), CaseName());
+
+// Ctrl+O and Ctrl+S are OPEN and SAVE (the same dialogs, filter and proposed
+// name), not while a module command runs; Ctrl+Q closes as the frame does.
+TEST_F(EditingWindowTest, FileKeysOpenSaveAndQuit)
+{
+    static_cast<QLineEdit*>(Page().Control(kIdStartPage))->setText("0");
+    static_cast<QLineEdit*>(Page().Control(kIdEndPage))->setText("1");
+    m_platform.m_answers = {MessageAnswer::Yes};
+    Click(kIdErase);
+    ASSERT_TRUE(Page().IsCommandRunning());
+    Key(Qt::CTRL | Qt::Key_O);
+    Key(Qt::CTRL | Qt::Key_S);
+    EXPECT_TRUE(m_platform.m_openFilters.empty());
+    EXPECT_TRUE(m_platform.m_saveDialogs.empty());
+    ASSERT_TRUE(WaitForCommandEnd(Page()));
+    QCoreApplication::processEvents();
+
+    m_platform.m_files.push_back(QString::fromStdString(
+        (std::filesystem::path(GLYPHORA_TEST_DATA_DIR) / "sample-128x64.bmp").string()));
+    Key(Qt::CTRL | Qt::Key_O);
+    ASSERT_EQ(m_platform.m_openFilters.size(), 1u);
+    EXPECT_EQ(m_platform.m_openFilters[0], "BMP (*.bmp)|*.bmp");
+    EXPECT_FALSE(BlackCells().empty());
+    CTempFolder folder;
+    const std::filesystem::path saved = folder.Path() / "b.bmp";
+    m_platform.m_files.push_back(QString::fromStdString(saved.string()));
+    Key(Qt::CTRL | Qt::Key_S);
+    ASSERT_EQ(m_platform.m_saveDialogs.size(), 1u);
+    EXPECT_EQ(m_platform.m_saveDialogs[0].proposedName, "OLED_img001.bmp");
+    EXPECT_EQ(std::filesystem::file_size(saved), 24630u);
+
+    Item("&Edit", "&Invert")->trigger();
+    m_platform.m_messages.clear();
+    Key(Qt::CTRL | Qt::Key_Q);
+    ASSERT_EQ(m_platform.m_messages.size(), 1u);
+    EXPECT_EQ(m_platform.m_messages[0].text, kUnsavedText);
+    EXPECT_TRUE(m_pDialog->isVisible()) << "No keeps the window";
+    m_platform.m_answers.push_back(MessageAnswer::Yes);
+    Key(Qt::CTRL | Qt::Key_Q);
+    EXPECT_FALSE(m_pDialog->isVisible());
+}
 
 TEST_F(EditingWindowTest, NoQuestionAfterTheChangesAreSaved)
 {

@@ -103,10 +103,14 @@ TEST_F(PictureTest, CancelledOpenLeavesTheCanvasAsItWas)
 TEST_F(PictureTest, RefusedFilesLeaveTheDrawingAsItWas)
 {
     WriteAll(m_folder.Path() / "notes.bmp", Bytes{'h', 'e', 'l', 'l', 'o', '\n'});
+    // Headers that pass, rows that end after the first few.
+    Bytes truncated = ReadAll(TestData("sample-128x64.bmp"));
+    truncated.resize(54 + 10 * 384);
+    WriteAll(m_folder.Path() / "truncated.bmp", truncated);
     const fs::path files[] = {
-        m_folder.Path() / "notes.bmp",      m_folder.Path() / "missing.bmp",
-        TestData("shapes-128x64-rgba.bmp"), TestData("pattern-127x64.bmp"),
-        TestData("pattern-128x65.bmp"),
+        m_folder.Path() / "notes.bmp",     m_folder.Path() / "missing.bmp",
+        m_folder.Path() / "truncated.bmp", TestData("shapes-128x64-rgba.bmp"),
+        TestData("pattern-127x64.bmp"),    TestData("pattern-128x65.bmp"),
     };
     for (const fs::path& file : files)
     {

@@ -91,12 +91,12 @@ void AddDrawMenu(QMenuBar& menuBar, CPainterPage& page)
         {"&Rectangle", DrawingTool::Rectangle, QKeySequence(Qt::Key_R)},
         {"&Filled rectangle", DrawingTool::FilledRectangle, QKeySequence(Qt::SHIFT | Qt::Key_R)},
         {"F&ill", DrawingTool::Fill, QKeySequence(Qt::Key_F)},
-        {"&Text...", DrawingTool::Text, QKeySequence(Qt::Key_T)},
+        {"&Text\u2026", DrawingTool::Text, QKeySequence(Qt::Key_T)},
     };
     for (const CToolItem& item : tools)
     {
         QAction* pAction =
-            pMenu->addAction(QString::fromLatin1(item.text), &page,
+            pMenu->addAction(QString::fromUtf8(item.text), &page,
                              [&page, tool = item.tool] { page.Editor().SelectTool(tool); });
         pAction->setShortcut(item.shortcut);
         pAction->setCheckable(true);

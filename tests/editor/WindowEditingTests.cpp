@@ -99,7 +99,7 @@ const MenuItem kMenuItems[] = {
     {"&Draw", "&Rectangle", {QKeySequence(Qt::Key_R)}},
     {"&Draw", "&Filled rectangle", {QKeySequence(Qt::SHIFT | Qt::Key_R)}},
     {"&Draw", "F&ill", {QKeySequence(Qt::Key_F)}},
-    {"&Draw", "&Text...", {QKeySequence(Qt::Key_T)}},
+    {"&Draw", "&Text\u2026", {QKeySequence(Qt::Key_T)}},
     {"&View", "&Grid", {QKeySequence(Qt::CTRL | Qt::Key_G)}},
 };
 

@@ -202,6 +202,28 @@ key ctrl+Right ctrl+Right ctrl+Right
 shot
 expect_cell 1 1 "$black" "shifted back"
 
+# The other transforms from the Edit menu, by its mnemonics: the pen's click
+# at (1, 1) goes to the mirrored cell, and back again.
+menu_item() { # menu letter, item letter
+    key "alt+$1"
+    key "$2"
+}
+menu_item e h
+shot
+expect_cell 126 1 "$black" "flipped horizontally"
+expect_cell 1 1 "$white" "flipped horizontally: the cell left"
+menu_item e h
+menu_item e v
+shot
+expect_cell 1 62 "$black" "flipped vertically"
+menu_item e v
+menu_item e 1
+shot
+expect_cell 126 62 "$black" "rotated by 180 degrees"
+menu_item e 1
+shot
+expect_cell 1 1 "$black" "rotated back"
+
 canvas_now() {
     import -window root "$1"
     convert "$1" -crop "640x320+$x0+$y0" +repage "$1"
@@ -259,8 +281,7 @@ key f
 xdotool mousemove $(at 10 10) click 1
 shot
 expect_cell 100 50 "$black" "F pressed at start chose Fill: the whole canvas"
-key alt+e # Edit
-key i     # Invert
+menu_item e i # Invert
 shot
 expect_cell 100 50 "$white" "Alt+E, I inverted the picture"
 key ctrl+z

@@ -172,14 +172,20 @@ TEST_F(EditingWindowTest, KeysChooseOneToolAtATime)
     }
 }
 
-TEST_F(EditingWindowTest, TypingIntoAPageFieldChoosesNoTool)
+// In a page number field the letters type and Ctrl+Z takes back typing, not
+// a step of the picture.
+TEST_F(EditingWindowTest, TypingIntoAPageFieldChoosesNoToolAndUndoesNoStep)
 {
+    m_pointer.ClickCell(3, 3);
     auto* pEdit = static_cast<QLineEdit*>(Page().Control(kIdPageNumber));
     pEdit->setFocus();
-    pEdit->clear();
+    pEdit->selectAll();
     QTest::keyClicks(pEdit, QStringLiteral("lb"));
     EXPECT_EQ(pEdit->text(), "lb");
     EXPECT_EQ(Page().Editor().Tool(), DrawingTool::Pen);
+    QTest::keyClick(pEdit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(pEdit->text(), "lb");
+    EXPECT_EQ(BlackCells(), (Cells{{3, 3}}));
 }
 
 TEST_F(EditingWindowTest, CtrlZAndCtrlYWalkTheHistory)

@@ -229,6 +229,20 @@ canvas_now() {
     convert "$1" -crop "640x320+$x0+$y0" +repage "$1"
 }
 
+# In the open dialog: the file that is not a picture; its message is shown
+# and closed.
+refuse_file() {
+    sleep 1
+    xdotool type --delay 20 "$work/pictures/notes.bmp"
+    xdotool key Return
+    local message
+    message="$(wait_for_window '^glyphora$')"
+    [ -n "$message" ] || { echo "FAIL: no message for the refused file"; exit 1; }
+    xdotool key Return
+    sleep 0.5
+    focus_main
+}
+
 # A refused OPEN keeps the drawing. The button's place follows from the
 # page's dialog units with Tahoma at 8 points; without it, Ctrl+O.
 mkdir "$work/pictures"
@@ -239,17 +253,22 @@ if [ -f /usr/share/wine/fonts/tahoma.ttf ]; then
 else
     xdotool key ctrl+o
 fi
-sleep 1
-xdotool type --delay 20 "$work/pictures/notes.bmp"
-xdotool key Return
-message="$(wait_for_window '^glyphora$')"
-[ -n "$message" ] || { echo "FAIL: no message for the refused file"; exit 1; }
-xdotool key Return
-sleep 0.5
-focus_main
+refuse_file
 canvas_now "$work/after-open.png"
 changed="$(compare -metric AE "$work/before-open.png" "$work/after-open.png" null: 2>&1 || true)"
 [ "$changed" = 0 ] || { echo "FAIL: the refused OPEN changed $changed pixels"; exit 1; }
+
+expect_closed() { # what failed: the program ends within 5 s
+    for _ in $(seq 50); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$app_pid" 2>/dev/null; then
+        echo "FAIL: $1"
+        exit 1
+    fi
+    app_pid=""
+}
 
 # Closing with changes asks; No keeps the window, Yes closes it.
 ask_to_close "$window"
@@ -262,15 +281,7 @@ ask_to_close "$window"
 question="$(wait_for_window '^glyphora$')"
 [ -n "$question" ] || { echo "FAIL: the second close did not ask"; exit 1; }
 xdotool key y
-for _ in $(seq 50); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$app_pid" 2>/dev/null; then
-    echo "FAIL: Yes did not close the window"
-    exit 1
-fi
-app_pid=""
+expect_closed "Yes did not close the window"
 
 # A second start: the keys work before anything is clicked (the page has the
 # keyboard), the menus open by their mnemonics, and the File menu's keys
@@ -297,23 +308,9 @@ size="$(stat -c %s "$work/pictures/OLED_img001.bmp" 2>/dev/null || echo none)"
 expect_pixel "$work/pictures/OLED_img001.bmp" 0 0 "$black" "the saved picture"
 focus_main
 key ctrl+o
-xdotool type --delay 20 "$work/pictures/notes.bmp"
-xdotool key Return
-message="$(wait_for_window '^glyphora$')"
-[ -n "$message" ] || { echo "FAIL: Ctrl+O: no message for the refused file"; exit 1; }
-xdotool key Return
-sleep 0.5
-focus_main
+refuse_file
 shot
 expect_cell 100 50 "$black" "the drawing after the refused Ctrl+O"
 key ctrl+q # saved: no question
-for _ in $(seq 50); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$app_pid" 2>/dev/null; then
-    echo "FAIL: Ctrl+Q after saving did not close the window"
-    exit 1
-fi
-app_pid=""
+expect_closed "Ctrl+Q after saving did not close the window"
 echo "Every tool drew what it says, the history walked back and forth, closing asked; the keys work from the start."

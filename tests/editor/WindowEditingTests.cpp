@@ -223,8 +223,8 @@ TEST_F(EditingWindowTest, CtrlArrowsShiftThePictureRound)
     EXPECT_EQ(BlackCells().size(), 8191u);
 }
 
-// Keys that change the picture, pressed while a module command runs, are
-// not carried out, then or afterwards.
+// Keys that change the picture, and those of OPEN and SAVE, pressed while a
+// module command runs, are not carried out, then or afterwards.
 TEST_F(EditingWindowTest, EditingKeysDoNothingDuringAModuleCommand)
 {
     m_pointer.ClickCell(0, 0);
@@ -236,7 +236,11 @@ TEST_F(EditingWindowTest, EditingKeysDoNothingDuringAModuleCommand)
     Key(Qt::CTRL | Qt::Key_Z);
     Key(Qt::CTRL | Qt::Key_Right);
     Item("&Edit", "&Invert")->trigger();
+    Key(Qt::CTRL | Qt::Key_O);
+    Key(Qt::CTRL | Qt::Key_S);
     EXPECT_EQ(BlackCells(), (Cells{{0, 0}}));
+    EXPECT_TRUE(m_platform.m_openFilters.empty()) << "no OPEN";
+    EXPECT_TRUE(m_platform.m_saveDialogs.empty()) << "no SAVE";
     ASSERT_TRUE(WaitForCommandEnd(Page()));
     QCoreApplication::processEvents();
     EXPECT_EQ(BlackCells(), (Cells{{0, 0}}));
@@ -436,21 +440,9 @@ TEST_P(CloseQuestionTest, AsksOnlyAfterAChange)
 INSTANTIATE_TEST_SUITE_P(Closing, CloseQuestionTest, ::testing::ValuesIn(kCloseCases), CaseName());
 
 // Ctrl+O and Ctrl+S are OPEN and SAVE (the same dialogs, filter and proposed
-// name), not while a module command runs; Ctrl+Q closes as the frame does.
+// name); Ctrl+Q closes as the frame does.
 TEST_F(EditingWindowTest, FileKeysOpenSaveAndQuit)
 {
-    static_cast<QLineEdit*>(Page().Control(kIdStartPage))->setText("0");
-    static_cast<QLineEdit*>(Page().Control(kIdEndPage))->setText("1");
-    m_platform.m_answers = {MessageAnswer::Yes};
-    Click(kIdErase);
-    ASSERT_TRUE(Page().IsCommandRunning());
-    Key(Qt::CTRL | Qt::Key_O);
-    Key(Qt::CTRL | Qt::Key_S);
-    EXPECT_TRUE(m_platform.m_openFilters.empty());
-    EXPECT_TRUE(m_platform.m_saveDialogs.empty());
-    ASSERT_TRUE(WaitForCommandEnd(Page()));
-    QCoreApplication::processEvents();
-
     m_platform.m_files.push_back(QString::fromStdString(
         (std::filesystem::path(GLYPHORA_TEST_DATA_DIR) / "sample-128x64.bmp").string()));
     Key(Qt::CTRL | Qt::Key_O);

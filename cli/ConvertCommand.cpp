@@ -6,6 +6,7 @@
 #include "image/BmpCodec.h"
 #include "image/CellPicture.h"
 #include "util/SafeFileWrite.h"
+#include "util/Utf8Path.h"
 
 #include <cctype>
 #include <cerrno>
@@ -132,7 +133,7 @@ int RunConvert(std::span<const std::string_view> args)
         return kExitUsage;
     }
     const bool bToStdout = parsed->output == "-";
-    const std::filesystem::path output(parsed->output);
+    const std::filesystem::path output = PathFromUtf8(parsed->output);
 
     // The same road as the window's OPEN: read, the size test, then one
     // FillCell per pixel by luminance into a canvas raster.
@@ -144,7 +145,7 @@ int RunConvert(std::span<const std::string_view> args)
 
     const EFormat format =
         parsed->format.value_or(bToStdout ? EFormat::Bin : FormatForOutput(output));
-    const std::string cName = CIdentifierFor(bToStdout ? "" : output.stem().string());
+    const std::string cName = CIdentifierFor(bToStdout ? "" : Utf8FromPath(output.stem()));
     const std::vector<std::uint8_t> bytes = Render(canvas, format, cName);
 
     // Stopped in the middle of the write, the program leaves no temporary file.
@@ -153,7 +154,8 @@ int RunConvert(std::span<const std::string_view> args)
         bToStdout ? WriteAllBytes(STDOUT_FILENO, {bytes}) : WriteFileSafely(output, {bytes});
     if (!bWritten)
     {
-        const std::string target = bToStdout ? std::string("standard output") : output.string();
+        const std::string target =
+            bToStdout ? std::string("standard output") : std::string(parsed->output);
         std::fprintf(stderr, "glyphora-cli: cannot write %s: %s\n", target.c_str(),
                      std::strerror(errno));
         return kExitFailed;

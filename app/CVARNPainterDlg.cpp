@@ -4,10 +4,13 @@
 #include "app/CMainSheet.h"
 #include "app/CPagesController.h"
 #include "app/CPagesPage.h"
+#include "app/MainMenuBar.h"
 
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QMenuBar>
+#include <QVBoxLayout>
 
 namespace
 {
@@ -22,7 +25,7 @@ CVARNPainterDlg::CVARNPainterDlg(CPlatform& platform, CPageSetup pageSetup)
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
       m_platform(platform), m_pageSetup(std::move(pageSetup)), m_hIcon(MainIcon()),
-      m_pSheetMarker(new QFrame(this))
+      m_pClient(new QWidget(this)), m_pSheetMarker(new QFrame(m_pClient))
 {
     setWindowTitle(QString::fromLatin1(kCaption));
     setFont(DialogFont());
@@ -41,7 +44,7 @@ void CVARNPainterDlg::OnInitDialog()
                     close();
                 }
             });
-    m_pMainSheet = new CMainSheet(QStringLiteral("VARN Painter"), this, 0);
+    m_pMainSheet = new CMainSheet(QStringLiteral("VARN Painter"), m_pClient, 0);
     m_pMainSheet->AddPage(m_pPainterPage);
     // The Pages tab takes the editor page's place and size, so the window
     // stays as it is.
@@ -56,11 +59,23 @@ void CVARNPainterDlg::OnInitDialog()
     // needs it, so the window always holds the whole page.
     const CDialogBaseUnits& units = m_pPainterPage->BaseUnits();
     m_pSheetMarker->setGeometry(units.MapRect(0, 0, kMarkerSizeDu, kMarkerSizeDu));
-    setFixedSize(units.MapX(kDialogWidthDu), units.MapY(kDialogHeightDu));
+    m_pClient->setFixedSize(units.MapX(kDialogWidthDu), units.MapY(kDialogHeightDu));
     m_pMainSheet->move(m_pSheetMarker->geometry().topLeft() -
                        QPoint(CMainSheet::kMargin, CMainSheet::kMargin));
     // The caption bar shows the small icon; the task bar and switcher the big one.
     setWindowIcon(WindowIcon());
+
+    // The menu bar goes above the template's area; the window grows by it.
+    m_pMenuBar = CreateMainMenuBar(this, *m_pPainterPage);
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->setSpacing(0);
+    pLayout->setMenuBar(m_pMenuBar);
+    pLayout->addWidget(m_pClient);
+    pLayout->setSizeConstraint(QLayout::SetFixedSize);
+    pLayout->activate();
+    // Keys go to the canvas's shortcuts from the start, not to a button.
+    m_pPainterPage->setFocus();
 }
 
 void CVARNPainterDlg::keyPressEvent(QKeyEvent* pEvent)
@@ -75,6 +90,13 @@ void CVARNPainterDlg::keyPressEvent(QKeyEvent* pEvent)
 
 void CVARNPainterDlg::closeEvent(QCloseEvent* pEvent)
 {
+    // The picture first: nothing is stopped for a close that is then called
+    // off. Once the user chose to stop the command and close, both were asked.
+    if (!m_bCloseWhenIdle && m_pPainterPage != nullptr && !m_pPainterPage->QueryClose())
+    {
+        pEvent->ignore();
+        return;
+    }
     if (m_pPainterPage != nullptr && m_pPainterPage->IsCommandRunning())
     {
         if (!m_bCloseWhenIdle &&

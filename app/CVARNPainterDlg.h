@@ -9,11 +9,14 @@ class CMainSheet;
 class CPagesController;
 class CPagesPage;
 class CPlatform;
+class QMenuBar;
 
-// The main window: a fixed-size dialog holding the sheet with the editor
-// page. It is closed from its frame; it has no buttons of its own. Closed
-// while a module command runs, it asks first; if told to, it stops the
-// command at its next stopping point and closes once the command has ended.
+// The main window: a fixed-size dialog holding the menu bar and, below it,
+// the sheet with the editor page. It is closed from its frame; it has no
+// buttons of its own. Closing asks first when the picture has changes that
+// are not saved, and, while a module command runs, whether to stop it; if
+// told to, it stops the command at its next stopping point and closes once
+// the command has ended.
 class CVARNPainterDlg final : public QDialog
 {
 public:
@@ -22,7 +25,8 @@ public:
     CVARNPainterDlg(CPlatform& platform, CPageSetup pageSetup);
 
     // Creates the page and the sheet (which runs the page's initialisation),
-    // places the sheet and sets the icons.
+    // places the sheet below the menu bar, sets the icons and gives the page
+    // the keyboard focus.
     void OnInitDialog();
 
     CPainterPage* Page() const { return m_pPainterPage; }
@@ -30,6 +34,9 @@ public:
     CPagesController* PagesController() const { return m_pPagesController; }
     CMainSheet* Sheet() const { return m_pMainSheet; }
     QWidget* SheetMarker() const { return m_pSheetMarker; }
+    QMenuBar* MenuBar() const { return m_pMenuBar; }
+    // The area of the dialog template below the menu bar: marker and sheet.
+    QWidget* ClientArea() const { return m_pClient; }
 
     static constexpr const char* kStopAndCloseText =
         "A module command is running. Stop it and close?";
@@ -43,7 +50,9 @@ private:
     CPlatform& m_platform;
     CPageSetup m_pageSetup;
     QIcon m_hIcon;
+    QWidget* m_pClient;
     QWidget* m_pSheetMarker; // control 1000: where the sheet goes
+    QMenuBar* m_pMenuBar = nullptr;
     CPainterPage* m_pPainterPage = nullptr;
     CPagesPage* m_pPagesPage = nullptr; // the Pages tab, beside the editor's
     CPagesController* m_pPagesController = nullptr;

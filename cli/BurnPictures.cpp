@@ -3,6 +3,7 @@
 #include "canvas/CCanvas.h"
 #include "canvas/PackPageImage.h"
 #include "cli/PictureInput.h"
+#include "util/Utf8Path.h"
 
 #include <filesystem>
 
@@ -19,7 +20,7 @@ ReadBurnPictures(std::span<const std::string_view> inputs)
         }
         CSourcedPicture& picture = pictures.emplace_back();
         PackPageImage(canvas, picture.image);
-        picture.source.fileName = std::filesystem::path(input).filename().string();
+        picture.source.fileName = Utf8FromPath(PathFromUtf8(input).filename());
     }
     return pictures;
 }

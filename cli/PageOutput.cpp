@@ -3,6 +3,7 @@
 #include "cli/PageImageSource.h"
 #include "image/BmpCodec.h"
 #include "util/SafeFileWrite.h"
+#include "util/Utf8Path.h"
 
 #include <cctype>
 #include <cerrno>
@@ -80,12 +81,13 @@ std::vector<std::uint8_t> RenderPages(std::span<const OledPageImage> pages, EPag
 
 std::string PageOutputCName(std::string_view output)
 {
-    return CIdentifierFor(output == "-" ? "" : std::filesystem::path(output).stem().string());
+    return CIdentifierFor(output == "-" ? "" : Utf8FromPath(PathFromUtf8(output).stem()));
 }
 
 EPageFormat PageOutputFormat(std::string_view output, std::optional<EPageFormat> format)
 {
-    return format.value_or(output == "-" ? EPageFormat::Bin : PageFormatForOutput(output));
+    return format.value_or(output == "-" ? EPageFormat::Bin
+                                         : PageFormatForOutput(PathFromUtf8(output)));
 }
 
 bool WritePageOutput(std::string_view output, std::span<const std::uint8_t> bytes)
@@ -94,7 +96,7 @@ bool WritePageOutput(std::string_view output, std::span<const std::uint8_t> byte
     // Stopped in the middle of the write, the program leaves no temporary file.
     const CSafeWriteStopGuard stopGuard;
     const bool bWritten = bToStdout ? WriteAllBytes(STDOUT_FILENO, {bytes})
-                                    : WriteFileSafely(std::filesystem::path(output), {bytes});
+                                    : WriteFileSafely(PathFromUtf8(output), {bytes});
     if (!bWritten)
     {
         const std::string target = bToStdout ? std::string("standard output") : std::string(output);

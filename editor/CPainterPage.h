@@ -2,6 +2,8 @@
 
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasHost.h"
+#include "drawing/CPictureEditor.h"
+#include "editor/TextStamp.h"
 #include "link/CCloseEvent.h"
 #include "platform/Platform.h"
 #include "protocol/OledPageImage.h"
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CModuleSession;
@@ -80,7 +83,8 @@ public:
     CSessionRunner& SessionRunner() { return *m_pSessionRunner; }
     // Whether there is a module to drive: a port was opened at start-up.
     bool HasModule() const;
-    // Puts the picture into the canvas through its cells and shows it.
+    // Puts the picture into the canvas through its cells and shows it, as
+    // one step of the editing history.
     void LoadPicture(const OledPageImage& image);
     // Asks the module command in progress to stop at its next stopping point
     // (the next page of a run; a page whose write has begun is finished).
@@ -92,6 +96,9 @@ public:
     QWidget* Control(int id) const;
 
     const CCanvas& Canvas() const { return m_canvas; }
+    // The picture's tools, steps, undo and redo, and transforms.
+    CPictureEditor& Editor() { return m_editor; }
+    const CPictureEditor& Editor() const { return m_editor; }
     std::int32_t PageNumber() const { return m_pageNumber; }
     const QString& Status() const { return m_status; }
     std::int32_t StartPage() const { return m_startPage; }
@@ -110,6 +117,20 @@ public:
     void OnClearScreen();
     void OnErase();
 
+    // The cell grid over the canvas: on the screen only, never in the
+    // raster. Off at first.
+    void SetGridShown(bool bShown);
+    bool IsGridShown() const { return m_bGridShown; }
+
+    // Whether the window may close now: when the picture has changes that
+    // are not saved, only if the user says so.
+    bool QueryClose();
+
+    // The Text tool's dialog for a text at cell, shown in place while it is
+    // edited; a child of the page named kTextDialogName while it is open.
+    static constexpr const char* kTextDialogName = "textTool";
+    void OpenTextDialog(CellPoint cell);
+
 Q_SIGNALS:
     // Told every status text as SetStatus puts it on the screen.
     void StatusChanged(const QString& status);
@@ -119,16 +140,21 @@ Q_SIGNALS:
     void CommandFinished();
     // Burn image is about to burn the canvas, packed as image, into page.
     void CanvasBurnBegins(std::int32_t page, const OledPageImage& image);
+    // The cell under the pointer when it changes; -1, -1 off the canvas.
+    void PointerCellChanged(int column, int row);
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void leaveEvent(QEvent* pEvent) override;
 
 private:
     void CreateControls();
     bool SetUpCanvas();
+    // Tells the cell under a page point when it changes; none: the pointer left.
+    void TrackPointerCell(std::optional<QPoint> point);
 
     // CCanvasHost
     void PresentRaster(const CCanvasRaster& raster, const RECT& canvasRect) override;
@@ -146,6 +172,10 @@ private:
     CDialogBaseUnits m_baseUnits;
 
     CCanvas m_canvas{this};
+    CPictureEditor m_editor{m_canvas};
+    bool m_bGridShown = false;
+    QPoint m_pointerCell{-1, -1};
+    CTextStamp m_textStamp; // the Text tool's last settings
     std::int32_t m_saveCounter = 0;
     QRadioButton* m_pBlackButton = nullptr;
     QRadioButton* m_pWhiteButton = nullptr;

@@ -12,7 +12,7 @@ packages=(
     qt6-base-dev libgl-dev libxcb1-dev fonts-wine
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth x11-utils xdotool imagemagick
+    xvfb xauth x11-utils xdotool imagemagick python3
 )
 for group in "$@"; do
     case "$group" in

@@ -150,6 +150,8 @@ TEST_F(PagesTabTest, ShowsTheModuleMapWithTheStateAndSourceOfEachPage)
 TEST_F(PagesTabTest, LoadIntoEditorPutsThePageIntoTheCanvas)
 {
     Open([](CPageMap& map) { map.MarkWritten(3, Pattern(7), {"logo.bmp", {}, {}}, 1); });
+    OledPageImage before{};
+    PackPageImage(Editor().Canvas(), before);
     Select(3, 3);
     Click(Pages()->LoadButton());
     OledPageImage canvas{};
@@ -157,6 +159,11 @@ TEST_F(PagesTabTest, LoadIntoEditorPutsThePageIntoTheCanvas)
     EXPECT_EQ(canvas, Pattern(7));
     EXPECT_EQ(m_pDialog->Sheet()->Tabs()->currentWidget(), &Editor());
     EXPECT_TRUE(m_module.Received().size() == 1) << "only the probe of the start";
+    // One step: Undo gives back the canvas as it was.
+    ASSERT_TRUE(Editor().Editor().Undo());
+    PackPageImage(Editor().Canvas(), canvas);
+    EXPECT_EQ(canvas, before);
+    EXPECT_FALSE(Editor().Editor().CanUndo());
 }
 
 TEST_F(PagesTabTest, DisplayShowsTheSelectedPage)

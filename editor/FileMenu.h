@@ -1,0 +1,10 @@
+#pragma once
+
+class CPainterPage;
+class QMenuBar;
+
+// Adds the File menu for the page to the main window's menu bar:
+//   Open... (Ctrl+O) and Save... (Ctrl+S), the page's OPEN and SAVE;
+//   Quit (Ctrl+Q), which closes the window as its close button does.
+// Every item has a mnemonic; the shortcuts work in the whole window.
+void AddFileMenu(QMenuBar& menuBar, CPainterPage& page);

@@ -10,6 +10,7 @@
 #include "playback/CPagePlayer.h"
 #include "protocol/ModuleProtocol.h"
 #include "session/SessionTexts.h"
+#include "util/Utf8Path.h"
 
 #include <QFileInfo>
 #include <QTabWidget>
@@ -369,7 +370,8 @@ std::vector<CSourcedPicture> CPagesController::ChoosePictures()
     for (const QString& path : paths)
     {
         CCanvas canvas;
-        if (!canvas.SetUpCanvas(0, 0) || !FillCellsFromPicture(path.toStdString(), canvas))
+        if (!canvas.SetUpCanvas(0, 0) ||
+            !FillCellsFromPicture(PathFromUtf8(path.toStdString()), canvas))
         {
             m_platform.ShowMessage(&m_pages, QString::fromLatin1(kPictureRefusedText), {},
                                    MessageButtons::Ok, MessageIcon::None, path);

@@ -31,7 +31,7 @@ std::optional<EPageFormat> PageFormatNamed(std::string_view name)
 
 EPageFormat PageFormatForOutput(const std::filesystem::path& output)
 {
-    std::string extension = output.extension().string();
+    std::string extension = Utf8FromPath(output.extension());
     for (char& c : extension)
     {
         c = char(std::tolower(static_cast<unsigned char>(c)));

@@ -1,5 +1,7 @@
 #include "pagemap/CMapFileLock.h"
 
+#include "util/Utf8Path.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -20,7 +22,7 @@ CMapFileLock::CMapFileLock(const std::filesystem::path& mapFile, std::string* pR
     {
         if (pReason != nullptr)
         {
-            *pReason = "cannot lock " + lockFile.string() + ": " + std::strerror(errno);
+            *pReason = "cannot lock " + Utf8FromPath(lockFile) + ": " + std::strerror(errno);
         }
         if (hLock >= 0)
         {

@@ -1,5 +1,7 @@
 #include "pagemap/CMapFileLock.h"
 
+#include "util/Utf8Path.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -29,7 +31,7 @@ CMapFileLock::CMapFileLock(const std::filesystem::path& mapFile, std::string* pR
     {
         if (pReason != nullptr)
         {
-            *pReason = "cannot lock " + lockFile.string() + ": " + failure;
+            *pReason = "cannot lock " + Utf8FromPath(lockFile) + ": " + failure;
         }
         if (hLock >= 0)
         {

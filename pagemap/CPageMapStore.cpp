@@ -5,6 +5,7 @@
 #include "pagemap/PageMapFormat.h"
 #include "util/ReadOnlyFile.h"
 #include "util/SafeFileWrite.h"
+#include "util/Utf8Path.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -101,12 +102,14 @@ std::string LocalTimeStamp()
 // A name beside file that nothing has yet.
 std::filesystem::path FreeAsideName(const std::filesystem::path& file, const std::string& word)
 {
-    const std::string base = file.string() + "." + word + "-" + LocalTimeStamp();
+    std::filesystem::path base = file;
+    base += "." + word + "-" + LocalTimeStamp();
     std::filesystem::path aside = base;
     std::error_code error;
     for (int n = 2; std::filesystem::exists(aside, error) || error; ++n)
     {
-        aside = base + "-" + std::to_string(n);
+        aside = base;
+        aside += "-" + std::to_string(n);
     }
     return aside;
 }
@@ -135,7 +138,7 @@ std::optional<CPageMap> CPageMapStore::LoadLocked(bool bLockHeld, std::string* p
         return CPageMap();
     case ReadOutcome::Failed:
         SetText(pReason,
-                "cannot read the module map " + m_file.string() + ": " + std::strerror(errno));
+                "cannot read the module map " + Utf8FromPath(m_file) + ": " + std::strerror(errno));
         return std::nullopt;
     case ReadOutcome::Read:
         break;
@@ -163,13 +166,14 @@ std::optional<CPageMap> CPageMapStore::LoadLocked(bool bLockHeld, std::string* p
     std::filesystem::rename(m_file, aside, renameError);
     if (renameError)
     {
-        SetText(pReason, "the module map " + m_file.string() + " cannot be used (" +
+        SetText(pReason, "the module map " + Utf8FromPath(m_file) + " cannot be used (" +
                              problem.reason +
                              ") and cannot be moved aside: " + renameError.message());
         return std::nullopt;
     }
-    SetText(pWarning, "The module map " + m_file.string() + " cannot be used (" + problem.reason +
-                          "); it was moved to " + aside.string() + " and a fresh map begun.");
+    SetText(pWarning, "The module map " + Utf8FromPath(m_file) + " cannot be used (" +
+                          problem.reason + "); it was moved to " + Utf8FromPath(aside) +
+                          " and a fresh map begun.");
     return CPageMap();
 }
 
@@ -179,15 +183,15 @@ bool CPageMapStore::Save(const CPageMap& map, std::string* pReason) const
     std::filesystem::create_directories(m_file.parent_path(), error);
     if (error)
     {
-        SetText(pReason, "cannot create the folder " + m_file.parent_path().string() + ": " +
+        SetText(pReason, "cannot create the folder " + Utf8FromPath(m_file.parent_path()) + ": " +
                              error.message());
         return false;
     }
     const std::vector<std::uint8_t> bytes = EncodePageMap(map);
     if (!WriteFileSafely(m_file, {bytes}))
     {
-        SetText(pReason,
-                "cannot write the module map " + m_file.string() + ": " + std::strerror(errno));
+        SetText(pReason, "cannot write the module map " + Utf8FromPath(m_file) + ": " +
+                             std::strerror(errno));
         return false;
     }
     return true;
@@ -200,7 +204,7 @@ std::optional<CPageMap> CPageMapStore::Update(const std::function<void(CPageMap&
     std::filesystem::create_directories(m_file.parent_path(), error);
     if (error)
     {
-        SetText(pReason, "cannot create the folder " + m_file.parent_path().string() + ": " +
+        SetText(pReason, "cannot create the folder " + Utf8FromPath(m_file.parent_path()) + ": " +
                              error.message());
         return std::nullopt;
     }

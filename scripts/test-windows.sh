@@ -124,14 +124,18 @@ check "clear says" "Clear Screen Done." "$(cat "$work/out.txt")"
 cli_run 0 erase 7 8
 check "erase says" "Erase page 7 Done.|Erase page 8 Done." "$(paste -sd '|' "$work/out.txt")"
 burns_start=$(date +%s.%N)
-cli_run 0 burn 301 "$picture" "$picture"
+cli_run 0 burn 301 "$picture" "Z:$work/Zeichen-é-日本.bmp"
 burns_seconds=$(echo "$(date +%s.%N) - $burns_start" | bc)
 check "a run of burns says" "$(printf 'page %s: Erase page Done.|page %s: The page is under writing. Please wait...|page %s: Write page Done.|' 301 301 301 302 302 302)Complete: 301-302." \
     "$(paste -sd '|' "$work/out.txt")"
 cli_run 0 pages
 check "pages lists the module map (in %LOCALAPPDATA%)" \
-    "7 erased|8 erased|300 written sample-128x64.bmp|301 written sample-128x64.bmp|302 written sample-128x64.bmp" \
+    "7 erased|8 erased|300 written sample-128x64.bmp|301 written sample-128x64.bmp|302 written Zeichen-é-日本.bmp" \
     "$(tail -n +2 "$work/out.txt" | awk '{ print $1, $2 ($2 == "written" ? " " $3 : "") }' | paste -sd '|')"
+cli_run 0 pages export 301 302 -o "Z:$work/Seiten-日本.bin"
+check "pages export to a file named in any script" \
+    "$(hex_of tests/data/sample-128x64.bin tests/data/sample-128x64.bin)" \
+    "$(hex_of "$work/Seiten-日本.bin")"
 cli_run 0 play 301 302 --fps 5
 check "play says nothing" "" "$(cat "$work/out.txt")"
 sleep 0.3 # the module's log follows within a tenth of a second

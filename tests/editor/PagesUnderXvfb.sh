@@ -1,0 +1,234 @@
+#!/usr/bin/env bash
+# The Pages tab in the real window under Xvfb, with the X pointer, on a
+# glyphora-module-sim of its own: Burn the canvas here, Load into editor as
+# one step of the history, Display, Burn pictures… through the file dialog,
+# Play and Stop, Erase. The frames the module received are checked byte for
+# byte, the thumbnails on the screen, and the module map by glyphora-cli pages.
+# Usage: PagesUnderXvfb.sh PATH/TO/glyphora PATH/TO/glyphora-cli
+#        PATH/TO/glyphora-module-sim. Exits 77 (skipped) when Xvfb, xdotool or
+# ImageMagick is missing, or the Tahoma font by which the buttons' places
+# follow.
+set -euo pipefail
+program="$1"
+cli="$2"
+sim="$3"
+if [ ! -f /usr/share/wine/fonts/tahoma.ttf ]; then
+    echo "SKIP: no Tahoma font; the buttons lie elsewhere with another"
+    exit 77
+fi
+source "$(dirname "$0")/XvfbWindow.sh"
+export XDG_DATA_HOME="$work/data"
+module=xvfb
+
+sim_pid=""
+trap '[ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null; cleanup' EXIT
+"$sim" --received "$work/received.bin" --screen "$work/screen.bmp" >"$work/sim.out" 2>&1 &
+sim_pid=$!
+for _ in $(seq 50); do
+    [ -s "$work/sim.out" ] && break
+    sleep 0.1
+done
+device="$(head -n 1 "$work/sim.out")"
+[ -n "$device" ] || { echo "FAIL: glyphora-module-sim printed no device"; exit 1; }
+start_window --port "$device" --module "$module"
+
+lit="232,244,255"
+dark="16,20,24"
+black="0,0,0"
+white="255,255,255"
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+shot() {
+    sleep 0.3
+    import -window root "$work/shot.png"
+}
+hex_of() { od -An -v -tx1 "$@" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+# The places of the sheet's tabs and the Pages tab's parts, from the canvas's.
+editor_tab() { xdotool mousemove $((x0 + 12)) $((y0 - 30)) click 1; sleep 0.3; }
+pages_tab() { xdotool mousemove $((x0 + 65)) $((y0 - 30)) click 1; sleep 0.3; }
+# Page n's thumbnail (four a row, 128 x 64 at 134 x 81) and a module pixel in it.
+thumb_x() { echo $((x0 + 4 + 134 * ($1 % 4) + $2)); }
+thumb_y() { echo $((y0 - 2 + 81 * ($1 / 4) + $2)); }
+click_page() { xdotool mousemove "$(thumb_x "$1" 64)" "$(thumb_y "$1" 32)" click 1; sleep 0.2; }
+button() { # Load, Display, Canvas, Erase, Pictures, Play, Stop
+    local y
+    case "$1" in
+    Load) y=0 ;; Display) y=25 ;; Canvas) y=50 ;; Erase) y=75 ;; Pictures) y=100 ;;
+    Play) y=202 ;; Stop) y=202 ;;
+    esac
+    local x=$((x0 + 678))
+    [ "$1" = Play ] && x=$((x0 + 635))
+    [ "$1" = Stop ] && x=$((x0 + 721))
+    xdotool mousemove "$x" $((y0 + y)) click 1
+}
+# Waits up to 90 s until glyphora-cli pages lists the line.
+wait_listed() {
+    for _ in $(seq 180); do
+        if "$cli" pages --module "$module" 2>/dev/null | awk '{ print $1, $2 }' | grep -qx "$1"; then
+            return 0
+        fi
+        sleep 0.5
+    done
+    fail "the module map never listed '$1'"
+}
+# The command bytes the module received since the count of bytes given.
+received_since() { tail -c +$(($1 + 1)) "$work/received.bin"; }
+page_bytes() { printf '%b' "$(printf '\\x%02x\\x%02x' $(($1 / 256)) $(($1 % 256)))"; }
+
+# Pictures made by ImageMagick: the stroke that is painted below, and two
+# frames with a black band each.
+convert -size 128x64 xc:white -fill black -draw "rectangle 2,10 40,10" -type TrueColor \
+    "BMP3:$work/stroke.bmp"
+mkdir "$work/frames"
+for k in 0 1; do
+    convert -size 128x64 xc:white -fill black -draw "rectangle $((k * 40)),0 $((k * 40 + 9)),63" \
+        -type TrueColor "BMP3:$work/frames/frame$k.bmp"
+done
+for name in stroke frames/frame0 frames/frame1; do
+    "$cli" convert "$work/$name.bmp" -o "$work/$name.bin"
+done
+
+# A stroke along row 10 from column 2 to 40.
+xdotool mousemove $((x0 + 12)) $((y0 + 52)) mousedown 1
+for dx in $(seq 12 5 202); do
+    xdotool mousemove $((x0 + dx)) $((y0 + 52))
+done
+xdotool mouseup 1
+sleep 0.3
+
+echo "== Burn the canvas here"
+pages_tab
+shot
+# A page of a fresh map is unknown: hatched, neither lit nor dark all over.
+hatch="$(for dx in 0 1 2 3 4 5; do pixel "$work/shot.png" "$(thumb_x 2 $((100 + dx)))" "$(thumb_y 2 40)"; echo; done |
+    sort -u | wc -l)"
+[ "$hatch" -gt 1 ] || fail "page 2 of a fresh map is not shown hatched as unknown"
+start=$(stat -c %s "$work/received.bin")
+click_page 2
+button Canvas
+wait_listed "2 written"
+shot
+expect_pixel "$work/shot.png" "$(thumb_x 2 2)" "$(thumb_y 2 10)" "$dark" "page 2's thumbnail, pixel (2, 10)"
+expect_pixel "$work/shot.png" "$(thumb_x 2 40)" "$(thumb_y 2 10)" "$dark" "page 2's thumbnail, pixel (40, 10)"
+expect_pixel "$work/shot.png" "$(thumb_x 2 2)" "$(thumb_y 2 11)" "$lit" "page 2's thumbnail, pixel (2, 11)"
+expect_pixel "$work/shot.png" "$(thumb_x 2 100)" "$(thumb_y 2 10)" "$lit" "page 2's thumbnail, pixel (100, 10)"
+{
+    printf '\x08'; page_bytes 2; printf '\x05'; page_bytes 2
+    cat "$work/stroke.bin"
+} >"$work/expected.bin"
+[ "$(hex_of "$work/expected.bin")" = "$(received_since "$start" | hex_of)" ] ||
+    fail "the module did not receive the erase and the write of page 2 with the canvas"
+
+echo "== Load into editor, one step of the history"
+editor_tab
+xdotool mousemove $((x0 + 187)) $((y0 + 346)) click 1 # CLEAR
+shot
+expect_pixel "$work/shot.png" $((x0 + 12)) $((y0 + 52)) "$white" "the cleared canvas"
+pages_tab
+click_page 2
+button Load
+shot
+expect_pixel "$work/shot.png" $((x0 + 12)) $((y0 + 52)) "$black" "the loaded page, cell (2, 10)"
+expect_pixel "$work/shot.png" $((x0 + 202)) $((y0 + 52)) "$black" "the loaded page, cell (40, 10)"
+expect_pixel "$work/shot.png" $((x0 + 12)) $((y0 + 57)) "$white" "the loaded page, cell (2, 11)"
+xdotool key ctrl+z
+shot
+expect_pixel "$work/shot.png" $((x0 + 12)) $((y0 + 52)) "$white" "Ctrl+Z takes the whole load back"
+xdotool key ctrl+z
+shot
+expect_pixel "$work/shot.png" $((x0 + 12)) $((y0 + 52)) "$black" "the next Ctrl+Z takes CLEAR back"
+
+echo "== Display"
+pages_tab
+start=$(stat -c %s "$work/received.bin")
+click_page 2
+button Display
+for _ in $(seq 40); do
+    [ "$(stat -c %s "$work/received.bin")" -gt "$start" ] && break
+    sleep 0.25
+done
+sleep 0.5
+[ "$(received_since "$start" | hex_of)" = "06 00 02" ] || fail "Display did not send Display of page 2"
+[ "$(convert "$work/screen.bmp" -depth 8 gray:- | od -An -v -tu1 | tr -s ' \n' ' ')" = \
+    "$(convert "$work/stroke.bmp" -depth 8 gray:- | od -An -v -tu1 | tr -s ' \n' ' ')" ] ||
+    fail "the module's screen does not show page 2"
+
+echo "== Burn pictures… into pages 5 and 6"
+start=$(stat -c %s "$work/received.bin")
+click_page 5
+button Pictures
+if ! timeout 10 xdotool search --sync --name '^Open$' >/dev/null; then
+    fail "Burn pictures… opened no file dialog"
+fi
+sleep 0.5
+xdotool type --delay 20 "$work/frames/"
+xdotool key Return
+sleep 0.5
+xdotool type --delay 20 '"frame1.bmp" "frame0.bmp"'
+xdotool key Return
+wait_listed "6 written"
+{
+    for k in 0 1; do
+        printf '\x08'; page_bytes $((5 + k)); printf '\x05'; page_bytes $((5 + k))
+        cat "$work/frames/frame$k.bin"
+    done
+} >"$work/expected.bin"
+[ "$(hex_of "$work/expected.bin")" = "$(received_since "$start" | hex_of)" ] ||
+    fail "the module did not receive frame0 into page 5 and frame1 into page 6"
+shot
+expect_pixel "$work/shot.png" "$(thumb_x 5 5)" "$(thumb_y 5 30)" "$dark" "page 5's thumbnail, frame 0's band"
+expect_pixel "$work/shot.png" "$(thumb_x 5 45)" "$(thumb_y 5 30)" "$lit" "page 5's thumbnail beside the band"
+expect_pixel "$work/shot.png" "$(thumb_x 6 45)" "$(thumb_y 6 30)" "$dark" "page 6's thumbnail, frame 1's band"
+
+echo "== Play pages 5 to 6 at 5 frames a second, once"
+start=$(stat -c %s "$work/received.bin")
+click_page 5
+xdotool keydown shift
+click_page 6
+xdotool keyup shift
+xdotool mousemove $((x0 + 670)) $((y0 + 152)) click --repeat 3 1 # the frames-a-second box
+xdotool key ctrl+a
+xdotool type 5
+xdotool mousemove $((x0 + 603)) $((y0 + 178)) click 1 # Loop off
+sleep 0.2
+button Play
+sleep 2
+[ "$(received_since "$start" | hex_of)" = "06 00 05 06 00 06" ] ||
+    fail "Play did not display page 5 and then page 6"
+[ "$(convert "$work/screen.bmp" -depth 8 gray:- | od -An -v -tu1 | tr -s ' \n' ' ')" = \
+    "$(convert "$work/frames/frame1.bmp" -depth 8 gray:- | od -An -v -tu1 | tr -s ' \n' ' ')" ] ||
+    fail "after Play the module's screen does not show page 6"
+
+echo "== Play in a loop, and Stop"
+xdotool mousemove $((x0 + 603)) $((y0 + 178)) click 1 # Loop on
+sleep 0.2
+start=$(stat -c %s "$work/received.bin")
+button Play
+sleep 1.5
+button Stop
+sleep 1
+stopped=$(stat -c %s "$work/received.bin")
+sleep 1.5
+[ "$stopped" -gt $((start + 9)) ] || fail "the loop showed fewer than four frames in 1.5 s"
+[ "$(stat -c %s "$work/received.bin")" = "$stopped" ] || fail "the loop went on after Stop"
+
+echo "== Erase page 2"
+start=$(stat -c %s "$work/received.bin")
+click_page 2
+button Erase
+sleep 0.5
+xdotool key Return # Yes to the question
+wait_listed "2 erased"
+[ "$(received_since "$start" | hex_of)" = "08 00 02" ] || fail "Erase did not send the erase of page 2"
+shot
+expect_pixel "$work/shot.png" "$(thumb_x 2 2)" "$(thumb_y 2 10)" "$dark" "the erased page 2 is shown dark"
+expect_pixel "$work/shot.png" "$(thumb_x 2 100)" "$(thumb_y 2 40)" "$dark" "the erased page 2 is shown dark"
+
+listed="$("$cli" pages --module "$module" | tail -n +2 | awk '{ print $1, $2, ($2 == "written" ? $3 : "") }' |
+    sed 's/ $//' | paste -sd '|')"
+[ "$listed" = "2 erased|5 written frame0.bmp|6 written frame1.bmp" ] ||
+    fail "glyphora-cli pages lists '$listed'"
+
+echo "The Pages tab burns the canvas and pictures, loads a page as one step, displays, plays, stops and erases."

@@ -122,7 +122,7 @@ int RunBurn(std::span<const std::string_view> args)
     {
         return kExitUsage;
     }
-    const std::optional<CPageMap> map = LoadModuleMap(*store);
+    const std::optional<CPageMap> map = LoadModuleMapForRun(*store);
     if (!map)
     {
         return kExitFailed;
@@ -154,7 +154,7 @@ int RunBurn(std::span<const std::string_view> args)
 
     CModuleSession session(parsed->port);
     CSessionObserver observer;
-    AddMapRecording(observer, recorder);
+    AddMapRecording(observer, recorder, session);
     observer.status = [&](const std::string& text) { reporter.Status(text); };
     observer.progress = [&](std::uint32_t done, std::uint32_t total)
     { reporter.Progress(done, total); };
@@ -178,6 +178,7 @@ int RunBurn(std::span<const std::string_view> args)
                                   }
                                   const CRunResult run = session.BurnPages(burns);
                                   reporter.PrintOutcome(planned, run);
-                                  return run.bAllAnswered ? kExitOk : kExitFailed;
+                                  return run.bAllAnswered && !recorder.HasFailed() ? kExitOk
+                                                                                   : kExitFailed;
                               });
 }

@@ -156,7 +156,7 @@ int RunDeviceCommand(std::string_view command, std::span<const std::string_view>
         {
             return kExitUsage;
         }
-        if (!LoadModuleMap(*store))
+        if (!LoadModuleMapForRun(*store))
         {
             return kExitFailed;
         }
@@ -168,9 +168,14 @@ int RunDeviceCommand(std::string_view command, std::span<const std::string_view>
     std::optional<CMapRecorder> recorder;
     if (store)
     {
-        AddMapRecording(observer, recorder.emplace(*store));
+        AddMapRecording(observer, recorder.emplace(*store), session);
     }
     session.SetObserver(observer);
     return RunWithStopSignals(session,
-                              [&] { return RunOnModule(session, printer, command, input); });
+                              [&]
+                              {
+                                  const int exitCode =
+                                      RunOnModule(session, printer, command, input);
+                                  return recorder && recorder->HasFailed() ? kExitFailed : exitCode;
+                              });
 }

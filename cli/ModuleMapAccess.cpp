@@ -38,34 +38,50 @@ std::optional<CPageMap> LoadModuleMap(const CPageMapStore& store)
     return map;
 }
 
-bool UpdateModuleMap(const CPageMapStore& store, const std::function<void(CPageMap&)>& change)
+namespace
+{
+std::optional<CPageMap> UpdateAndTell(const CPageMapStore& store,
+                                      const std::function<void(CPageMap&)>& change)
 {
     std::string warning;
     std::string reason;
-    const bool bUpdated = store.Update(change, &warning, &reason).has_value();
+    std::optional<CPageMap> map = store.Update(change, &warning, &reason);
     PrintProblem(warning);
     PrintProblem(reason);
-    return bUpdated;
+    return map;
+}
+} // namespace
+
+std::optional<CPageMap> LoadModuleMapForRun(const CPageMapStore& store)
+{
+    return UpdateAndTell(store, [](CPageMap&) {});
 }
 
-void AddMapRecording(CSessionObserver& observer, CMapRecorder& recorder)
+bool UpdateModuleMap(const CPageMapStore& store, const std::function<void(CPageMap&)>& change)
 {
-    auto printProblems = [&recorder]
+    return UpdateAndTell(store, change).has_value();
+}
+
+void AddMapRecording(CSessionObserver& observer, CMapRecorder& recorder, CModuleSession& session)
+{
+    auto tell = [&recorder, &session](bool bRecorded, std::int32_t page)
     {
         const std::string problems = recorder.TakeProblems();
         if (!problems.empty())
         {
             std::fprintf(stderr, "glyphora-cli: %s", problems.c_str());
         }
+        if (!bRecorded && !session.IsCancelRequested())
+        {
+            std::fprintf(stderr,
+                         "glyphora-cli: the module map cannot record page %d; the run stops "
+                         "after it.\n",
+                         int(page));
+            session.RequestCancel();
+        }
     };
-    observer.pageBegun = [&recorder, printProblems](std::int32_t page)
-    {
-        recorder.PageBegun(page);
-        printProblems();
-    };
-    observer.pageDone = [&recorder, printProblems](const CPageResult& result)
-    {
-        recorder.PageDone(result.page, result.bErased, result.bWritten);
-        printProblems();
-    };
+    observer.pageBegun = [&recorder, tell](std::int32_t page)
+    { tell(recorder.PageBegun(page), page); };
+    observer.pageDone = [&recorder, tell](const CPageResult& result)
+    { tell(recorder.PageDone(result.page, result.bErased, result.bWritten), result.page); };
 }

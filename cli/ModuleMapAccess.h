@@ -19,11 +19,19 @@ std::optional<CPageMapStore> ModuleMapStoreFor(std::string_view moduleName);
 // result, with the reason printed, when it cannot be read.
 std::optional<CPageMap> LoadModuleMap(const CPageMapStore& store);
 
+// The map as it is in the store, once it is known that a run can record its
+// pages: the map is locked and written back. No result, with the reason
+// printed, when that fails, so that nothing is sent that the map would not
+// hold.
+std::optional<CPageMap> LoadModuleMapForRun(const CPageMapStore& store);
+
 // Changes the map in its file (CPageMapStore::Update), printing a warning or
 // the reason why it failed; false when it failed.
 bool UpdateModuleMap(const CPageMapStore& store, const std::function<void(CPageMap&)>& change);
 
 // Hands the pages of a run to the recorder as the session tells them (its
 // pageBegun and pageDone), printing what went wrong with the map on standard
-// error. The recorder must outlive the observer.
-void AddMapRecording(CSessionObserver& observer, CMapRecorder& recorder);
+// error. A page the map could not record ends the run after it (the
+// recorder's HasFailed tells). The recorder and the session must outlive the
+// observer.
+void AddMapRecording(CSessionObserver& observer, CMapRecorder& recorder, CModuleSession& session);

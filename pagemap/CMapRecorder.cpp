@@ -51,11 +51,13 @@ bool CMapRecorder::Change(const std::function<void(CPageMap&)>& change)
             m_problems += *pText + "\n";
         }
     }
-    if (map)
+    if (!map)
     {
-        m_map = std::move(*map);
+        m_bFailed = true;
+        return false;
     }
-    return map.has_value();
+    m_map = std::move(*map);
+    return true;
 }
 
 std::string CMapRecorder::TakeProblems()

@@ -34,6 +34,9 @@ public:
     const CPageMapStore& Store() const { return m_store; }
     // The map as last saved (empty before the first step).
     const CPageMap& Map() const { return m_map; }
+    // Whether a step has failed since the recorder was made: the map may then
+    // hold less than the module does.
+    bool HasFailed() const { return m_bFailed; }
     // Warnings (a file set aside) and reasons of failed steps, one a line,
     // since the last call; emptied by the call.
     std::string TakeProblems();
@@ -45,4 +48,5 @@ private:
     std::map<std::int32_t, CSourcedPicture> m_burns;
     CPageMap m_map;
     std::string m_problems;
+    bool m_bFailed = false;
 };

@@ -317,3 +317,43 @@ TEST_F(PageRunTest, ADisplayWithoutAReplyEndsPlaying)
     EXPECT_EQ(run.out, "page 3: Display page Failed.\n");
     EXPECT_EQ(DisplayFrames().size(), 1u);
 }
+
+// The map's lock made a folder: the map still reads, but no change of it can
+// be made, whoever runs the test.
+TEST_F(PageRunTest, AMapThatCannotBeChangedStopsTheRunBeforeAPageGoesUnrecorded)
+{
+    Record(
+        [](CPageMap& map) {
+            map.MarkWritten(60, module_test::Filled(0x55), {"old.bmp", {}, {}}, 1);
+        });
+    std::filesystem::path lock = MapStore().File();
+    lock += ".lock";
+    std::filesystem::remove(lock);
+    ASSERT_TRUE(std::filesystem::create_directory(lock));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"burn", "60", kSample}, {"erase", "60", "61"}})
+    {
+        const CProgramRun run = RunCli({}, args);
+        EXPECT_EQ(run.exitCode, 1) << args[0];
+        EXPECT_NE(run.err.find(lock.filename().string()), std::string::npos) << run.err;
+        EXPECT_TRUE(m_module->Received().empty()) << args[0] << ": nothing is sent";
+    }
+    EXPECT_EQ(Map().Page(60).source.fileName, "old.bmp");
+
+    // The lock goes away while the first page is under way: that page is
+    // finished, as the module is in the middle of it, and no other begun.
+    std::filesystem::remove(lock);
+    StartModule({});
+    CChildProcess cli;
+    ASSERT_TRUE(
+        cli.Start(kCli, {"burn", "60", kSample, kThreshold, "--port", m_module->DevicePath()}));
+    ASSERT_TRUE(m_module->WaitForReceived(1 + 3, std::chrono::seconds(30)));
+    std::filesystem::remove(lock); // the lock file the run made
+    ASSERT_TRUE(std::filesystem::create_directory(lock));
+    const CProgramRun run = cli.Finish(std::chrono::seconds(60));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("the module map cannot record page 60"), std::string::npos) << run.err;
+    EXPECT_EQ(m_module->Received(),
+              module_test::Concat({{0xEE}, BurnFrames(60, ExpectedPage("sample-128x64.bin"))}));
+    EXPECT_EQ(Map().Page(60).state, PageState::Unknown) << "the page its old record held is gone";
+}

@@ -21,7 +21,8 @@ enum class ReadOutcome
 {
     Read,
     Missing,
-    Failed, // errno says why
+    NotAFile, // a folder, a pipe, a device
+    Failed,   // errno says why
 };
 
 // A map is at most 16 + 512 x (22 + 1024 + 1024) + 4 bytes, about 1 MiB. A
@@ -43,8 +44,8 @@ ReadOutcome ReadWholeFile(const std::filesystem::path& path, std::vector<std::ui
     bool bRead = ::fstat(hFile, &status) == 0;
     if (bRead && !S_ISREG(status.st_mode))
     {
-        errno = EINVAL;
-        bRead = false;
+        ::close(hFile);
+        return ReadOutcome::NotAFile;
     }
     if (bRead)
     {
@@ -136,6 +137,10 @@ std::optional<CPageMap> CPageMapStore::LoadLocked(bool bLockHeld, std::string* p
     {
     case ReadOutcome::Missing:
         return CPageMap();
+    case ReadOutcome::NotAFile:
+        SetText(pReason, "cannot read the module map " + Utf8FromPath(m_file) +
+                             ": it is not a file (a folder, a pipe or a device)");
+        return std::nullopt;
     case ReadOutcome::Failed:
         SetText(pReason,
                 "cannot read the module map " + Utf8FromPath(m_file) + ": " + std::strerror(errno));

@@ -2,6 +2,7 @@
 #include "pagemap/PageMapFormat.h"
 #include "tests/support/TestFiles.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sys/stat.h>
@@ -162,6 +163,35 @@ TEST(PageMapStore, AFolderInTheWayOfTheMapIsReported)
     EXPECT_FALSE(store.Save(CPageMap(), &reason));
     EXPECT_NE(reason.find(folder.Path().string()), std::string::npos) << reason;
     EXPECT_FALSE(store.Update([](CPageMap&) {}, nullptr, &reason));
+}
+
+TEST(PageMapStore, AFolderOrAPipeInPlaceOfTheMapIsLeftAloneAndNamedAsSuch)
+{
+    const struct
+    {
+        const char* name;
+        std::function<bool(const std::filesystem::path&)> make;
+    } cases[] = {
+        {"a folder",
+         [](const std::filesystem::path& p) { return std::filesystem::create_directory(p); }},
+        {"a pipe", [](const std::filesystem::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CTempFolder folder;
+        const CPageMapStore store(folder / "m.pages");
+        ASSERT_TRUE(c.make(store.File()));
+        std::string reason;
+        EXPECT_FALSE(store.Load(nullptr, &reason));
+        EXPECT_EQ(reason, "cannot read the module map " + store.File().string() +
+                              ": it is not a file (a folder, a pipe or a device)");
+        reason.clear();
+        EXPECT_FALSE(store.Update([](CPageMap& m) { m.MarkErased(1, 1); }, nullptr, &reason));
+        EXPECT_NE(reason.find("it is not a file"), std::string::npos) << reason;
+        EXPECT_TRUE(std::filesystem::exists(store.File()));
+        EXPECT_FALSE(std::filesystem::is_regular_file(store.File()));
+    }
 }
 
 TEST(PageMapStore, AReaderSeesWholeMapsWhileAnotherProcessReplacesTheFile)

@@ -1,6 +1,8 @@
 #include "playback/PlayFrames.h"
 
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -9,15 +11,12 @@ std::chrono::microseconds FrameOf(double framesPerSecond)
     return std::chrono::microseconds(std::llround(1e6 / framesPerSecond));
 }
 
+// The shortest text that reads back as fps: 7.5, 8, 7.0000001.
 std::string FpsText(double fps)
 {
-    std::string text = std::to_string(fps);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.')
-    {
-        text.pop_back();
-    }
-    return text;
+    char text[32] = {};
+    const std::to_chars_result result = std::to_chars(std::begin(text), std::end(text), fps);
+    return std::string(text, result.ptr);
 }
 } // namespace
 

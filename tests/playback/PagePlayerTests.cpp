@@ -222,3 +222,15 @@ TEST(PlayFrames, TakesTheFramesASecondOrTheRecordedDelays)
         EXPECT_EQ(problem.empty(), c.frames.has_value()) << c.name << ": " << problem;
     }
 }
+
+TEST(PlayFrames, NamesATooHighRateAsItWasGiven)
+{
+    for (const auto& [fps, text] : {std::pair{8.0, "; 8 is too many."},
+                                    {7.5, "; 7.5 is too many."},
+                                    {7.0000001, "; 7.0000001 is too many."}})
+    {
+        std::string problem;
+        EXPECT_FALSE(PlayFrames(CPageMap(), 0, 0, fps, &problem));
+        EXPECT_TRUE(problem.ends_with(text)) << problem;
+    }
+}

@@ -18,16 +18,8 @@ runs="${RUNS:-7}"
 burns="${BURNS:-3}"
 . bench/measured-programs.sh
 
-simOutput="$(mktemp)"
-"$sim" >"$simOutput" &
-simPid=$!
-trap 'kill "$simPid" 2>/dev/null; rm -f "$simOutput"' EXIT
-for _ in $(seq 50); do
-    [ -s "$simOutput" ] && break
-    sleep 0.1
-done
-device="$(head -n 1 "$simOutput")"
-[ -n "$device" ] || { echo "glyphora-module-sim printed no device." >&2; exit 1; }
+trap stop_sim EXIT
+start_sim
 
 # Prints the median wall time in milliseconds of running the command n times.
 median_ms() {

@@ -22,15 +22,8 @@ frames="${FRAMES:-50}"
 
 work="$(mktemp -d)"
 export XDG_DATA_HOME="$work/data" # the runs' module map, thrown away afterwards
-"$sim" --frame-log "$work/frames.log" >"$work/sim.out" &
-simPid=$!
-trap 'kill "$simPid" 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 50); do
-    [ -s "$work/sim.out" ] && break
-    sleep 0.1
-done
-device="$(head -n 1 "$work/sim.out")"
-[ -n "$device" ] || { echo "glyphora-module-sim printed no device." >&2; exit 1; }
+trap 'stop_sim; rm -rf "$work"' EXIT
+start_sim --frame-log "$work/frames.log"
 
 # Prints the wall time in milliseconds of one run of the command.
 wall_ms() {

@@ -7,9 +7,11 @@
 #include "cli/PageOutput.h"
 #include "pagemap/ModuleMapLocation.h"
 #include "pagemap/PageRecordText.h"
+#include "util/Utf8Path.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -88,8 +90,25 @@ std::optional<CPagesArgs> ParsePagesArgs(std::span<const std::string_view> args)
     return parsed;
 }
 
+// Whether output names the map's file or its lock, by any path: written
+// over, the map would be lost, or the lock broken for the programs that hold it.
+bool IsFileOfTheMap(std::string_view output, const CPageMapStore& store)
+{
+    std::filesystem::path lock = store.File();
+    lock += ".lock";
+    for (const std::filesystem::path& file : {store.File(), lock})
+    {
+        std::error_code error;
+        if (std::filesystem::equivalent(PathFromUtf8(output), file, error) && !error)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Writes the pages first to last, which must all be recorded as written.
-int ExportPages(const CPageMap& map, const CPagesArgs& args)
+int ExportPages(const CPageMap& map, const CPageMapStore& store, const CPagesArgs& args)
 {
     std::vector<OledPageImage> images;
     std::vector<std::int32_t> missing;
@@ -111,6 +130,13 @@ int ExportPages(const CPageMap& map, const CPagesArgs& args)
                      "glyphora-cli: the module map holds no picture of page%s %s; nothing was "
                      "written.\n",
                      missing.size() == 1 ? "" : "s", PageRangesText(missing).c_str());
+        return kExitFailed;
+    }
+    if (args.output != "-" && IsFileOfTheMap(args.output, store))
+    {
+        std::fprintf(stderr,
+                     "glyphora-cli: %.*s is a file of the module map; nothing was written.\n",
+                     int(args.output.size()), args.output.data());
         return kExitFailed;
     }
     const std::vector<std::uint8_t> bytes = RenderPages(
@@ -167,7 +193,7 @@ int RunPages(std::span<const std::string_view> args)
     }
     if (parsed->bExport)
     {
-        return ExportPages(*map, *parsed);
+        return ExportPages(*map, *store, *parsed);
     }
     PrintPageList(*map, parsed->module);
     std::fflush(stdout);

@@ -120,6 +120,26 @@ TEST_F(PagesCommandTest, ExportWritesTheRecordedPicturesOfWrittenPages)
     EXPECT_FALSE(std::filesystem::exists(none));
 }
 
+TEST_F(PagesCommandTest, ExportNeverWritesOverTheMapOrItsLock)
+{
+    const std::vector<std::uint8_t> map = ReadBytes(TestDataPath("module-map-v1.pages"));
+    PutMap("default", map);
+    std::filesystem::path lock = MapFile("default");
+    lock += ".lock";
+    WriteBytes(lock, {});
+    const std::filesystem::path link = m_data.Path() / "link.bin";
+    std::filesystem::create_symlink(MapFile("default"), link);
+    for (const std::filesystem::path& output : {MapFile("default"), lock, link})
+    {
+        const CCliResult run = RunCli({"pages", "export", "0", "0", "-o", output.string()});
+        EXPECT_EQ(run.exitCode, 1) << output;
+        EXPECT_EQ(run.err, "glyphora-cli: " + output.string() +
+                               " is a file of the module map; nothing was written.\n");
+    }
+    EXPECT_EQ(ReadBytes(MapFile("default")), map);
+    EXPECT_EQ(std::filesystem::file_size(lock), 0u);
+}
+
 TEST_F(PagesCommandTest, ExportOfSeveralPagesWritesThemInOrder)
 {
     CPageMap map;

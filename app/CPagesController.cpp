@@ -77,7 +77,8 @@ QString Text(const std::string& text)
 
 CPagesController::CPagesController(CPlatform& platform, CPainterPage& editor, CPagesPage& pages,
                                    QTabWidget& tabs, const CPageSetup& setup, QObject* pParent)
-    : QObject(pParent), m_platform(platform), m_pEditor(&editor), m_pages(pages), m_tabs(tabs)
+    : QObject(pParent), m_platform(platform), m_pEditor(&editor), m_runner(editor.SessionRunner()),
+      m_pages(pages), m_tabs(tabs)
 {
     std::string reason;
     if (const std::optional<std::filesystem::path> path = ModuleMapPath(setup.moduleName, &reason))
@@ -103,7 +104,10 @@ CPagesController::CPagesController(CPlatform& platform, CPainterPage& editor, CP
             {
                 return;
             }
-            m_recorder->PageBegun(page);
+            if (!m_recorder->PageBegun(page))
+            {
+                StopOwnRunForTheMap();
+            }
             QMetaObject::invokeMethod(
                 this,
                 [this, page, map = m_recorder->Map(), problems = Text(m_recorder->TakeProblems())]
@@ -116,7 +120,10 @@ CPagesController::CPagesController(CPlatform& platform, CPainterPage& editor, CP
             {
                 return;
             }
-            m_recorder->PageDone(result.page, result.bErased, result.bWritten);
+            if (!m_recorder->PageDone(result.page, result.bErased, result.bWritten))
+            {
+                StopOwnRunForTheMap();
+            }
             if (result.bErased && (result.bWritten || m_ownCommand != EOwnCommand::Burn))
             {
                 m_completePages.push_back(result.page);
@@ -200,6 +207,34 @@ void CPagesController::ReloadMap()
     ShowProblem(Text(warning.empty() ? reason : warning));
 }
 
+bool CPagesController::MapTakesARun()
+{
+    if (!m_recorder)
+    {
+        return true;
+    }
+    std::string warning;
+    std::string reason;
+    const bool bTakes = m_recorder->Store().Update([](CPageMap&) {}, &warning, &reason).has_value();
+    ShowProblem(Text(warning));
+    if (!bTakes)
+    {
+        ShowProblem(Text(reason) + QStringLiteral("; nothing was sent."));
+    }
+    return bTakes;
+}
+
+void CPagesController::StopOwnRunForTheMap()
+{
+    // The editor's own commands run as they always do; a run of this tab
+    // stops after the page, so that no page goes out unrecorded.
+    if (m_ownCommand == EOwnCommand::Burn || m_ownCommand == EOwnCommand::Erase)
+    {
+        m_bMapFailed = true;
+        m_runner.Cancel();
+    }
+}
+
 void CPagesController::ShowProblem(const QString& text)
 {
     if (!text.isEmpty())
@@ -224,6 +259,7 @@ void CPagesController::RunOwnCommand(EOwnCommand kind, CPagesPage::Activity acti
         return;
     }
     m_ownCommand = kind;
+    m_bMapFailed = false;
     m_completePages.clear();
     m_pages.SetActivity(activity);
     m_pages.SetProgress(0, progressSteps);
@@ -301,7 +337,12 @@ void CPagesController::OnCommandFinished()
                                                    : QStringLiteral("; not erased: ")) +
                     Text(PageRangesText(notDone));
         }
-        m_pages.SetStatus(text + QStringLiteral("."));
+        text += QStringLiteral(".");
+        if (m_bMapFailed)
+        {
+            text += QStringLiteral(" Stopped: the module map could not record every page.");
+        }
+        m_pages.SetStatus(text);
     }
 }
 
@@ -343,7 +384,7 @@ void CPagesController::OnErase(std::int32_t first, std::int32_t last)
                          .arg(first)
                          .arg(last)
                          .arg(count);
-    if (!Confirm(question))
+    if (!MapTakesARun() || !Confirm(question))
     {
         return;
     }
@@ -406,6 +447,10 @@ void CPagesController::BurnIntoPages(std::int32_t first,
                                              .arg(first)
                                              .arg(last)
                                              .arg(ModuleProtocol::kLastPage));
+        return;
+    }
+    if (!MapTakesARun())
+    {
         return;
     }
     std::vector<std::int32_t> written;

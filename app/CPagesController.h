@@ -7,10 +7,12 @@
 
 #include <QObject>
 #include <QPointer>
+#include <atomic>
 #include <memory>
 #include <optional>
 
 class CPlatform;
+class CSessionRunner;
 class QTabWidget;
 
 // Carries out the Pages tab's actions on the editor page's module session
@@ -63,9 +65,15 @@ private:
     // On the window's thread, after a page of a run was recorded.
     void OnPageRecorded(std::int32_t page, const CPageMap& map, const QString& problems);
     void ShowProblem(const QString& text);
+    // Whether the map can be changed, so that a run may begin; the reason
+    // shown when not.
+    bool MapTakesARun();
+    // On the session's thread: a page the map could not record.
+    void StopOwnRunForTheMap();
 
     CPlatform& m_platform;
     QPointer<CPainterPage> m_pEditor;
+    CSessionRunner& m_runner; // the editor's; the handlers on its thread use it
     CPagesPage& m_pages;
     QTabWidget& m_tabs;
     std::optional<CMapRecorder> m_recorder; // none without a folder for the maps
@@ -73,6 +81,7 @@ private:
     std::int32_t m_currentPage = 0; // of the run in progress
     std::vector<std::int32_t> m_plannedPages;
     std::vector<std::int32_t> m_completePages;
+    std::atomic<bool> m_bMapFailed = false; // in the run in progress
     // The run's outcome, set on the session's thread before its end is told.
     std::shared_ptr<CPlayResult> m_pPlayed;
 };

@@ -262,6 +262,48 @@ TEST_F(PagesTabTest, EraseOfARangeAsksRecordsEachPageAndCancels)
         << Pages()->StatusLabel()->text().toStdString();
 }
 
+// The map's lock made a folder: the map still reads, but no change of it can
+// be made, whoever runs the test.
+TEST_F(PagesTabTest, AMapThatCannotBeChangedSendsNothingAndEndsARunAfterThePage)
+{
+    Open([](CPageMap& map) { map.MarkWritten(7, Pattern(1), {"old.bmp", {}, {}}, 1); });
+    std::filesystem::path lock = Store().File();
+    lock += ".lock";
+    std::filesystem::remove(lock);
+    ASSERT_TRUE(std::filesystem::create_directory(lock));
+    Editor().LoadPicture(Pattern(9));
+    const std::size_t asked = m_platform.MessageTexts().size();
+    m_platform.m_answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+    for (QPushButton* pButton : {Pages()->BurnCanvasButton(), Pages()->EraseButton()})
+    {
+        Select(7, pButton == Pages()->EraseButton() ? 9 : 7);
+        Click(pButton);
+        EXPECT_FALSE(Editor().IsCommandRunning()) << pButton->text().toStdString();
+        EXPECT_TRUE(Pages()->StatusLabel()->text().endsWith(QStringLiteral("; nothing was sent.")))
+            << Pages()->StatusLabel()->text().toStdString();
+        EXPECT_NE(Pages()->StatusLabel()->text().indexOf(QString::fromStdString(lock.string())),
+                  -1);
+    }
+    EXPECT_EQ(m_platform.MessageTexts().size(), asked) << "nothing asked";
+    EXPECT_EQ(m_module.Received().size(), 1u) << "only the probe of the start";
+    EXPECT_EQ(StoredMap().Page(7).source.fileName, "old.bmp");
+
+    // The lock goes away while page 7 is erased: that page is finished, as
+    // the module is in the middle of it, and no other begun.
+    std::filesystem::remove(lock);
+    Click(Pages()->EraseButton());
+    ASSERT_TRUE(m_module.WaitForReceived(1 + 3, 30s));
+    std::filesystem::remove(lock); // the lock file the run made
+    ASSERT_TRUE(std::filesystem::create_directory(lock));
+    ASSERT_TRUE(WaitForCommandEnd(Editor()));
+    EXPECT_EQ(m_module.Received(), (std::vector<std::uint8_t>{0xEE, 0x08, 0x00, 0x07}));
+    EXPECT_EQ(StoredMap().Page(7).state, PageState::Unknown)
+        << "the page its old record held is gone";
+    EXPECT_TRUE(Pages()->StatusLabel()->text().endsWith(
+        QStringLiteral("Stopped: the module map could not record every page.")))
+        << Pages()->StatusLabel()->text().toStdString();
+}
+
 TEST_F(PagesTabTest, PlayShowsTheRangeOverAndOverUntilStop)
 {
     Open([](CPageMap& map) { map.MarkWritten(41, {}, {"fast.gif", 1, 100}, 1); });

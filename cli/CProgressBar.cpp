@@ -21,26 +21,24 @@ CProgressBar::~CProgressBar()
 
 void CProgressBar::Update(std::uint32_t done, const std::string& note)
 {
-    if (!m_bEnabled || (m_bShown && done == m_done && note == m_note) || m_total == 0)
+    if (!m_bEnabled || m_total == 0)
     {
         return;
     }
-    m_done = std::min(done, m_total);
-    m_note = note;
+    const std::uint32_t shown = std::min(done, m_total);
+    const std::uint32_t filled = std::uint32_t(std::uint64_t(kBarWidth) * shown / m_total);
+    std::string line =
+        "\r[" + std::string(filled, '#') + std::string(kBarWidth - filled, '-') + "] ";
+    // The note may be shorter than what stood there before.
+    line += note.empty() ? std::to_string(shown) + "/" + std::to_string(m_total) + " " + m_unit
+                         : note + "\033[K";
+    if (m_bShown && line == m_line)
+    {
+        return;
+    }
+    m_line = std::move(line);
     m_bShown = true;
-    const std::uint32_t filled = std::uint32_t(std::uint64_t(kBarWidth) * m_done / m_total);
-    std::string bar(filled, '#');
-    bar.append(kBarWidth - filled, '-');
-    if (m_note.empty())
-    {
-        std::fprintf(stderr, "\r[%s] %u/%u %s", bar.c_str(), unsigned(m_done), unsigned(m_total),
-                     m_unit.c_str());
-    }
-    else
-    {
-        // The note may be shorter than what stood there before.
-        std::fprintf(stderr, "\r[%s] %s\033[K", bar.c_str(), m_note.c_str());
-    }
+    std::fputs(m_line.c_str(), stderr);
     std::fflush(stderr);
 }
 

@@ -15,8 +15,8 @@ public:
     CProgressBar& operator=(const CProgressBar&) = delete;
 
     // Draws the bar at done of total, followed by "done/total unit" or, when
-    // note is given, by the note instead; redraws only when what it shows
-    // changed.
+    // note is given, by the note instead; draws only when the line would look
+    // other than it does.
     void Update(std::uint32_t done, const std::string& note = {});
     // Takes the bar off the line, so that a text printed to the same
     // terminal stands on a clean line; the next Update draws it again.
@@ -26,7 +26,6 @@ private:
     bool m_bEnabled;
     bool m_bShown = false;
     std::uint32_t m_total;
-    std::uint32_t m_done = 0;
-    std::string m_note;
     std::string m_unit;
+    std::string m_line; // as last drawn
 };

@@ -5,6 +5,7 @@
 #include "tests/cli/CModuleCliTest.h"
 #include "tests/support/ModuleTestSupport.h"
 
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -166,6 +167,14 @@ TEST_F(PageRunTest, BurnsThePicturesIntoConsecutivePagesInOrder)
     EXPECT_NE(run.err.find("page 2 of 2, "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(" s left"), std::string::npos) << run.err;
     EXPECT_TRUE(run.err.ends_with("\r\033[K")) << run.err;
+    // Drawn again only when it changes: not for every byte of 2 x 1027.
+    std::vector<std::string> drawn;
+    for (std::size_t at = run.err.find("\r["); at != std::string::npos;
+         at = run.err.find("\r[", at + 1))
+    {
+        drawn.push_back(run.err.substr(at, run.err.find('\r', at + 1) - at));
+    }
+    EXPECT_EQ(std::adjacent_find(drawn.begin(), drawn.end()), drawn.end());
 
     const CPageMap map = Map();
     EXPECT_EQ(map.KnownCount(), 2);

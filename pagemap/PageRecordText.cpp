@@ -2,6 +2,7 @@
 
 #include "pagemap/MapSystem.h"
 
+#include <algorithm>
 #include <ctime>
 #include <set>
 
@@ -27,6 +28,10 @@ std::string PageSourceText(const CPageRecord& record)
     }
     const CPageSource& source = record.source;
     std::string text = source.fileName.empty() ? "canvas" : source.fileName;
+    // A name's control characters would move the cursor or recolour the
+    // terminal that lists it, or break its line.
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return (c >= 0 && c < 0x20) || c == 0x7F; }, '?');
     if (source.frame)
     {
         text += ", frame " + std::to_string(*source.frame);

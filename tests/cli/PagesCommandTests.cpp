@@ -1,4 +1,5 @@
 #include "pagemap/CPageMapStore.h"
+#include "pagemap/PageMapFormat.h"
 #include "tests/cli/CliRunner.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestFiles.h"
@@ -49,6 +50,17 @@ TEST_F(PagesCommandTest, ListsThePagesThatAreNotUnknown)
     const CCliResult desk = RunCli({"pages", "--module", "desk"});
     EXPECT_EQ(desk.exitCode, 0);
     EXPECT_EQ(desk.OutText(), kScriptMapListing);
+}
+
+TEST_F(PagesCommandTest, ControlCharactersOfASourceNameAreNotPrinted)
+{
+    CPageMap map;
+    map.MarkWritten(2, {}, {"a\033]0;title\007b\nc\177.bmp", {}, {}}, 0);
+    PutMap("default", EncodePageMap(map));
+    const CCliResult run = RunCli({"pages"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.OutText(), "page  state    source               time\n"
+                             "   2  written  a?]0;title?b?c?.bmp  1970-01-01 00:00:00\n");
 }
 
 TEST_F(PagesCommandTest, AModuleWithoutAMapHasNoPagesRecorded)

@@ -348,6 +348,7 @@ void CPagesController::OnCommandFinished()
 
 void CPagesController::OnLoadIntoEditor(std::int32_t page)
 {
+    ReloadMap();
     const CPageRecord& record = m_pages.Map().Page(page);
     if (!m_pEditor || record.state != PageState::Written)
     {
@@ -453,6 +454,7 @@ void CPagesController::BurnIntoPages(std::int32_t first,
     {
         return;
     }
+    ReloadMap();
     std::vector<std::int32_t> written;
     for (std::int32_t page = first; page <= last; ++page)
     {
@@ -491,6 +493,7 @@ void CPagesController::BurnIntoPages(std::int32_t first,
 void CPagesController::OnPlay(std::int32_t first, std::int32_t last, std::optional<int> fps,
                               bool bLoop)
 {
+    ReloadMap();
     std::string problem;
     const std::optional<std::vector<CPlayFrame>> frames = PlayFrames(
         m_pages.Map(), first, last, fps ? std::optional<double>(*fps) : std::nullopt, &problem);

@@ -166,6 +166,22 @@ TEST_F(PagesTabTest, LoadIntoEditorPutsThePageIntoTheCanvas)
     EXPECT_FALSE(Editor().Editor().CanUndo());
 }
 
+TEST_F(PagesTabTest, AnActionTakesTheMapAsAnotherProgramLeftIt)
+{
+    Open([](CPageMap& map) { map.MarkWritten(3, Pattern(7), {"logo.bmp", {}, {}}, 1); });
+    // glyphora-cli burns page 3 anew while the tab shows the map.
+    ASSERT_TRUE(Store().Update(
+        [](CPageMap& map) {
+            map.MarkWritten(3, Pattern(8), {"new.bmp", {}, {}}, 2);
+        }));
+    Select(3, 3);
+    Click(Pages()->LoadButton());
+    OledPageImage canvas{};
+    PackPageImage(Editor().Canvas(), canvas);
+    EXPECT_EQ(canvas, Pattern(8));
+    EXPECT_EQ(Pages()->Map().Page(3).source.fileName, "new.bmp");
+}
+
 TEST_F(PagesTabTest, DisplayShowsTheSelectedPage)
 {
     Open();

@@ -151,6 +151,7 @@ int RunBurn(std::span<const std::string_view> args)
     {
         return kExitOk;
     }
+    reporter.SetBurnCount(burns.size());
 
     CModuleSession session(parsed->port);
     CSessionObserver observer;

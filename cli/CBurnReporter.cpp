@@ -81,14 +81,14 @@ std::string CBurnReporter::ProgressNote(std::uint32_t done, std::uint32_t total)
     const Clock::duration perPage = m_pagesDone > 0
                                         ? (m_pageStart - m_runStart) / std::int64_t(m_pagesDone)
                                         : Clock::duration(kPageTimeOnTheLine);
-    const std::size_t pagesAfter = m_pageCount - std::min(m_pageCount, m_pagesBegun);
+    const std::size_t pagesAfter = m_burnCount - std::min(m_burnCount, m_pagesBegun);
     const Clock::duration thisPageLeft =
         std::max(Clock::duration(0), perPage - (now - m_pageStart));
     const std::string left =
         DurationText(perPage * std::int64_t(pagesAfter) + thisPageLeft) + " left";
     if (m_pageCount > 1)
     {
-        return "page " + std::to_string(m_pagesBegun) + " of " + std::to_string(m_pageCount) +
+        return "page " + std::to_string(m_pagesBegun) + " of " + std::to_string(m_burnCount) +
                ", " + left;
     }
     return std::to_string(done) + "/" + std::to_string(total) + " bytes, " + left;

@@ -16,8 +16,13 @@
 class CBurnReporter
 {
 public:
-    // pageCount: the pages of the run.
-    explicit CBurnReporter(std::size_t pageCount) : m_pageCount(pageCount) {}
+    // pageCount: the pages of the run, skipped ones too.
+    explicit CBurnReporter(std::size_t pageCount) : m_pageCount(pageCount), m_burnCount(pageCount)
+    {
+    }
+    // How many of them are burned, once the skipped ones are known: what the
+    // bar's page count and time left are made of.
+    void SetBurnCount(std::size_t burnCount) { m_burnCount = burnCount; }
 
     // Prints a text of the program's own, after "page N: " for a run of
     // several pages.
@@ -43,6 +48,7 @@ private:
     void ClearBar();
 
     std::size_t m_pageCount;
+    std::size_t m_burnCount;
     std::optional<std::int32_t> m_page; // the page in progress
     std::size_t m_pagesBegun = 0;
     std::size_t m_pagesDone = 0;

@@ -244,8 +244,12 @@ TEST_F(PageRunTest, SkipUnchangedLeavesOutPagesThatHoldTheSameBytes)
     EXPECT_TRUE(m_module->Received().empty());
     EXPECT_EQ(Map().Page(40).source.fileName, "earlier.bmp");
 
-    const CProgramRun run = RunCli({}, {"burn", "40", kSample, kThreshold, "--skip-unchanged"});
+    const CProgramRun run =
+        RunCli({}, {"burn", "40", kSample, kThreshold, "--skip-unchanged"}, true);
     EXPECT_EQ(run.exitCode, 0);
+    // The bar counts the pages that are burned, and their time only.
+    EXPECT_NE(run.err.find("page 1 of 1, "), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(" of 2, "), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "page 40: unchanged, skipped.\n" +
                            BurnTexts(41, "Erase page Done.", "Write page Done.") +
                            "Complete: 41.\n");

@@ -106,8 +106,10 @@ std::filesystem::path FreeAsideName(const std::filesystem::path& file, const std
     std::filesystem::path base = file;
     base += "." + word + "-" + LocalTimeStamp();
     std::filesystem::path aside = base;
+    // A name that cannot even be looked at (too long) ends the search: the
+    // rename then tells why.
     std::error_code error;
-    for (int n = 2; std::filesystem::exists(aside, error) || error; ++n)
+    for (int n = 2; std::filesystem::exists(aside, error); ++n)
     {
         aside = base;
         aside += "-" + std::to_string(n);

@@ -2,6 +2,7 @@
 #include "pagemap/PageMapFormat.h"
 #include "tests/support/TestFiles.h"
 
+#include <climits>
 #include <functional>
 #include <gtest/gtest.h>
 #include <regex>
@@ -133,6 +134,35 @@ TEST(PageMapStore, SetsAsideAFileItCannotUseAndBeginsAFreshMap)
             EXPECT_EQ(std::filesystem::exists(store.File()), bUpdate);
         }
     }
+}
+
+TEST(PageMapStore, AFileWhoseAsideNameWouldBeTooLongIsReportedNotLoopedOver)
+{
+    // A folder so deep that the map's name fits the system's limit and the
+    // name it would be moved to does not.
+    CTempFolder folder;
+    std::filesystem::path deep = folder.Path();
+    const std::size_t target = PATH_MAX - 1 - std::string("/m.pages").size() - 8;
+    while (deep.native().size() + 1 + NAME_MAX < target)
+    {
+        deep /= std::string(NAME_MAX, 'd');
+    }
+    deep /= std::string(target - deep.native().size() - 1, 'e');
+    std::filesystem::create_directories(deep);
+    const CPageMapStore store(deep / "m.pages");
+    WriteBytes(store.File(), Bytes{'{', '}'});
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        ::alarm(30); // a loop that never ends is ended here
+        std::string reason;
+        const bool bLoaded = store.Load(nullptr, &reason).has_value();
+        const bool bTold = reason.find("cannot be moved aside") != std::string::npos;
+        ::_exit(!bLoaded && bTold ? 0 : 1);
+    }
+    EXPECT_EQ(WaitForChild(child), 0) << "the load did not end with the reason";
+    EXPECT_EQ(ReadBytes(store.File()), (Bytes{'{', '}'}));
 }
 
 TEST(PageMapStore, AFileThatCannotBeReadIsLeftAloneAndReported)

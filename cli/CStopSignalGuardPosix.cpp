@@ -25,8 +25,6 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 std::array<struct sigaction, std::size(kStopSignals)> g_earlier{};
 std::array<bool, std::size(kStopSignals)> g_bInstalled{};
 
-constexpr char kFinishingText[] =
-    "Stopping once the page in progress is complete; a second Ctrl+C stops at once.\n";
 // Takes a progress bar off its line first.
 constexpr char kClearLine[] = "\r\033[K";
 
@@ -79,7 +77,7 @@ void OnStopSignal(int signalNumber)
             ::write(STDERR_FILENO, kClearLine, sizeof kClearLine - 1);
     }
     [[maybe_unused]] const auto written =
-        ::write(STDERR_FILENO, kFinishingText, sizeof kFinishingText - 1);
+        ::write(STDERR_FILENO, kStopFinishingPageText, sizeof kStopFinishingPageText - 1);
     errno = savedErrno;
 }
 } // namespace

@@ -237,14 +237,18 @@ void CVirtualModule::CState::HangUp(std::string reason)
 {
     CloseHandle(hMaster);
     pendingReplies.clear();
+    {
+        // Hung up before anyone is told so: a listener that hears it finds
+        // the module hung up.
+        std::lock_guard lock(mutex);
+        bHungUp = true;
+        hangUpReason = reason;
+        receivedChanged.notify_all();
+    }
     if (!reason.empty())
     {
         Tell(reason + "; the module has hung up");
     }
-    std::lock_guard lock(mutex);
-    bHungUp = true;
-    hangUpReason = std::move(reason);
-    receivedChanged.notify_all();
 }
 
 int CVirtualModule::CState::PollTimeoutMs() const

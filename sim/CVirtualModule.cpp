@@ -238,8 +238,7 @@ void CVirtualModule::CState::HangUp(std::string reason)
     CloseHandle(hMaster);
     pendingReplies.clear();
     {
-        // Hung up before anyone is told so: a listener that hears it finds
-        // the module hung up.
+        // Marked before it is told, so that whoever hears of it finds it so.
         std::lock_guard lock(mutex);
         bHungUp = true;
         hangUpReason = reason;

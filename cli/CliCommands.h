@@ -11,5 +11,6 @@ constexpr int kExitUsage = 2;
 // kExitUsage means the arguments were wrong and nothing was done, and the
 // caller prints the usage.
 int RunConvert(std::span<const std::string_view> args);
+int RunImport(std::span<const std::string_view> args);
 bool IsDeviceCommand(std::string_view command);
 int RunDeviceCommand(std::string_view command, std::span<const std::string_view> args);

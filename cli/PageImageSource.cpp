@@ -47,6 +47,32 @@ std::string CIdentifierFor(std::string_view stem)
     return name;
 }
 
+namespace
+{
+// The page's bytes as 0xNN, 16 a line, each line indented by indent.
+void AppendBytes(std::string& text, const OledPageImage& image, std::string_view indent)
+{
+    for (std::size_t i = 0; i < image.size(); ++i)
+    {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X,", image[i]);
+        if (i % 16 == 0)
+        {
+            text += indent;
+        }
+        else
+        {
+            text += ' ';
+        }
+        text += hex;
+        if (i % 16 == 15)
+        {
+            text += '\n';
+        }
+    }
+}
+} // namespace
+
 std::string PageImageSource(const OledPageImage& image, std::string_view name)
 {
     std::string text =
@@ -55,16 +81,28 @@ std::string PageImageSource(const OledPageImage& image, std::string_view name)
     text += "const unsigned char ";
     text += name;
     text += "[1024] = {\n";
-    for (std::size_t i = 0; i < image.size(); ++i)
+    AppendBytes(text, image, "    ");
+    text += "};\n";
+    return text;
+}
+
+std::string PageImagesSource(std::span<const OledPageImage> images, std::string_view name)
+{
+    if (images.size() == 1)
     {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "0x%02X,", image[i]);
-        text += i % 16 == 0 ? "    " : " ";
-        text += hex;
-        if (i % 16 == 15)
-        {
-            text += '\n';
-        }
+        return PageImageSource(images.front(), name);
+    }
+    std::string text = "/* " + std::to_string(images.size()) +
+                       " page images of 128 x 64: pixel (x, y) of page n is bit y % 8 of byte"
+                       " 128 * (y / 8) + x of row n, 1 = lit */\n";
+    text += "const unsigned char ";
+    text += name;
+    text += "[" + std::to_string(images.size()) + "][1024] = {\n";
+    for (const OledPageImage& image : images)
+    {
+        text += "    {\n";
+        AppendBytes(text, image, "        ");
+        text += "    },\n";
     }
     text += "};\n";
     return text;

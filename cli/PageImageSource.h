@@ -2,6 +2,7 @@
 
 #include "protocol/OledPageImage.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,3 +14,8 @@ std::string CIdentifierFor(std::string_view stem);
 // The page image as C source: a comment, then
 // "const unsigned char NAME[1024] = {", 16 bytes a line as 0xNN, and "};".
 std::string PageImageSource(const OledPageImage& image, std::string_view name);
+
+// Several page images as C source: one page as PageImageSource writes it;
+// more as a comment, then "const unsigned char NAME[N][1024] = {", each page
+// as "    {", its bytes 16 a line, "    },", and "};".
+std::string PageImagesSource(std::span<const OledPageImage> images, std::string_view name);

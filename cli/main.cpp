@@ -1,4 +1,5 @@
 #include "cli/CliCommands.h"
+#include "cli/ImportOptions.h"
 
 #include <cstdio>
 #include <string_view>
@@ -9,6 +10,11 @@ namespace
 constexpr const char* kUsage =
     "Usage:\n"
     "  glyphora-cli convert INPUT.bmp [-o OUTPUT] [--format bin|c|bmp]\n"
+    "  glyphora-cli import INPUT... [-o OUTPUT] [--format bin|c|bmp] [--fit contain|cover|\n"
+    "               stretch|none] [--offset X,Y] [--filter smooth|nearest] [--background\n"
+    "               white|black] [--brightness N] [--contrast N] [--threshold N]\n"
+    "               [--dither NAME] [--serpentine] [--invert] [--rotate 0|90|180|270]\n"
+    "               [--flip h|v|hv] [--frame N|all]\n"
     "  glyphora-cli probe [--port DEVICE]\n"
     "  glyphora-cli burn PAGE INPUT.bmp [--port DEVICE]\n"
     "  glyphora-cli display PAGE [--port DEVICE]\n"
@@ -20,6 +26,13 @@ constexpr const char* kUsage =
     "         image (bin), a C array (c) or the black-and-white picture (bmp); the\n"
     "         format follows OUTPUT's extension (.bin, .c, .h, .bmp), else bin.\n"
     "         Without -o, or with -o -, it writes to standard output.\n"
+    "import   turns pictures of any size (PNG, JPEG, GIF, BMP, ICO, PBM/PGM/PPM,\n"
+    "         XBM/XPM, WebP, TIFF, SVG) into pages, written as convert writes them;\n"
+    "         several inputs, or --frame all, give several pages in order: bin\n"
+    "         writes them one after the other, c as NAME[N][1024], bmp takes one.\n"
+    "         A 128 x 64 24-bit BMP with no options gives the page convert gives.\n"
+    "         The steps: composite over the background, rotate and flip, place,\n"
+    "         brightness and contrast, threshold or dithering, invert.\n"
     "probe    looks for the module on the serial port.\n"
     "burn     erases page PAGE (0-511) and writes the picture into it.\n"
     "display  shows page PAGE on the module's screen.\n"
@@ -27,12 +40,15 @@ constexpr const char* kUsage =
     "erase    erases pages FROM to TO (0-511), about a second a page.\n"
     "\n"
     "DEVICE is the module's serial device; the default is /dev/ttyS4 (COM5).\n"
-    "Exit status: 0 when the module answered every command (convert: the\n"
-    "picture was written), 1 otherwise, 2 for wrong usage.\n";
+    "Exit status: 0 when the module answered every command (convert, import: the\n"
+    "pictures were written), 1 otherwise, 2 for wrong usage.\n"
+    "\n"
+    "Import options:\n";
 
 int Usage(std::FILE* stream, int exitCode)
 {
     std::fputs(kUsage, stream);
+    std::fputs(kImportOptionsHelp, stream);
     return exitCode;
 }
 } // namespace
@@ -61,6 +77,10 @@ int main(int argc, char** argv)
     if (command == "convert")
     {
         exitCode = RunConvert(rest);
+    }
+    else if (command == "import")
+    {
+        exitCode = RunImport(rest);
     }
     else if (IsDeviceCommand(command))
     {

@@ -1,0 +1,150 @@
+#include "cli/PageOutput.h"
+
+#include "canvas/CCanvas.h"
+#include "canvas/PackPageImage.h"
+#include "cli/PageImageSource.h"
+#include "image/BmpCodec.h"
+#include "image/CellPicture.h"
+#include "util/SafeFileWrite.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+namespace
+{
+std::optional<EOutputFormat> FormatNamed(std::string_view name)
+{
+    if (name == "bin")
+    {
+        return EOutputFormat::Bin;
+    }
+    if (name == "c")
+    {
+        return EOutputFormat::C;
+    }
+    if (name == "bmp")
+    {
+        return EOutputFormat::Bmp;
+    }
+    return std::nullopt;
+}
+
+EOutputFormat FormatForOutput(const std::filesystem::path& output)
+{
+    std::string extension = output.extension().string();
+    for (char& c : extension)
+    {
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (extension == ".c" || extension == ".h")
+    {
+        return EOutputFormat::C;
+    }
+    return extension == ".bmp" ? EOutputFormat::Bmp : EOutputFormat::Bin;
+}
+} // namespace
+
+COutputArgs::ETake COutputArgs::Take(std::span<const std::string_view> args, std::size_t& i)
+{
+    const std::string_view arg = args[i];
+    if (arg != "-o" && arg != "--format")
+    {
+        return ETake::NotMine;
+    }
+    if (i + 1 >= args.size())
+    {
+        return ETake::Wrong;
+    }
+    const std::string_view value = args[++i];
+    if (arg == "-o")
+    {
+        if (bOutputGiven)
+        {
+            return ETake::Wrong;
+        }
+        output = value;
+        bOutputGiven = true;
+        return ETake::Taken;
+    }
+    if (format)
+    {
+        return ETake::Wrong;
+    }
+    format = FormatNamed(value);
+    return format ? ETake::Taken : ETake::Wrong;
+}
+
+EOutputFormat COutputArgs::Format() const
+{
+    return format.value_or(IsStandardOutput() ? EOutputFormat::Bin
+                                              : FormatForOutput(std::filesystem::path(output)));
+}
+
+std::string COutputArgs::CName() const
+{
+    return CIdentifierFor(IsStandardOutput() ? "" : std::filesystem::path(output).stem().string());
+}
+
+CPageOutput::CPageOutput(EOutputFormat format, std::string cName)
+    : m_format(format), m_cName(std::move(cName))
+{
+}
+
+void CPageOutput::AddPage(const CCanvas& canvas)
+{
+    if (m_format == EOutputFormat::Bmp)
+    {
+        m_bmpRows.push_back(RgbToBmpRows(SampleCellsToRgb(canvas)));
+        return;
+    }
+    OledPageImage image;
+    PackPageImage(canvas, image);
+    m_images.push_back(image);
+}
+
+std::vector<std::uint8_t> CPageOutput::Bytes() const
+{
+    switch (m_format)
+    {
+    case EOutputFormat::Bmp:
+    {
+        const std::vector<std::uint8_t>& rows = m_bmpRows.front();
+        const auto headers = BmpFileHeaders(std::uint32_t(rows.size()));
+        std::vector<std::uint8_t> file(headers.begin(), headers.end());
+        file.insert(file.end(), rows.begin(), rows.end());
+        return file;
+    }
+    case EOutputFormat::C:
+    {
+        const std::string text = PageImagesSource(m_images, m_cName);
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    }
+    case EOutputFormat::Bin:
+        break;
+    }
+    std::vector<std::uint8_t> bytes;
+    for (const OledPageImage& image : m_images)
+    {
+        bytes.insert(bytes.end(), image.begin(), image.end());
+    }
+    return bytes;
+}
+
+bool WriteOutput(const COutputArgs& args, std::span<const std::uint8_t> bytes)
+{
+    const std::filesystem::path output(args.output);
+    const bool bWritten = args.IsStandardOutput() ? WriteAllBytes(STDOUT_FILENO, {bytes})
+                                                  : WriteFileSafely(output, {bytes});
+    if (!bWritten)
+    {
+        const std::string target =
+            args.IsStandardOutput() ? std::string("standard output") : output.string();
+        std::fprintf(stderr, "glyphora-cli: cannot write %s: %s\n", target.c_str(),
+                     std::strerror(errno));
+    }
+    return bWritten;
+}

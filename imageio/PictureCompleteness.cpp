@@ -1,0 +1,222 @@
+#include "imageio/PictureCompleteness.h"
+
+#include <cstddef>
+
+namespace
+{
+// Reads forward through the bytes; every read fails once past the end.
+class CByteWalk
+{
+public:
+    explicit CByteWalk(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+
+    bool AtEnd() const { return m_at >= m_bytes.size(); }
+    bool Take(std::uint8_t& byte)
+    {
+        if (AtEnd())
+        {
+            return false;
+        }
+        byte = m_bytes[m_at++];
+        return true;
+    }
+    bool Skip(std::size_t count)
+    {
+        if (count > m_bytes.size() - m_at)
+        {
+            return false;
+        }
+        m_at += count;
+        return true;
+    }
+
+private:
+    std::span<const std::uint8_t> m_bytes;
+    std::size_t m_at = 0;
+};
+
+// GIF data sub-blocks up to and with the empty one.
+bool SkipGifSubBlocks(CByteWalk& walk)
+{
+    std::uint8_t size = 0;
+    while (walk.Take(size))
+    {
+        if (size == 0)
+        {
+            return true;
+        }
+        if (!walk.Skip(size))
+        {
+            return false;
+        }
+    }
+    return false;
+}
+
+// A colour table announced by a packed byte: 3 * 2^(n + 1) bytes.
+bool SkipGifColourTable(CByteWalk& walk, std::uint8_t packed)
+{
+    return (packed & 0x80) == 0 || walk.Skip(std::size_t(3) << ((packed & 0x07) + 1));
+}
+
+bool TakePair(CByteWalk& walk, std::size_t& value)
+{
+    std::uint8_t high = 0;
+    std::uint8_t low = 0;
+    if (!walk.Take(high) || !walk.Take(low))
+    {
+        return false;
+    }
+    value = std::size_t(high) << 8 | low;
+    return true;
+}
+
+// JPEG: a marker's segment after its two bytes FF xx.
+bool SkipJpegSegment(CByteWalk& walk, std::uint8_t marker)
+{
+    const bool bStandalone = marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8);
+    std::size_t length = 0;
+    return bStandalone || (TakePair(walk, length) && length >= 2 && walk.Skip(length - 2));
+}
+
+// The next marker's code, skipping fill bytes FF.
+bool TakeJpegMarker(CByteWalk& walk, std::uint8_t& marker)
+{
+    std::uint8_t byte = 0;
+    if (!walk.Take(byte) || byte != 0xFF)
+    {
+        return false;
+    }
+    do
+    {
+        if (!walk.Take(marker))
+        {
+            return false;
+        }
+    } while (marker == 0xFF);
+    return true;
+}
+} // namespace
+
+bool IsWholeGif(std::span<const std::uint8_t> file)
+{
+    CByteWalk walk(file);
+    std::uint8_t packed = 0;
+    if (!walk.Skip(6 + 4) || !walk.Take(packed) || !walk.Skip(2) ||
+        !SkipGifColourTable(walk, packed))
+    {
+        return false;
+    }
+    bool bImage = false;
+    std::uint8_t introducer = 0;
+    while (walk.Take(introducer))
+    {
+        if (introducer == 0x3B) // trailer
+        {
+            return bImage;
+        }
+        if (introducer == 0x21) // extension: label, sub-blocks
+        {
+            if (!walk.Skip(1) || !SkipGifSubBlocks(walk))
+            {
+                return false;
+            }
+        }
+        else if (introducer == 0x2C) // image: descriptor, colour table, code size, data
+        {
+            if (!walk.Skip(8) || !walk.Take(packed) || !SkipGifColourTable(walk, packed) ||
+                !walk.Skip(1) || !SkipGifSubBlocks(walk))
+            {
+                return false;
+            }
+            bImage = true;
+        }
+        else
+        {
+            return false;
+        }
+    }
+    return bImage;
+}
+
+bool IsWholePng(std::span<const std::uint8_t> file)
+{
+    constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    CByteWalk walk(file);
+    for (const std::uint8_t expected : kSignature)
+    {
+        std::uint8_t byte = 0;
+        if (!walk.Take(byte) || byte != expected)
+        {
+            return false;
+        }
+    }
+    for (bool bFirst = true;; bFirst = false)
+    {
+        std::size_t high = 0;
+        std::size_t low = 0;
+        std::uint8_t type[4] = {};
+        if (!TakePair(walk, high) || !TakePair(walk, low) || !walk.Take(type[0]) ||
+            !walk.Take(type[1]) || !walk.Take(type[2]) || !walk.Take(type[3]) ||
+            !walk.Skip((high << 16 | low) + 4))
+        {
+            return false;
+        }
+        const auto IsType = [&type](const char* name) {
+            return type[0] == name[0] && type[1] == name[1] && type[2] == name[2] &&
+                   type[3] == name[3];
+        };
+        if (bFirst && !IsType("IHDR"))
+        {
+            return false;
+        }
+        if (IsType("IEND"))
+        {
+            return true;
+        }
+    }
+}
+
+bool IsWholeJpeg(std::span<const std::uint8_t> file)
+{
+    CByteWalk walk(file);
+    std::uint8_t marker = 0;
+    if (!TakeJpegMarker(walk, marker) || marker != 0xD8)
+    {
+        return false;
+    }
+    // Segments up to the first start of scan.
+    do
+    {
+        if (!TakeJpegMarker(walk, marker) || marker == 0xD9 || !SkipJpegSegment(walk, marker))
+        {
+            return false;
+        }
+    } while (marker != 0xDA);
+    // Coded data, in which FF 00 is a data byte and FF D0-D7 a restart; other
+    // markers (the tables and scans of a progressive file) have segments.
+    std::uint8_t byte = 0;
+    while (walk.Take(byte))
+    {
+        if (byte != 0xFF)
+        {
+            continue;
+        }
+        do
+        {
+            if (!walk.Take(marker))
+            {
+                return false;
+            }
+        } while (marker == 0xFF);
+        if (marker == 0xD9)
+        {
+            return true;
+        }
+        if (marker != 0x00 && !(marker >= 0xD0 && marker <= 0xD7) && !SkipJpegSegment(walk, marker))
+        {
+            return false;
+        }
+    }
+    return false;
+}

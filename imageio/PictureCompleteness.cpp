@@ -139,6 +139,131 @@ bool IsWholeGif(std::span<const std::uint8_t> file)
     return bImage;
 }
 
+namespace
+{
+std::uint32_t Little(std::span<const std::uint8_t> file, std::size_t at, std::size_t bytes)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = bytes; i > 0; --i)
+    {
+        value = value << 8 | file[at + i - 1];
+    }
+    return value;
+}
+
+// The fields of a BMP file's headers that the checks need.
+struct CBmpFields
+{
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::uint32_t bitCount = 0;
+    std::uint32_t compression = 0;
+    std::uint32_t pixelOffset = 0;
+};
+
+std::optional<CBmpFields> BmpFields(std::span<const std::uint8_t> file)
+{
+    if (file.size() < 26 || file[0] != 'B' || file[1] != 'M')
+    {
+        return std::nullopt;
+    }
+    CBmpFields fields;
+    fields.pixelOffset = Little(file, 10, 4);
+    const std::uint32_t headerSize = Little(file, 14, 4);
+    if (headerSize == 12) // OS/2 1.x: 16-bit sizes, no compression
+    {
+        fields.width = Little(file, 18, 2);
+        fields.height = Little(file, 20, 2);
+        fields.bitCount = Little(file, 24, 2);
+        return fields;
+    }
+    if (headerSize < 16 || file.size() < 34)
+    {
+        return std::nullopt;
+    }
+    fields.width = std::int32_t(Little(file, 18, 4));
+    const auto height = std::int64_t(std::int32_t(Little(file, 22, 4)));
+    fields.height = height < 0 ? -height : height;
+    fields.bitCount = Little(file, 28, 2);
+    fields.compression = headerSize >= 20 ? Little(file, 30, 4) : 0;
+    return fields;
+}
+
+// RLE data from the pixel offset: the walk must reach end of bitmap (00 01).
+bool ReachesRleEnd(std::span<const std::uint8_t> file, std::uint32_t offset, bool bFourBits)
+{
+    if (offset > file.size())
+    {
+        return false;
+    }
+    CByteWalk walk(file.subspan(offset));
+    std::uint8_t count = 0;
+    std::uint8_t value = 0;
+    while (walk.Take(count) && walk.Take(value))
+    {
+        if (count != 0) // a run of count pixels of one value
+        {
+            continue;
+        }
+        if (value == 1)
+        {
+            return true;
+        }
+        if (value == 2 && !walk.Skip(2)) // delta: two bytes of offsets
+        {
+            return false;
+        }
+        if (value >= 3) // value pixels as they are, padded to a whole word
+        {
+            const std::size_t bytes = bFourBits ? (value + 1u) / 2 : value;
+            if (!walk.Skip(bytes + bytes % 2))
+            {
+                return false;
+            }
+        }
+    }
+    return false;
+}
+} // namespace
+
+std::optional<CDeclaredSize> BmpDeclaredSize(std::span<const std::uint8_t> file)
+{
+    const std::optional<CBmpFields> fields = BmpFields(file);
+    if (!fields)
+    {
+        return std::nullopt;
+    }
+    return CDeclaredSize{fields->width, fields->height};
+}
+
+bool IsWholeBmp(std::span<const std::uint8_t> file)
+{
+    const std::optional<CBmpFields> fields = BmpFields(file);
+    if (!fields || fields->width <= 0 || fields->height <= 0)
+    {
+        return false;
+    }
+    switch (fields->compression)
+    {
+    case 0: // uncompressed
+    case 3: // bit fields
+    case 6: // bit fields with alpha
+    {
+        const std::int64_t rowBits = fields->width * fields->bitCount;
+        const std::int64_t stride = (rowBits + 31) / 32 * 4;
+        const std::int64_t needed =
+            std::int64_t(fields->pixelOffset) + stride * (fields->height - 1) + (rowBits + 7) / 8;
+        return needed <= std::int64_t(file.size());
+    }
+    case 1:
+        return ReachesRleEnd(file, fields->pixelOffset, false);
+    case 2:
+        return ReachesRleEnd(file, fields->pixelOffset, true);
+    default:
+        return true;
+    }
+}
+
 bool IsWholePng(std::span<const std::uint8_t> file)
 {
     constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

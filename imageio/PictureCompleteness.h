@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 // Checks of a whole file's structure for the formats whose decoders show a
@@ -11,6 +12,22 @@
 // data) is whole: the walk reaches the trailer, or the file ends right after
 // a whole block; at least one image.
 bool IsWholeGif(std::span<const std::uint8_t> file);
+
+// The size a BMP file's information header declares (the magnitude of a
+// negative height), or no result when the file is too short for it or does
+// not start with "BM".
+struct CDeclaredSize
+{
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+std::optional<CDeclaredSize> BmpDeclaredSize(std::span<const std::uint8_t> file);
+
+// A BMP file that holds all the pixel rows its header announces
+// (uncompressed: every row from the pixel offset on, the last one without
+// its padding) or whose RLE data reaches its end-of-bitmap code. Other
+// compressions are left to the decoder.
+bool IsWholeBmp(std::span<const std::uint8_t> file);
 
 // A PNG file whose chunks are whole from the signature to the IEND chunk,
 // IHDR first. Chunk checksums are left to the decoder.

@@ -142,6 +142,15 @@ struct CPictureReader::CImpl
         {
             return Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
         }
+        const std::span<const std::uint8_t> all(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                std::size_t(bytes.size()));
+        // Qt's BMP reader does not take a header beyond its own limits at all.
+        const std::optional<CDeclaredSize> declared = BmpDeclaredSize(all);
+        if (declared && declared->width > 0 && declared->height > 0 &&
+            !IsWithinPictureLimits(declared->width, declared->height))
+        {
+            return Refuse(pProblem, EPictureRefusal::TooLarge);
+        }
         {
             QImageReader probe(&buffer);
             format = probe.canRead() ? probe.format() : QByteArray();
@@ -151,10 +160,8 @@ struct CPictureReader::CImpl
         {
             return Refuse(pProblem, EPictureRefusal::NotAPicture);
         }
-        const std::span<const std::uint8_t> all(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                std::size_t(bytes.size()));
         if ((format == "gif" && !IsWholeGif(all)) || (format == "jpeg" && !IsWholeJpeg(all)) ||
-            (format == "png" && !IsWholePng(all)))
+            (format == "png" && !IsWholePng(all)) || (format == "bmp" && !IsWholeBmp(all)))
         {
             return Refuse(pProblem, EPictureRefusal::NotAPicture);
         }

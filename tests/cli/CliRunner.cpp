@@ -7,5 +7,5 @@ CCliResult RunCli(const std::vector<std::string>& args, const std::filesystem::p
     const CProgramRun run =
         RunProgram(GLYPHORA_CLI_PATH, args, false, std::chrono::seconds(120), workFolder);
     return CCliResult{run.exitCode, std::vector<std::uint8_t>(run.out.begin(), run.out.end()),
-                      run.err};
+                      run.err, run.peakMemoryKiB};
 }

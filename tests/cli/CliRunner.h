@@ -11,6 +11,7 @@ struct CCliResult
     int exitCode = -1; // 128 + the signal when it was killed
     std::vector<std::uint8_t> out;
     std::string err;
+    long peakMemoryKiB = 0;
 
     std::string OutText() const { return std::string(out.begin(), out.end()); }
 };

@@ -37,6 +37,11 @@ struct CPictureReader::CImpl
     }
 };
 
+// Nothing to keep: no Qt.
+struct CPictureReaderEnvironment::CImpl
+{
+};
+
 CPictureReaderEnvironment::CPictureReaderEnvironment() = default;
 CPictureReaderEnvironment::~CPictureReaderEnvironment() = default;
 

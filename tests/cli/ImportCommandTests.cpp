@@ -14,6 +14,11 @@ namespace
 {
 using Bytes = std::vector<std::uint8_t>;
 
+// Pictures other than 24-bit BMP need the picture readers.
+#define SKIP_WITHOUT_IMAGE_READERS()                                                               \
+    if (!GLYPHORA_WITH_IMAGE_READERS)                                                              \
+    GTEST_SKIP() << "built without the picture readers"
+
 std::string Data(const std::string& name)
 {
     return TestDataPath(name).string();
@@ -80,7 +85,7 @@ CPagesArray ParsePagesArray(const std::string& text)
     return array;
 }
 
-// quadrants.png doubled with --filter nearest: white (lit) top left, black
+// quadrants.png (and -24.bmp) doubled with --filter nearest: white (lit) top left, black
 // top right, grey 128 bottom left, red (level 77) bottom right.
 bool QuadrantLit(int x, int y, int threshold = 200)
 {
@@ -230,7 +235,7 @@ class ImportOptionTest : public ::testing::TestWithParam<COptionCase>
 TEST_P(ImportOptionTest, GivesThePageTheRulesSay)
 {
     const COptionCase& c = GetParam();
-    std::vector<std::string> args = {"import", Import("quadrants.png"), "--filter", "nearest"};
+    std::vector<std::string> args = {"import", Import("quadrants-24.bmp"), "--filter", "nearest"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const CCliResult result = RunCli(args);
     ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -241,6 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Options, ImportOptionTest, ::testing::ValuesIn(kOptionC
 
 TEST(ImportCommand, SeveralInputsAndFramesGiveSeveralPagesInOrder)
 {
+    SKIP_WITHOUT_IMAGE_READERS();
     const Bytes quadrants = PageOf([](int x, int y) { return QuadrantLit(x, y); });
     const Bytes inverted = PageOf([](int x, int y) { return !QuadrantLit(x, y); });
     const Bytes white = PageOf([](int, int) { return true; });
@@ -305,6 +311,7 @@ TEST(ImportCommand, SeveralInputsAndFramesGiveSeveralPagesInOrder)
 
 TEST(ImportCommand, BmpOutputTakesOnePageOnly)
 {
+    SKIP_WITHOUT_IMAGE_READERS();
     CTempFolder folder;
     const CCliResult one =
         RunCli({"import", Import("quadrants.png"), "-o", "one.bmp"}, folder.Path());
@@ -329,6 +336,7 @@ TEST(ImportCommand, BmpOutputTakesOnePageOnly)
 
 TEST(ImportCommand, ARefusedPictureNamesTheFileAndWritesNothing)
 {
+    SKIP_WITHOUT_IMAGE_READERS();
     CTempFolder folder;
     Bytes half = ReadBytes(Import("quadrants.png"));
     half.resize(half.size() / 2);
@@ -389,6 +397,7 @@ TEST(ImportCommand, ARefusedPictureNamesTheFileAndWritesNothing)
 
 TEST(ImportCommand, ReadsSvgWithoutADisplay)
 {
+    SKIP_WITHOUT_IMAGE_READERS();
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display != nullptr ? display : "";
     unsetenv("DISPLAY");
@@ -485,4 +494,25 @@ TEST(ImportCommand, HelpDocumentsEveryOption)
     {
         EXPECT_NE(text.find(option), std::string::npos) << option;
     }
+}
+
+TEST(ImportCommand, WithoutThePictureReadersTakesUncompressed24BitBmpOnly)
+{
+    if (GLYPHORA_WITH_IMAGE_READERS)
+    {
+        GTEST_SKIP() << "built with the picture readers";
+    }
+    const CCliResult bmp = RunCli({"import", Import("quadrants-24.bmp")});
+    EXPECT_EQ(bmp.exitCode, 0) << bmp.err;
+    for (const char* picture : {"quadrants.png", "quadrants-palette.bmp", "anim-3frames.gif"})
+    {
+        const CCliResult result = RunCli({"import", Import(picture)});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, "glyphora-cli: " + Import(picture) +
+                                  ": This file is not a picture that can be imported. This build "
+                                  "reads uncompressed 24-bit BMP files only (it was built without "
+                                  "the picture readers).\n");
+    }
+    const CCliResult big = RunCli({"import", Import("header-100000x100000.png")});
+    EXPECT_EQ(big.exitCode, 1);
 }

@@ -12,7 +12,10 @@
 #include <string>
 
 class CComPort;
+class CImportPictureDialog;
 class CModuleLink;
+class QImage;
+class QMimeData;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -72,6 +75,18 @@ public:
     void OnClearScreen();
     void OnErase();
 
+    // Import picture: chooses a file, then ImportPictureFile.
+    void OnImportPicture();
+    // Opens the import dialog on the picture in the file, or on an image
+    // (pasted) with a name to show for it; OK fills every cell with the
+    // previewed page. A picture that cannot be imported gets its message and
+    // leaves the canvas as it was. True when the canvas took the picture.
+    bool ImportPictureFile(const QString& path);
+    bool ImportPictureImage(const QImage& image, const QString& name);
+    // Dropped or pasted data: a local file first, else an image.
+    static bool CanImportFrom(const QMimeData& data);
+    bool ImportFrom(const QMimeData& mimeData);
+
 Q_SIGNALS:
     // Told every status text as SetStatus puts it on the screen.
     void StatusChanged(const QString& status);
@@ -85,6 +100,7 @@ protected:
 private:
     void CreateControls();
     bool SetUpCanvas();
+    bool RunImportDialog(CImportPictureDialog& dialog);
 
     // CCanvasHost
     void PresentRaster(const CCanvasRaster& raster, const RECT& canvasRect) override;

@@ -82,6 +82,8 @@ std::string CPictureReader::FormatName() const
     return "bmp";
 }
 
+void CPictureReader::SetThumbnailSide(std::int32_t) {}
+
 bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictureProblem* pProblem)
 {
     if (index != 0 || FrameCount() == 0)

@@ -45,10 +45,20 @@ struct CPictureProblem
 // The problem in words for people: the fixed text of a refusal, or the detail.
 std::string PictureProblemText(const CPictureProblem& problem);
 
+// A small copy of a frame in its own colours, for showing it to people:
+// red, green, blue, alpha bytes, rows from the top.
+struct CPictureThumbnail
+{
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
 struct CPictureFrame
 {
     CGreyPicture picture;
-    std::int32_t delayMs = 0; // how long an animation shows this frame; 0 if it is none
+    std::int32_t delayMs = 0;    // how long an animation shows this frame; 0 if it is none
+    CPictureThumbnail thumbnail; // when asked for with SetThumbnailSide, else empty
 };
 
 class CPictureReader
@@ -72,6 +82,11 @@ public:
     std::int32_t Width() const;
     std::int32_t Height() const;
     std::string FormatName() const;
+
+    // From now on each frame read comes with a thumbnail that fits into
+    // side x side pixels (0: none, the default). A build without the
+    // picture readers gives none.
+    void SetThumbnailSide(std::int32_t side);
 
     // Decodes frame index (0 is the first) into *pFrame. Frames read in
     // order are decoded once each; going back starts again from the first,

@@ -63,3 +63,25 @@ bool GreyPictureFromImage(const QImage& image, CGreyPicture* pPicture, CPictureP
     *pPicture = std::move(picture);
     return true;
 }
+
+CPictureThumbnail ThumbnailOf(const QImage& image, std::int32_t side)
+{
+    CPictureThumbnail thumbnail;
+    if (image.isNull() || side <= 0)
+    {
+        return thumbnail;
+    }
+    QImage small = image.width() > side || image.height() > side
+                       ? image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                       : image;
+    small.convertTo(QImage::Format_RGBA8888);
+    thumbnail.width = small.width();
+    thumbnail.height = small.height();
+    thumbnail.rgba.resize(std::size_t(small.width()) * std::size_t(small.height()) * 4);
+    for (int y = 0; y < small.height(); ++y)
+    {
+        std::copy_n(small.constScanLine(y), std::size_t(small.width()) * 4,
+                    &thumbnail.rgba[std::size_t(y) * std::size_t(small.width()) * 4]);
+    }
+    return thumbnail;
+}

@@ -12,5 +12,9 @@ class QImage;
 bool GreyPictureFromImage(const QImage& image, CGreyPicture* pPicture,
                           CPictureProblem* pProblem = nullptr);
 
+// A copy of the image that fits into side x side pixels, smoothly scaled,
+// as a thumbnail (never larger than the image).
+CPictureThumbnail ThumbnailOf(const QImage& image, std::int32_t side);
+
 // Whether a picture of that size stays within the limits of the readers.
 bool IsWithinPictureLimits(std::int64_t width, std::int64_t height);

@@ -98,6 +98,7 @@ struct CPictureReader::CImpl
     std::int32_t height = 0;
     bool bAnimation = false;
     std::int32_t nextFrame = 0; // the frame the reader gives next
+    std::int32_t thumbnailSide = 0;
 
     void Restart()
     {
@@ -227,13 +228,17 @@ CPictureReader::~CPictureReader() = default;
 
 bool CPictureReader::Open(const std::filesystem::path& path, CPictureProblem* pProblem)
 {
+    const std::int32_t thumbnailSide = m_pImpl->thumbnailSide;
     m_pImpl = std::make_unique<CImpl>();
+    m_pImpl->thumbnailSide = thumbnailSide;
     return m_pImpl->ReadBytes(path, pProblem) && m_pImpl->Start(pProblem);
 }
 
 bool CPictureReader::OpenBytes(std::vector<std::uint8_t> bytes, CPictureProblem* pProblem)
 {
+    const std::int32_t thumbnailSide = m_pImpl->thumbnailSide;
     m_pImpl = std::make_unique<CImpl>();
+    m_pImpl->thumbnailSide = thumbnailSide;
     m_pImpl->given = std::move(bytes);
     m_pImpl->bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(m_pImpl->given.data()),
                                              qsizetype(m_pImpl->given.size()));
@@ -275,5 +280,11 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
         return false;
     }
     pFrame->delayMs = delayMs;
+    pFrame->thumbnail = ThumbnailOf(image, m_pImpl->thumbnailSide);
     return true;
+}
+
+void CPictureReader::SetThumbnailSide(std::int32_t side)
+{
+    m_pImpl->thumbnailSide = side;
 }

@@ -2,6 +2,7 @@
 #include "platform/Platform.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QWidget>
@@ -54,6 +55,8 @@ public:
         dialog.selectFile(proposedName);
         return RunFileDialog(dialog, filter);
     }
+
+    bool ExecDialog(QDialog& dialog) override { return dialog.exec() == QDialog::Accepted; }
 
     void PostQuitRequest(int exitCode) override
     {

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -55,14 +56,20 @@ TEST_F(MainWindowTest, CannotBeMinimizedMaximizedOrResized)
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_EQ(m_pDialog->minimumSize(), m_pDialog->maximumSize());
+    // The client area keeps the template's size; the menu bar above it adds
+    // its own height and nothing else.
     const CDialogBaseUnits& units = m_pDialog->Page()->BaseUnits();
-    EXPECT_EQ(m_pDialog->size(), QSize(units.MapX(525), units.MapY(251)));
+    EXPECT_EQ(m_pDialog->ClientArea()->size(), QSize(units.MapX(525), units.MapY(251)));
+    EXPECT_EQ(m_pDialog->size(),
+              QSize(units.MapX(525), units.MapY(251) + m_pDialog->MenuBar()->height()));
 }
 
 TEST_F(MainWindowTest, SheetLiesSevenPixelsLeftOfAndAboveTheClientArea)
 {
     EXPECT_EQ(m_pDialog->SheetMarker()->pos(), QPoint(0, 0));
     EXPECT_EQ(m_pDialog->Sheet()->pos(), QPoint(-7, -7));
+    EXPECT_EQ(m_pDialog->ClientArea()->pos(), QPoint(0, m_pDialog->MenuBar()->height()));
+    EXPECT_EQ(m_pDialog->MenuBar()->pos(), QPoint(0, 0));
 }
 
 TEST_F(MainWindowTest, HoldsTheWholePage)

@@ -1,6 +1,8 @@
 #include "picture/Dither.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace
 {
@@ -113,55 +115,139 @@ PageBits Threshold(const PageGrey& page, std::int32_t threshold)
 
 PageBits Ordered(const PageGrey& page, std::int32_t size, std::int32_t threshold)
 {
+    // level > (2m + 1) * 128 / cells + threshold - 128 holds for a whole
+    // level exactly when level > floor(((2m + 1) * 128 + (threshold - 128) * cells) / cells).
     const CBayerMatrix matrix = BayerMatrix(size);
     const std::int32_t cells = size * size;
+    std::int32_t limits[8][8] = {};
+    for (std::int32_t y = 0; y < size; ++y)
+    {
+        for (std::int32_t x = 0; x < size; ++x)
+        {
+            const std::int32_t scaled =
+                (2 * matrix.entry[y][x] + 1) * 128 + (threshold - 128) * cells;
+            limits[y][x] = scaled >= 0 ? scaled / cells : -((-scaled + cells - 1) / cells);
+        }
+    }
     PageBits bits{};
     for (std::int32_t y = 0; y < kPageRows; ++y)
     {
+        const std::int32_t* pLimits = limits[y & (size - 1)];
+        const std::size_t row = std::size_t(y) * kPageColumns;
         for (std::int32_t x = 0; x < kPageColumns; ++x)
         {
-            const std::size_t i = std::size_t(y) * kPageColumns + std::size_t(x);
-            // level > (2m + 1) * 128 / cells + threshold - 128, in whole numbers.
-            const std::int32_t m = matrix.entry[y % size][x % size];
-            bits[i] = cells * page[i] > (2 * m + 1) * 128 + (threshold - 128) * cells ? 1 : 0;
+            bits[row + std::size_t(x)] =
+                page[row + std::size_t(x)] > pLimits[x & (size - 1)] ? 1 : 0;
         }
     }
     return bits;
 }
 
-PageBits Diffused(const PageGrey& page, const CMethod& method, std::int32_t threshold,
-                  bool bSerpentine)
+// Error diffusion with the kernel of kMethods[kIndex], its taps known at
+// compile time. Levels and errors are whole numbers of 1/65536 of a level
+// (an int32 holds any sum that can arise), so every share is exact to that
+// and the result is the same on every machine. The shares for the next two
+// pixels of the row stay in registers; those for the rows below wait in two
+// rows with two spare places at each end, where the shares beyond a row's
+// ends land and are never read.
+constexpr std::int32_t kOne = 1 << 16;
+constexpr std::int32_t kSpare = 2;
+using ErrorRow = std::array<std::int32_t, kPageColumns + 2 * kSpare>;
+
+// A tap's weight / divisor as a multiplier in units of 1/65536.
+constexpr std::int64_t ShareFactor(const CTap& tap, std::int32_t divisor)
 {
-    std::array<float, kPagePixelCount> error{};
+    return (std::int64_t(tap.weight) * kOne + divisor / 2) / divisor;
+}
+
+// The tap's share of an error, rounded to the nearest unit.
+template <std::int64_t kFactor> std::int32_t Share(std::int32_t error)
+{
+    return std::int32_t((std::int64_t(error) * kFactor + kOne / 2) >> 16);
+}
+
+// One tap's share, to the pixels ahead in this row (kept in registers) or
+// to a row below.
+template <CTap kTap, std::int64_t kFactor, std::int32_t kDirection>
+void Spread(std::int32_t error, std::int32_t x, std::int32_t& next, std::int32_t& afterNext,
+            std::int32_t* pBelow, std::int32_t* pBelowNext)
+{
+    const std::int32_t share = Share<kFactor>(error);
+    if constexpr (kTap.dy == 0)
+    {
+        (kTap.dx == 1 ? next : afterNext) += share;
+    }
+    else
+    {
+        (kTap.dy == 1 ? pBelow : pBelowNext)[x + kDirection * kTap.dx] += share;
+    }
+}
+
+template <std::size_t kIndex, std::int32_t kDirection>
+void DiffuseRow(const std::uint8_t* pLevels, std::uint8_t* pBits, ErrorRow& below,
+                ErrorRow& belowNext, const ErrorRow& here, std::int32_t threshold)
+{
+    constexpr CMethod method = kMethods[kIndex];
+    std::int32_t* pBelow = below.data() + kSpare;
+    std::int32_t* pBelowNext = belowNext.data() + kSpare;
+    const std::int32_t* pHere = here.data() + kSpare;
+    std::int32_t next = 0;      // spread so far to the next pixel of this row
+    std::int32_t afterNext = 0; // and to the one after it
+    const std::int32_t limit = threshold * kOne;
+    for (std::int32_t step = 0; step < kPageColumns; ++step)
+    {
+        const std::int32_t x = kDirection > 0 ? step : kPageColumns - 1 - step;
+        const std::int32_t value =
+            std::clamp(std::int32_t(pLevels[x]) * kOne + pHere[x] + next, 0, 255 * kOne);
+        const bool bLit = value > limit;
+        pBits[x] = bLit ? 1 : 0;
+        const std::int32_t error = value - (bLit ? 255 * kOne : 0);
+        next = afterNext;
+        afterNext = 0;
+        [&]<std::size_t... kTap>(std::index_sequence<kTap...>)
+        {
+            (Spread<method.taps[kTap], ShareFactor(method.taps[kTap], method.divisor), kDirection>(
+                 error, x, next, afterNext, pBelow, pBelowNext),
+             ...);
+        }
+        (std::make_index_sequence<method.tapCount>{});
+    }
+}
+
+template <std::size_t kIndex>
+PageBits Diffused(const PageGrey& page, std::int32_t threshold, bool bSerpentine)
+{
+    // The errors for this row, the next one and the one after it, in turn.
+    std::array<ErrorRow, 3> rows{};
     PageBits bits{};
-    const float divisor = float(method.divisor);
     for (std::int32_t y = 0; y < kPageRows; ++y)
     {
-        const bool bBackwards = bSerpentine && y % 2 == 1;
-        const std::int32_t direction = bBackwards ? -1 : 1;
-        for (std::int32_t step = 0; step < kPageColumns; ++step)
+        ErrorRow& here = rows[std::size_t(y % 3)];
+        ErrorRow& below = rows[std::size_t((y + 1) % 3)];
+        ErrorRow& belowNext = rows[std::size_t((y + 2) % 3)];
+        belowNext.fill(0);
+        const std::size_t row = std::size_t(y) * kPageColumns;
+        if (bSerpentine && y % 2 == 1)
         {
-            const std::int32_t x = bBackwards ? kPageColumns - 1 - step : step;
-            const std::size_t i = std::size_t(y) * kPageColumns + std::size_t(x);
-            const float value = std::clamp(float(page[i]) + error[i], 0.0f, 255.0f);
-            const bool bLit = value > float(threshold);
-            bits[i] = bLit ? 1 : 0;
-            const float spread = (value - (bLit ? 255.0f : 0.0f)) / divisor;
-            for (std::size_t t = 0; t < method.tapCount; ++t)
-            {
-                const CTap& tap = method.taps[t];
-                const std::int32_t tx = x + direction * tap.dx;
-                const std::int32_t ty = y + tap.dy;
-                if (tx >= 0 && tx < kPageColumns && ty < kPageRows)
-                {
-                    error[std::size_t(ty) * kPageColumns + std::size_t(tx)] +=
-                        spread * float(tap.weight);
-                }
-            }
+            DiffuseRow<kIndex, -1>(&page[row], &bits[row], below, belowNext, here, threshold);
+        }
+        else
+        {
+            DiffuseRow<kIndex, 1>(&page[row], &bits[row], below, belowNext, here, threshold);
         }
     }
     return bits;
 }
+
+using Diffuser = PageBits (*)(const PageGrey&, std::int32_t, bool);
+
+template <std::size_t... kIndex>
+constexpr std::array<Diffuser, sizeof...(kIndex)> DiffusersFor(std::index_sequence<kIndex...>)
+{
+    return {&Diffused<kIndex>...};
+}
+
+constexpr auto kDiffusers = DiffusersFor(std::make_index_sequence<std::size(kMethods)>{});
 } // namespace
 
 bool IsErrorDiffusion(EDither method)
@@ -171,7 +257,9 @@ bool IsErrorDiffusion(EDither method)
 
 PageBits DitherPage(const PageGrey& page, EDither method, std::int32_t threshold, bool bSerpentine)
 {
-    const CMethod& entry = MethodOf(method);
+    const auto index =
+        std::size_t(std::ranges::find(kMethods, method, &CMethod::method) - std::begin(kMethods));
+    const CMethod& entry = kMethods[index];
     if (entry.bayerSize != 0)
     {
         return Ordered(page, entry.bayerSize, threshold);
@@ -180,5 +268,5 @@ PageBits DitherPage(const PageGrey& page, EDither method, std::int32_t threshold
     {
         return Threshold(page, threshold);
     }
-    return Diffused(page, entry, threshold, bSerpentine);
+    return kDiffusers[index](page, threshold, bSerpentine);
 }

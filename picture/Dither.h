@@ -12,7 +12,9 @@
 //   when that value is above the threshold, and the difference between the
 //   value and its output (255 or 0) is spread to the pixels ahead by the
 //   kernel's weights. Shares that would fall beyond the end of a row or below
-//   the last row are dropped, never carried over.
+//   the last row are dropped, never carried over. Errors are kept in 32 bits,
+//   as whole numbers of 1/65536 of a level, each share rounded to that; the
+//   result is the same on every machine.
 // - Bayer n x n: a pixel is lit when its level is above
 //   (2m + 1) * 128 / n^2 + (threshold - 128), m being the matrix entry at
 //   (x mod n, y mod n); the threshold moves the whole matrix.

@@ -2,7 +2,8 @@
 # Builds the benchmarks (Release, in build-bench) and runs them. Extra
 # arguments go to the benchmark program, e.g. --benchmark_repetitions=5.
 # Targets: PackPageImageFromCanvas under 20 us, OpenPictureIntoCanvas under
-# 200 us, PenEvent within 3 x CopyRaster.
+# 200 us, PenEvent within 3 x CopyRaster; DecodePngIntoPage under 40 ms,
+# PlaceAndDitherDecoded under 3 ms, DitherPage under 50 us for every method.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

@@ -3,6 +3,10 @@
 #include "picture/PagePixels.h"
 #include "picture/PictureSettings.h"
 
+// Whether the method spreads each pixel's error to its neighbours, so that
+// bSerpentine means something for it.
+bool IsErrorDiffusion(EDither method);
+
 // The page in lit and dark pixels, from its grey levels:
 // - None: a pixel is lit when its level is above the threshold.
 // - Error diffusion (Floyd-Steinberg to Sierra Lite): rows from the top,
@@ -19,8 +23,4 @@
 //   (2m + 1) * 128 / n^2 + (threshold - 128), m being the matrix entry at
 //   (x mod n, y mod n); the threshold moves the whole matrix.
 // The kernels and the matrices are in the table in Dither.cpp.
-// Whether the method spreads each pixel's error to its neighbours, so that
-// bSerpentine means something for it.
-bool IsErrorDiffusion(EDither method);
-
 PageBits DitherPage(const PageGrey& page, EDither method, std::int32_t threshold, bool bSerpentine);

@@ -57,8 +57,8 @@ CPictureSettings FloydSteinberg()
 void DecodePngWithQt(benchmark::State& state)
 {
     const std::vector<std::uint8_t> png = PhotoPng();
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(png.data()),
-                                                     qsizetype(png.size()));
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(png.data()), qsizetype(png.size()));
     for (auto _ : state)
     {
         const QImage image = QImage::fromData(bytes, "PNG");

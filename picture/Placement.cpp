@@ -141,8 +141,7 @@ PageGrey PlacePicture(const CGreyPicture& picture, const CPlacement& placement, 
     page.fill(background);
     const CAxis columns =
         AxisFor(picture.width, placement.width, placement.left, kPageColumns, filter);
-    const CAxis rows =
-        AxisFor(picture.height, placement.height, placement.top, kPageRows, filter);
+    const CAxis rows = AxisFor(picture.height, placement.height, placement.top, kPageRows, filter);
     if (columns.pageCount == 0 || rows.pageCount == 0)
     {
         return page;

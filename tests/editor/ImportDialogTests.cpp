@@ -1,9 +1,9 @@
-#include "app/CVARNPainterDlg.h"
 #include "canvas/PackPageImage.h"
 #include "editor/CImportPictureDialog.h"
 #include "editor/ModuleColours.h"
 #include "imageio/PictureReader.h"
 #include "picture/PicturePipeline.h"
+#include "tests/editor/CMainWindowTest.h"
 #include "tests/editor/CPageUnderTest.h"
 #include "tests/support/TestFiles.h"
 
@@ -57,15 +57,17 @@ std::size_t LitCount(const PageBits& bits)
     return std::size_t(std::count(bits.begin(), bits.end(), 1));
 }
 
-// Each test starts with no settings kept (Qt's test locations).
+// No import settings kept, in Qt's test locations rather than the user's.
+void ForgetImportSettings()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings(QStringLiteral("glyphora"), QStringLiteral("glyphora")).clear();
+}
+
 class ImportDialogTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings(QStringLiteral("glyphora"), QStringLiteral("glyphora")).clear();
-    }
+    void SetUp() override { ForgetImportSettings(); }
 };
 
 using ImportSettings = std::vector<std::pair<const char*, CPictureSettings>>;
@@ -318,16 +320,15 @@ TEST_F(ImportPageTest, CancelOrARefusedPictureLeavesTheCanvasAsItWas)
 
 namespace
 {
-class MainWindowImportTest : public ImportDialogTest
+// The main window with no import settings kept; its import dialogs answer
+// OK, noting what they showed.
+class MainWindowImportTest : public CMainWindowTest
 {
 protected:
     void SetUp() override
     {
-        ImportDialogTest::SetUp();
-        ASSERT_TRUE(m_module.Start());
-        m_pWindow = std::make_unique<CVARNPainterDlg>(
-            m_platform, CPageSetup{m_module.DevicePath(), m_closeEventName});
-        m_pWindow->OnInitDialog();
+        ForgetImportSettings();
+        CMainWindowTest::SetUp();
         m_platform.m_onDialog = [this](QDialog& shown)
         {
             auto& dialog = dynamic_cast<CImportPictureDialog&>(shown);
@@ -336,16 +337,7 @@ protected:
             return true;
         };
     }
-    void TearDown() override
-    {
-        m_pWindow.reset();
-        sem_unlink(m_closeEventName.c_str());
-    }
 
-    CScriptedPlatform m_platform;
-    CVirtualModule m_module;
-    std::string m_closeEventName = UniqueCloseEventName();
-    std::unique_ptr<CVARNPainterDlg> m_pWindow;
     std::vector<std::int32_t> m_frameCounts;
     PageBits m_previewed{};
 };
@@ -356,19 +348,19 @@ TEST_F(MainWindowImportTest, DroppingAPictureFileOpensTheDialogWithIt)
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(Picture("anim-3frames.gif"))});
     QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_pWindow.get(), &enter);
+    QCoreApplication::sendEvent(m_pDialog.get(), &enter);
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_pWindow.get(), &drop);
+    QCoreApplication::sendEvent(m_pDialog.get(), &drop);
     QCoreApplication::processEvents();
     EXPECT_EQ(m_frameCounts, std::vector<std::int32_t>{3});
-    EXPECT_EQ(CellBits(m_pWindow->Page()->Canvas()), m_previewed);
+    EXPECT_EQ(CellBits(m_pDialog->Page()->Canvas()), m_previewed);
 
     QMimeData text;
     text.setText(QStringLiteral("words"));
     QDragEnterEvent other(QPoint(100, 100), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
     other.setAccepted(false);
-    QCoreApplication::sendEvent(m_pWindow.get(), &other);
+    QCoreApplication::sendEvent(m_pDialog.get(), &other);
     EXPECT_FALSE(other.isAccepted());
 }
 
@@ -385,7 +377,7 @@ TEST_F(MainWindowImportTest, PastingAPictureOpensTheDialogWithIt)
     }
     QGuiApplication::clipboard()->setImage(image);
     QAction* pPaste = nullptr;
-    for (QAction* pAction : m_pWindow->actions())
+    for (QAction* pAction : m_pDialog->actions())
     {
         if (pAction->shortcut() == QKeySequence(QKeySequence::Paste))
         {
@@ -396,7 +388,7 @@ TEST_F(MainWindowImportTest, PastingAPictureOpensTheDialogWithIt)
     pPaste->trigger();
     EXPECT_EQ(m_frameCounts, std::vector<std::int32_t>{1});
     // 200 x 100 contained: 128 x 64, the black quarter at the top left.
-    const PageBits cells = CellBits(m_pWindow->Page()->Canvas());
+    const PageBits cells = CellBits(m_pDialog->Page()->Canvas());
     EXPECT_EQ(cells, m_previewed);
     EXPECT_EQ(cells[std::size_t(10) * kPageColumns + 10], 0);
     EXPECT_EQ(cells[std::size_t(10) * kPageColumns + 100], 1);
@@ -406,7 +398,7 @@ TEST_F(MainWindowImportTest, PastingAPictureOpensTheDialogWithIt)
 TEST_F(MainWindowImportTest, FileMenuHoldsOpenImportSaveAndQuitWithTheirKeys)
 {
     QMenu* pFile = nullptr;
-    for (QAction* pAction : m_pWindow->MenuBar()->actions())
+    for (QAction* pAction : m_pDialog->MenuBar()->actions())
     {
         if (pAction->text() == "&File")
         {
@@ -439,7 +431,7 @@ TEST_F(MainWindowImportTest, FileMenuHoldsOpenImportSaveAndQuitWithTheirKeys)
     pFile->actions()[1]->trigger();
     EXPECT_EQ(m_platform.m_openFilters.size(), 2u);
     // Quit closes the window as its frame does.
-    m_pWindow->show();
+    m_pDialog->show();
     pFile->actions().back()->trigger();
-    EXPECT_FALSE(m_pWindow->isVisible());
+    EXPECT_FALSE(m_pDialog->isVisible());
 }

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "editor/PageLayout.h"
 #include "editor/PageTemplate.h"
+#include "tests/editor/CMainWindowTest.h"
 #include "tests/editor/CPageUnderTest.h"
 #include "tests/editor/TestPrinting.h"
 
@@ -13,31 +14,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace
-{
-// The main window on a virtual module, initialised as the application does.
-class MainWindowTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_module.Start());
-        m_pDialog = std::make_unique<CVARNPainterDlg>(
-            m_platform, CPageSetup{m_module.DevicePath(), m_closeEventName});
-        m_pDialog->OnInitDialog();
-    }
-    void TearDown() override
-    {
-        m_pDialog.reset();
-        sem_unlink(m_closeEventName.c_str());
-    }
-
-    CScriptedPlatform m_platform;
-    CVirtualModule m_module;
-    std::string m_closeEventName = UniqueCloseEventName();
-    std::unique_ptr<CVARNPainterDlg> m_pDialog;
-};
-} // namespace
+using MainWindowTest = CMainWindowTest;
 
 TEST_F(MainWindowTest, ShowsTheCaptionAndTheEditorTab)
 {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/CVARNPainterDlg.h"
+#include "tests/editor/CPageUnderTest.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+// The main window on a virtual module, initialised as the application does.
+class CMainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_module.Start());
+        m_pDialog = std::make_unique<CVARNPainterDlg>(
+            m_platform, CPageSetup{m_module.DevicePath(), m_closeEventName});
+        m_pDialog->OnInitDialog();
+    }
+    void TearDown() override
+    {
+        m_pDialog.reset();
+        sem_unlink(m_closeEventName.c_str());
+    }
+
+    CScriptedPlatform m_platform;
+    CVirtualModule m_module;
+    std::string m_closeEventName = UniqueCloseEventName();
+    std::unique_ptr<CVARNPainterDlg> m_pDialog;
+};

@@ -100,6 +100,10 @@ bool TakeJpegMarker(CByteWalk& walk, std::uint8_t& marker)
 
 bool IsWholeGif(std::span<const std::uint8_t> file)
 {
+    if (file.size() < 6 || file[0] != 'G' || file[1] != 'I' || file[2] != 'F')
+    {
+        return false;
+    }
     CByteWalk walk(file);
     std::uint8_t packed = 0;
     if (!walk.Skip(6 + 4) || !walk.Take(packed) || !walk.Skip(2) ||

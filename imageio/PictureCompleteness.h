@@ -8,7 +8,7 @@
 // cut-off file in part instead of refusing it. They look at the blocks and
 // markers only, never decode, and never read outside the bytes given.
 
-// A GIF file whose every block (extensions, each image's colour table and
+// A GIF file ("GIF" first) whose every block (extensions, each image's colour table and
 // data) is whole: the walk reaches the trailer, or the file ends right after
 // a whole block; at least one image.
 bool IsWholeGif(std::span<const std::uint8_t> file);

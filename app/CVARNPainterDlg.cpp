@@ -2,16 +2,16 @@
 
 #include "app/AppIcons.h"
 #include "app/CMainSheet.h"
+#include "app/MainMenuBar.h"
 
-#include <QAction>
-#include <QClipboard>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QVBoxLayout>
 #include <memory>
 
 namespace
@@ -27,8 +27,7 @@ CVARNPainterDlg::CVARNPainterDlg(CPlatform& platform, CPageSetup pageSetup)
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
       m_platform(platform), m_pageSetup(std::move(pageSetup)), m_hIcon(MainIcon()),
-      m_pMenuBar(new QMenuBar(this)), m_pClientArea(new QWidget(this)),
-      m_pSheetMarker(new QFrame(m_pClientArea))
+      m_pClient(new QWidget(this)), m_pSheetMarker(new QFrame(m_pClient))
 {
     setWindowTitle(QString::fromLatin1(kCaption));
     setFont(DialogFont());
@@ -40,54 +39,37 @@ void CVARNPainterDlg::OnInitDialog()
 {
     setWindowIcon(m_hIcon);
     m_pPainterPage = new CPainterPage(m_platform, m_pageSetup);
-    m_pMainSheet = new CMainSheet(QStringLiteral("VARN Painter"), m_pClientArea, 0);
+    connect(m_pPainterPage, &CPainterPage::CommandFinished, this,
+            [this]
+            {
+                if (m_bCloseWhenIdle)
+                {
+                    close();
+                }
+            });
+    m_pMainSheet = new CMainSheet(QStringLiteral("VARN Painter"), m_pClient, 0);
     m_pMainSheet->AddPage(m_pPainterPage);
     m_pMainSheet->Create();
-    CreateMenus();
 
     // The page's base units are the dialog font's, raised where the canvas
-    // needs it, so the window always holds the whole page. The menu bar
-    // stands above the client area, which keeps the template's size.
+    // needs it, so the window always holds the whole page.
     const CDialogBaseUnits& units = m_pPainterPage->BaseUnits();
     m_pSheetMarker->setGeometry(units.MapRect(0, 0, kMarkerSizeDu, kMarkerSizeDu));
-    const QSize client(units.MapX(kDialogWidthDu), units.MapY(kDialogHeightDu));
-    const int menuHeight = m_pMenuBar->sizeHint().height();
-    m_pMenuBar->setGeometry(0, 0, client.width(), menuHeight);
-    m_pClientArea->setGeometry(QRect(QPoint(0, menuHeight), client));
-    setFixedSize(client.width(), client.height() + menuHeight);
+    m_pClient->setFixedSize(units.MapX(kDialogWidthDu), units.MapY(kDialogHeightDu));
     m_pMainSheet->move(m_pSheetMarker->geometry().topLeft() -
                        QPoint(CMainSheet::kMargin, CMainSheet::kMargin));
     // The caption bar shows the small icon; the task bar and switcher the big one.
     setWindowIcon(WindowIcon());
-}
 
-void CVARNPainterDlg::CreateMenus()
-{
-    CPainterPage* pPage = m_pPainterPage;
-    QMenu* pFile = m_pMenuBar->addMenu(QStringLiteral("&File"));
-    pFile->addAction(QStringLiteral("&Open\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O), pPage,
-                     &CPainterPage::OnOpen);
-    pFile->addAction(QStringLiteral("&Import picture\u2026"), QKeySequence(Qt::CTRL | Qt::Key_I),
-                     pPage, &CPainterPage::OnImportPicture);
-    pFile->addAction(QStringLiteral("&Save\u2026"), QKeySequence(Qt::CTRL | Qt::Key_S), pPage,
-                     &CPainterPage::OnSave);
-    pFile->addSeparator();
-    pFile->addAction(QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), this,
-                     &QWidget::close);
-
-    // Ctrl+V anywhere in the window: the import dialog on the pasted picture.
-    auto* pPaste = new QAction(QStringLiteral("Paste picture"), this);
-    pPaste->setShortcut(QKeySequence::Paste);
-    connect(pPaste, &QAction::triggered, this,
-            [pPage]
-            {
-                const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
-                if (pData != nullptr)
-                {
-                    pPage->ImportFrom(*pData);
-                }
-            });
-    addAction(pPaste);
+    // The menu bar goes above the template's area; the window grows by it.
+    m_pMenuBar = CreateMainMenuBar(this, *m_pPainterPage);
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->setSpacing(0);
+    pLayout->setMenuBar(m_pMenuBar);
+    pLayout->addWidget(m_pClient);
+    pLayout->setSizeConstraint(QLayout::SetFixedSize);
+    pLayout->activate();
 }
 
 void CVARNPainterDlg::keyPressEvent(QKeyEvent* pEvent)
@@ -98,6 +80,28 @@ void CVARNPainterDlg::keyPressEvent(QKeyEvent* pEvent)
         return;
     }
     QDialog::keyPressEvent(pEvent);
+}
+
+void CVARNPainterDlg::closeEvent(QCloseEvent* pEvent)
+{
+    if (m_pPainterPage != nullptr && m_pPainterPage->IsCommandRunning())
+    {
+        if (!m_bCloseWhenIdle &&
+            m_platform.ShowMessage(this, QString::fromLatin1(kStopAndCloseText), {},
+                                   MessageButtons::YesNo,
+                                   MessageIcon::Question) == MessageAnswer::Yes)
+        {
+            m_bCloseWhenIdle = true;
+            m_pPainterPage->CancelCommand();
+        }
+        // The command may have ended while the question was open.
+        if (!m_bCloseWhenIdle || m_pPainterPage->IsCommandRunning())
+        {
+            pEvent->ignore();
+            return;
+        }
+    }
+    QDialog::closeEvent(pEvent);
 }
 
 void CVARNPainterDlg::dragEnterEvent(QDragEnterEvent* pEvent)

@@ -9,10 +9,12 @@ class CMainSheet;
 class CPlatform;
 class QMenuBar;
 
-// The main window: a fixed-size dialog with a menu bar above its client
-// area, which holds the sheet with the editor page. It has no buttons of its
-// own; it closes from its frame or with File > Quit. A picture file dropped
-// on it, or a picture pasted (Ctrl+V), opens the import dialog.
+// The main window: a fixed-size dialog holding the menu bar and, below it,
+// the sheet with the editor page. It is closed from its frame or with File >
+// Quit; it has no buttons of its own. Closed while a module command runs, it
+// asks first; if told to, it stops the command at its next stopping point
+// and closes once the command has ended. A picture file dropped on it, or a
+// picture pasted (Ctrl+V), opens the import dialog.
 class CVARNPainterDlg final : public QDialog
 {
 public:
@@ -21,32 +23,34 @@ public:
     CVARNPainterDlg(CPlatform& platform, CPageSetup pageSetup);
 
     // Creates the page and the sheet (which runs the page's initialisation),
-    // places the sheet, fills the menu bar and sets the icons.
+    // places the sheet below the menu bar and sets the icons.
     void OnInitDialog();
 
     CPainterPage* Page() const { return m_pPainterPage; }
     CMainSheet* Sheet() const { return m_pMainSheet; }
     QWidget* SheetMarker() const { return m_pSheetMarker; }
-    // The window less its menu bar: template 102's client area.
-    QWidget* ClientArea() const { return m_pClientArea; }
     QMenuBar* MenuBar() const { return m_pMenuBar; }
+    // The area of the dialog template below the menu bar: marker and sheet.
+    QWidget* ClientArea() const { return m_pClient; }
+
+    static constexpr const char* kStopAndCloseText =
+        "A module command is running. Stop it and close?";
 
 protected:
     // Escape does not end the program: the window closes only from its frame.
     void keyPressEvent(QKeyEvent* pEvent) override;
+    void closeEvent(QCloseEvent* pEvent) override;
     void dragEnterEvent(QDragEnterEvent* pEvent) override;
     void dropEvent(QDropEvent* pEvent) override;
 
 private:
-    // File: Open..., Import picture..., Save..., Quit; and Ctrl+V.
-    void CreateMenus();
-
     CPlatform& m_platform;
     CPageSetup m_pageSetup;
     QIcon m_hIcon;
-    QMenuBar* m_pMenuBar;
-    QWidget* m_pClientArea;
+    QWidget* m_pClient;
     QWidget* m_pSheetMarker; // control 1000: where the sheet goes
+    QMenuBar* m_pMenuBar = nullptr;
     CPainterPage* m_pPainterPage = nullptr;
     CMainSheet* m_pMainSheet = nullptr;
+    bool m_bCloseWhenIdle = false; // the user chose to stop the command and close
 };

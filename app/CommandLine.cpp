@@ -1,15 +1,18 @@
 #include "app/CommandLine.h"
 
+#include "link/CComPort.h"
+
 namespace
 {
 constexpr const char* kUsage =
-    "Usage: glyphora [--port DEVICE | --simulate]\n"
+    "Usage: glyphora [--port DEVICE | --simulate | --offline]\n"
     "\n"
     "Paints 128 x 64 pictures and burns them into the pages of an OLED display\n"
     "module on a serial line.\n"
     "\n"
-    "  --port DEVICE  the module's serial device (default /dev/ttyS4, COM5)\n"
+    "  --port DEVICE  the module's serial device (default: %1)\n"
     "  --simulate     start a virtual module in the program and use it\n"
+    "  --offline      open no port: paint, open and save without a module\n"
     "  --help         show this text\n"
     "  --version      show the program's version\n";
 } // namespace
@@ -34,6 +37,10 @@ CCommandLine ParseCommandLine(const QStringList& arguments)
         if (argument == u"--simulate")
         {
             line.bSimulate = true;
+        }
+        else if (argument == u"--offline")
+        {
+            line.bOffline = true;
         }
         else if (argument == u"--port" || argument.startsWith(u"--port="))
         {
@@ -68,17 +75,17 @@ CCommandLine ParseCommandLine(const QStringList& arguments)
             return line;
         }
     }
-    if (bPortGiven && line.bSimulate)
+    if (int(bPortGiven) + int(line.bSimulate) + int(line.bOffline) > 1)
     {
         line.action = CCommandLine::Action::Fail;
-        line.error = QStringLiteral("--port and --simulate cannot be used together.");
+        line.error = QStringLiteral("Only one of --port, --simulate and --offline can be given.");
     }
     return line;
 }
 
 QString UsageText()
 {
-    return QString::fromLatin1(kUsage);
+    return QString::fromLatin1(kUsage).arg(QString::fromStdString(CComPort::DefaultPortName()));
 }
 QString VersionText()
 {

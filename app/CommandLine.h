@@ -18,6 +18,7 @@ struct CCommandLine
     Action action = Action::Run;
     std::string device; // --port DEVICE; empty: the module's COM5 device
     bool bSimulate = false;
+    bool bOffline = false; // --offline: no module, no port opened
     QString error;
 };
 

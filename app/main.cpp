@@ -1,41 +1,11 @@
-#include "app/CModuleScreenView.h"
 #include "app/CVARNPainterApp.h"
 #include "app/CommandLine.h"
+#include "app/SimulatedModule.h"
 #include "link/CComPort.h"
-#include "sim/CVirtualModule.h"
 
-#include <QApplication>
-#include <QScreen>
-#include <QTimer>
-#include <QWindow>
 #include <cstdio>
 #include <memory>
-
-namespace
-{
-constexpr int kScreenViewScale = 3;
-constexpr int kScreenViewGap = 8;
-
-// Puts the view where it covers nothing of the main window: below it, else
-// to its right, else in the screen's bottom-right corner.
-void PlaceBesideMainWindow(QWidget& view, const QWidget& mainWindow)
-{
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect main = mainWindow.frameGeometry();
-    const QRect below(QPoint(main.left(), main.bottom() + kScreenViewGap), view.size());
-    const QRect right(QPoint(main.right() + kScreenViewGap, main.top()), view.size());
-    QRect place(screen.bottomRight() - QPoint(view.width(), view.height()), view.size());
-    if (screen.contains(below))
-    {
-        place = below;
-    }
-    else if (screen.contains(right))
-    {
-        place = right;
-    }
-    view.move(place.topLeft());
-}
-} // namespace
+#include <string>
 
 int main(int argc, char** argv)
 {
@@ -62,49 +32,18 @@ int main(int argc, char** argv)
     }
 
     CVARNPainterApp app(argc, argv);
-    CPageSetup setup{line.device.empty() ? CComPort::DefaultDevice() : line.device};
+    CPageSetup setup{line.device.empty() ? CComPort::DefaultDevice()
+                                         : CComPort::DeviceForPortName(line.device)};
+    setup.bOffline = line.bOffline;
     // The virtual module lives until the window, and with it the port, is gone.
-    std::unique_ptr<CVirtualModule> pModule;
+    std::shared_ptr<void> pSimulated;
     if (line.bSimulate)
     {
-        pModule = std::make_unique<CVirtualModule>();
-        if (!pModule->Start())
+        pSimulated = StartSimulatedModule(setup.device);
+        if (!pSimulated)
         {
-            std::fputs("glyphora: the virtual module could not be started.\n", stderr);
             return 1;
         }
-        setup.device = pModule->DevicePath();
-    }
-    // What the virtual module's screen shows, placed once the main window is
-    // up (its modal run has begun) so that it covers none of it.
-    std::unique_ptr<CModuleScreenView> pScreenView;
-    if (pModule)
-    {
-        pScreenView = std::make_unique<CModuleScreenView>(*pModule, kScreenViewScale);
-        pScreenView->setWindowTitle(QStringLiteral("Glyphora virtual module"));
-        pScreenView->adjustSize();
-        // Events are processed during start-up too (the probe's waits), before
-        // the main window exists, so the view waits for the window to show.
-        auto* pWaitForMainWindow = new QTimer(pScreenView.get());
-        QObject::connect(pWaitForMainWindow, &QTimer::timeout,
-                         [pView = pScreenView.get(), pWaitForMainWindow]
-                         {
-                             const QWidget* pMain = QApplication::activeModalWidget();
-                             if (pMain == nullptr || !pMain->isVisible())
-                             {
-                                 return;
-                             }
-                             pWaitForMainWindow->stop();
-                             PlaceBesideMainWindow(*pView, *pMain);
-                             // A window of the modal main window's own is not
-                             // blocked by it, and the desktop keeps it above
-                             // the main window instead of behind it for good.
-                             pView->setWindowFlag(Qt::Tool);
-                             pView->winId();
-                             pView->windowHandle()->setTransientParent(pMain->windowHandle());
-                             pView->show();
-                         });
-        pWaitForMainWindow->start(20);
     }
     const std::unique_ptr<CPlatform> pPlatform = CreateQtPlatform();
     app.InitInstance(*pPlatform, setup);

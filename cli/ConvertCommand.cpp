@@ -1,7 +1,7 @@
 #include "canvas/CCanvas.h"
 #include "cli/CliCommands.h"
 #include "cli/PageOutput.h"
-#include "image/PagePicture.h"
+#include "cli/PictureInput.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -58,10 +58,8 @@ int RunConvert(std::span<const std::string_view> args)
     // The same road as the window's OPEN: read, the size test, then one
     // FillCell per pixel by luminance into a canvas raster.
     CCanvas canvas;
-    if (!canvas.SetUpCanvas(0, 0) ||
-        !FillCellsFromPicture(std::filesystem::path(parsed->input), canvas))
+    if (!FillCanvasFromPictureFile(parsed->input, canvas))
     {
-        std::fprintf(stderr, "%s\n", kPictureRefusedText);
         return kExitFailed;
     }
 

@@ -1,20 +1,20 @@
 // The module commands of glyphora-cli: each connects as the window does at
-// start-up, then runs as the window's button does and prints the window's
-// status texts as they come.
+// start-up, then runs the window's button's command on the module session and
+// prints its status texts as they come.
 
 #include "canvas/CCanvas.h"
 #include "canvas/PackPageImage.h"
-#include "cli/CProgressBar.h"
+#include "cli/CStatusPrinter.h"
 #include "cli/CStopSignalGuard.h"
 #include "cli/CliCommands.h"
-#include "image/PagePicture.h"
-#include "link/CCloseEvent.h"
-#include "link/CComPort.h"
-#include "link/CModuleLink.h"
+#include "cli/PictureInput.h"
 #include "protocol/ModuleProtocol.h"
+#include "session/CModuleSession.h"
+#include "session/SessionTexts.h"
 
 #include <array>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -22,8 +22,6 @@
 
 namespace
 {
-constexpr const char* kPageInvalidText = "Please make sure the page number is valid.";
-
 struct CDeviceCommand
 {
     std::string_view name;
@@ -31,11 +29,11 @@ struct CDeviceCommand
 };
 
 constexpr std::array<CDeviceCommand, 5> kDeviceCommands{{
-    {"probe", 0},
-    {"burn", 2},
-    {"display", 1},
-    {"clear", 0},
-    {"erase", 2},
+    {.name = "probe", .operandCount = 0},
+    {.name = "burn", .operandCount = 2},
+    {.name = "display", .operandCount = 1},
+    {.name = "clear", .operandCount = 0},
+    {.name = "erase", .operandCount = 2},
 }};
 
 struct CDeviceArgs
@@ -52,7 +50,7 @@ std::optional<CDeviceArgs> ParseDeviceArgs(std::span<const std::string_view> arg
     {
         if (args[i] == "--port" && i + 1 < args.size())
         {
-            parsed.port = std::string(args[++i]);
+            parsed.port = CComPort::DeviceForPortName(args[++i]);
         }
         else if (args[i].starts_with("--"))
         {
@@ -79,57 +77,18 @@ std::optional<std::int32_t> ParsePage(std::string_view text)
     return page;
 }
 
-void PrintStatus(const std::string& text, CProgressBar* pBar = nullptr)
-{
-    if (pBar != nullptr)
-    {
-        pBar->Clear();
-    }
-    std::printf("%s\n", text.c_str());
-    std::fflush(stdout);
-}
-
 // The picture as convert reads it, packed as the module stores it. No result
 // (and the refusal printed) when the file is not a 128 x 64 24-bit BMP.
 std::optional<OledPageImage> ReadPackedPicture(std::string_view path)
 {
     CCanvas canvas;
-    if (!canvas.SetUpCanvas(0, 0) || !FillCellsFromPicture(std::string(path), canvas))
+    if (!FillCanvasFromPictureFile(path, canvas))
     {
-        std::fprintf(stderr, "%s\n", kPictureRefusedText);
         return std::nullopt;
     }
     OledPageImage image{};
     PackPageImage(canvas, image);
     return image;
-}
-
-bool RunBurn(CModuleLink& link, std::int32_t page, const OledPageImage& image)
-{
-    const bool bErased = link.ErasePage(page);
-    PrintStatus(bErased ? "Erase page Done." : "Erase page Failed.");
-    PrintStatus("The page is under writing. Please wait...");
-    CProgressBar bar(CModuleLink::kWritePageBytes, "bytes");
-    bar.Update(0);
-    const bool bWritten =
-        link.WritePage(page, image, [&bar](std::uint32_t bytesSent) { bar.Update(bytesSent); });
-    PrintStatus(bWritten ? "Write page Done." : "Write page Failed.", &bar);
-    return bErased && bWritten;
-}
-
-bool RunErase(CModuleLink& link, std::int32_t first, std::int32_t last)
-{
-    CProgressBar bar(std::uint32_t(last - first + 1), "pages");
-    bar.Update(0);
-    bool bAllErased = true;
-    for (std::int32_t page = first; page <= last; ++page)
-    {
-        const bool bErased = link.ErasePage(page);
-        bAllErased = bAllErased && bErased;
-        PrintStatus("Erase page " + std::to_string(page) + (bErased ? " Done." : " failed."), &bar);
-        bar.Update(std::uint32_t(page - first + 1));
-    }
-    return bAllErased;
 }
 
 // What a command was asked to do, checked before anything is sent.
@@ -139,6 +98,53 @@ struct CCommandInput
     std::int32_t lastPage = 0;
     OledPageImage image{};
 };
+
+// Connects, then runs the command unless a stop signal came meanwhile.
+int RunOnModule(CModuleSession& session, CStatusPrinter& printer, std::string_view command,
+                const CCommandInput& input)
+{
+    std::string reason;
+    switch (session.Connect(&reason))
+    {
+    case ConnectOutcome::PortOpenFailed:
+        std::fprintf(stderr, "%s\n%s\n", SessionTexts::kPortOpenFailed,
+                     session.DescribeOpenFailure(reason).c_str());
+        return kExitFailed;
+    case ConnectOutcome::ModuleNotFound:
+        std::fprintf(stderr, "%s\n", SessionTexts::kModuleNotFound);
+        return kExitFailed;
+    case ConnectOutcome::ModuleConnected:
+        break;
+    }
+    if (session.IsCancelRequested())
+    {
+        return kExitFailed;
+    }
+
+    bool bAnswered = true;
+    if (command == "probe")
+    {
+        printer.Print("OLED Module found.");
+    }
+    else if (command == "burn")
+    {
+        const CPageResult result = session.BurnImage(input.firstPage, input.image);
+        bAnswered = result.bErased && result.bWritten;
+    }
+    else if (command == "display")
+    {
+        bAnswered = session.DisplayPage(input.firstPage);
+    }
+    else if (command == "clear")
+    {
+        bAnswered = session.ClearScreen();
+    }
+    else
+    {
+        bAnswered = session.EraseRange(input.firstPage, input.lastPage).bAllAnswered;
+    }
+    return bAnswered ? kExitOk : kExitFailed;
+}
 } // namespace
 
 bool IsDeviceCommand(std::string_view command)
@@ -175,7 +181,7 @@ int RunDeviceCommand(std::string_view command, std::span<const std::string_view>
             command == "erase" ? ParsePage(parsed->operands[1]) : first;
         if (!first || !last || *last < *first)
         {
-            std::fprintf(stderr, "%s\n", kPageInvalidText);
+            std::fprintf(stderr, "%s\n", SessionTexts::kPageNumberInvalid);
             return kExitUsage;
         }
         input.firstPage = *first;
@@ -191,44 +197,27 @@ int RunDeviceCommand(std::string_view command, std::span<const std::string_view>
         input.image = *image;
     }
 
-    CCloseEvent closeEvent;
-    CComPort port(parsed->port, &closeEvent);
-    CStopSignalGuard stopSignalGuard(port);
-    CModuleLink link(port);
-    switch (link.ConnectModule())
+    CModuleSession session(parsed->port);
+    if (!session.CloseEventProblem().empty())
     {
-    case ConnectOutcome::PortOpenFailed:
-        std::fputs("Open Com port failed.\n", stderr);
-        return kExitFailed;
-    case ConnectOutcome::ModuleNotFound:
-        std::fputs("Open Com port success. But can not find OLED Module.\n", stderr);
-        return kExitFailed;
-    case ConnectOutcome::ModuleConnected:
-        break;
+        std::fprintf(stderr, "glyphora-cli: %s\n", session.CloseEventProblem().c_str());
     }
-
-    bool bAnswered = true;
-    if (command == "probe")
+    CStatusPrinter printer(command == "burn" ? "bytes" : "pages");
+    session.SetObserver(printer.Observer());
+    int exitCode = kExitFailed;
+    int stopSignal = 0;
     {
-        PrintStatus("OLED Module found.");
+        const CStopSignalGuard stopSignalGuard(session);
+        exitCode = RunOnModule(session, printer, command, input);
+        session.Close();
+        stopSignal = stopSignalGuard.StopSignal();
     }
-    else if (command == "burn")
+    if (stopSignal != 0)
     {
-        bAnswered = RunBurn(link, input.firstPage, input.image);
+        // Stopped by a signal after the page in progress: end by it, as a
+        // signal that had ended the program at once would have.
+        std::fflush(nullptr);
+        ::raise(stopSignal);
     }
-    else if (command == "display")
-    {
-        bAnswered = link.DisplayPage(input.firstPage);
-        PrintStatus(bAnswered ? "Display page Done." : "Display page Failed.");
-    }
-    else if (command == "clear")
-    {
-        bAnswered = link.ClearScreen();
-        PrintStatus(bAnswered ? "Clear Screen Done." : "Clear Screen Failed.");
-    }
-    else
-    {
-        bAnswered = RunErase(link, input.firstPage, input.lastPage);
-    }
-    return bAnswered ? kExitOk : kExitFailed;
+    return exitCode;
 }

@@ -137,6 +137,8 @@ std::vector<std::uint8_t> CPageOutput::Bytes() const
 bool WriteOutput(const COutputArgs& args, std::span<const std::uint8_t> bytes)
 {
     const std::filesystem::path output(args.output);
+    // Stopped in the middle of the write, the program leaves no temporary file.
+    const CSafeWriteStopGuard stopGuard;
     const bool bWritten = args.IsStandardOutput() ? WriteAllBytes(STDOUT_FILENO, {bytes})
                                                   : WriteFileSafely(output, {bytes});
     if (!bWritten)

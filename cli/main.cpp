@@ -1,7 +1,10 @@
 #include "cli/CliCommands.h"
 #include "cli/ImportOptions.h"
+#include "cli/StandardStreams.h"
+#include "link/CComPort.h"
 
 #include <cstdio>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -20,7 +23,7 @@ constexpr const char* kUsage =
     "  glyphora-cli display PAGE [--port DEVICE]\n"
     "  glyphora-cli clear [--port DEVICE]\n"
     "  glyphora-cli erase FROM TO [--port DEVICE]\n"
-    "  glyphora-cli --help\n"
+    "  glyphora-cli --help | --version\n"
     "\n"
     "convert  turns a 128 x 64 24-bit BMP picture into the module's 1024-byte page\n"
     "         image (bin), a C array (c) or the black-and-white picture (bmp); the\n"
@@ -39,7 +42,7 @@ constexpr const char* kUsage =
     "clear    clears the module's screen.\n"
     "erase    erases pages FROM to TO (0-511), about a second a page.\n"
     "\n"
-    "DEVICE is the module's serial device; the default is /dev/ttyS4 (COM5).\n"
+    "DEVICE is the module's serial device; the default is %s.\n"
     "Exit status: 0 when the module answered every command (convert, import: the\n"
     "pictures were written), 1 otherwise, 2 for wrong usage.\n"
     "\n"
@@ -47,15 +50,14 @@ constexpr const char* kUsage =
 
 int Usage(std::FILE* stream, int exitCode)
 {
-    std::fputs(kUsage, stream);
+    std::fprintf(stream, kUsage, CComPort::DefaultPortName().c_str());
     std::fputs(kImportOptionsHelp, stream);
     return exitCode;
 }
-} // namespace
 
-int main(int argc, char** argv)
+// Runs the command that args name and gives the exit code.
+int RunCommandLine(const std::vector<std::string_view>& args)
 {
-    std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.empty())
     {
         return Usage(stderr, kExitUsage);
@@ -64,6 +66,11 @@ int main(int argc, char** argv)
     if (command == "--help" || command == "-h" || command == "help")
     {
         return Usage(stdout, kExitOk);
+    }
+    if (command == "--version")
+    {
+        std::printf("glyphora-cli %s\n", GLYPHORA_VERSION);
+        return kExitOk;
     }
     const std::span<const std::string_view> rest(args.begin() + 1, args.end());
     for (std::string_view arg : rest)
@@ -87,4 +94,21 @@ int main(int argc, char** argv)
         exitCode = RunDeviceCommand(command, rest);
     }
     return exitCode == kExitUsage ? Usage(stderr, kExitUsage) : exitCode;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ReserveStandardDescriptors();
+    int exitCode = kExitFailed;
+    try
+    {
+        exitCode = RunCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Unwound to here, the port (when one was open) has been closed.
+        std::fputs("glyphora-cli: out of memory\n", stderr);
+    }
+    return CloseStandardStreams(exitCode);
 }

@@ -1,13 +1,12 @@
 #include "editor/CPainterPage.h"
 
 #include "editor/CGroupFrame.h"
+#include "editor/CSessionRunner.h"
 #include "editor/PageLayout.h"
 #include "editor/PageTemplate.h"
-#include "link/CComPort.h"
-#include "link/CModuleLink.h"
 #include "protocol/ModuleProtocol.h"
+#include "session/SessionTexts.h"
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,12 +16,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
-constexpr const char* kPortOpenFailedText = "Open Com port failed. This program will now close.";
-constexpr const char* kModuleNotFoundText =
-    "Open Com port success. But can not find OLED Module. This program will now close.";
+// After the connect's failure text in the start-up message.
+constexpr const char* kWillCloseText = " This program will now close.";
+constexpr const char* kOfflineText = "No module (offline).";
+
+bool IsModuleButton(int id)
+{
+    return id == kIdBurnImage || id == kIdDisplay || id == kIdClearScreen || id == kIdErase;
+}
 
 QPoint PagePoint(const QMouseEvent* pEvent)
 {
@@ -44,10 +49,9 @@ CPainterPage::CPainterPage(CPlatform& platform, CPageSetup setup, QWidget* pPare
 
 CPainterPage::~CPainterPage()
 {
-    if (m_pComPort)
-    {
-        m_pComPort->Close();
-    }
+    // A command still running stops at its next stopping point; then the
+    // session closes the port.
+    m_pSessionRunner.reset();
     m_canvas.DeleteRaster();
     m_platform.DebugOutput(QStringLiteral("OnDestroy!"));
 }
@@ -128,11 +132,17 @@ void CPainterPage::CreateControls()
     bind(kIdClearScreen, &CPainterPage::OnClearScreen);
     bind(kIdErase, &CPainterPage::OnErase);
 
-    // Over no control, so that showing it moves nothing.
+    // Over no control, so that showing them moves nothing.
     m_pProgress = new QProgressBar(this);
     m_pProgress->setGeometry(m_baseUnits.MapRect(kProgressX, kProgressY, kProgressCx, kProgressCy));
     m_pProgress->setTextVisible(false);
     m_pProgress->hide();
+    m_pCancelButton = new QPushButton(QString::fromLatin1(kCancelCaption), this);
+    m_pCancelButton->setGeometry(m_baseUnits.MapRect(kCancelX, kCancelY, kCancelCx, kCancelCy));
+    m_pCancelButton->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_pCancelButton->setCursor(Qt::ArrowCursor);
+    m_pCancelButton->hide();
+    connect(m_pCancelButton, &QAbstractButton::clicked, this, &CPainterPage::CancelCommand);
 }
 
 QWidget* CPainterPage::Control(int id) const
@@ -143,22 +153,42 @@ QWidget* CPainterPage::Control(int id) const
 void CPainterPage::OnInitDialog()
 {
     UpdateData(false);
-    m_pCloseEvent = std::make_unique<CCloseEvent>(m_setup.closeEventName);
-    m_pComPort = std::make_unique<CComPort>(m_setup.device, m_pCloseEvent.get());
-    m_pModuleLink = std::make_unique<CModuleLink>(*m_pComPort);
-    // While a command waits on the module, the window still repaints and
-    // answers the desktop; clicks and keys wait until the command is done.
-    m_pModuleLink->SetIdleHandler(
-        [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    m_pSessionRunner = std::make_unique<CSessionRunner>(
+        std::make_unique<CModuleSession>(m_setup.device, m_setup.closeEventName));
+    connect(m_pSessionRunner.get(), &CSessionRunner::StatusChanged, this, &CPainterPage::SetStatus);
+    connect(m_pSessionRunner.get(), &CSessionRunner::ProgressChanged, this,
+            [this](int done, int total)
+            {
+                m_pProgress->setMaximum(total);
+                m_pProgress->setValue(done);
+            });
+    connect(m_pSessionRunner.get(), &CSessionRunner::Finished, this,
+            &CPainterPage::OnCommandFinished);
 
-    switch (m_pModuleLink->ConnectModule())
+    // The start-up connect waits on this thread, before the window shows.
+    CModuleSession& session = m_pSessionRunner->Session();
+    if (!session.CloseEventProblem().empty())
+    {
+        m_platform.DebugOutput(QString::fromStdString(session.CloseEventProblem()));
+    }
+    std::string reason;
+    switch (m_setup.bOffline ? ConnectOutcome::ModuleConnected : session.Connect(&reason))
     {
     case ConnectOutcome::PortOpenFailed:
-        m_platform.ShowMessage(this, QString::fromLatin1(kPortOpenFailedText));
+    {
+        const std::string details = session.DescribeOpenFailure(reason);
+        std::fprintf(stderr, "glyphora: %s %s\n", SessionTexts::kPortOpenFailed, details.c_str());
+        m_platform.ShowMessage(this,
+                               QString::fromLatin1(SessionTexts::kPortOpenFailed) +
+                                   QString::fromLatin1(kWillCloseText),
+                               {}, MessageButtons::Ok, MessageIcon::None,
+                               QString::fromStdString(details));
         m_platform.PostQuitRequest(0);
         break;
+    }
     case ConnectOutcome::ModuleNotFound:
-        m_platform.ShowMessage(this, QString::fromLatin1(kModuleNotFoundText));
+        m_platform.ShowMessage(this, QString::fromLatin1(SessionTexts::kModuleNotFound) +
+                                         QString::fromLatin1(kWillCloseText));
         m_platform.PostQuitRequest(0);
         break;
     case ConnectOutcome::ModuleConnected:
@@ -175,6 +205,11 @@ void CPainterPage::OnInitDialog()
     m_pBlackButton->setChecked(true);
     m_canvas.SelectPen(kBlack);
     m_canvas.PresentCanvas(true);
+    if (m_setup.bOffline)
+    {
+        EnableControls(true);
+        SetStatus(QString::fromLatin1(kOfflineText));
+    }
 }
 
 bool CPainterPage::SetUpCanvas()
@@ -200,22 +235,63 @@ void CPainterPage::SetStatus(const QString& status)
 {
     m_status = status;
     UpdateData(false);
-    // On the screen now, even while a command still holds the thread.
-    m_pStatusLabel->repaint();
     emit StatusChanged(m_status);
 }
 
-void CPainterPage::BeginProgress(int maximum)
+void CPainterPage::RunModuleCommand(int progressSteps, bool bCancellable,
+                                    std::function<void(CModuleSession&)> command)
 {
-    m_pProgress->setRange(0, maximum);
-    m_pProgress->setValue(0);
-    m_pProgress->show();
-    m_pProgress->repaint();
+    m_bCommandRunning = true;
+    if (progressSteps > 0)
+    {
+        m_pProgress->setRange(0, progressSteps);
+        m_pProgress->setValue(0);
+        m_pProgress->show();
+    }
+    m_pCancelButton->setEnabled(true);
+    m_pCancelButton->setVisible(bCancellable);
+    m_pFocusBeforeCommand = focusWidget();
+    EnableControls(false);
+    setCursor(Qt::BusyCursor);
+    m_pSessionRunner->Run(std::move(command));
 }
 
-void CPainterPage::EndProgress()
+void CPainterPage::OnCommandFinished()
 {
     m_pProgress->hide();
+    m_pCancelButton->hide();
+    unsetCursor();
+    EnableControls(true);
+    if (m_pFocusBeforeCommand)
+    {
+        m_pFocusBeforeCommand->setFocus();
+    }
+    m_bCommandRunning = false;
+    emit CommandFinished();
+}
+
+void CPainterPage::CancelCommand()
+{
+    if (!m_bCommandRunning)
+    {
+        return;
+    }
+    m_pSessionRunner->Cancel();
+    // Told: the command ends at its next stopping point.
+    m_pCancelButton->setEnabled(false);
+}
+
+void CPainterPage::EnableControls(bool bEnable)
+{
+    for (const CControlTemplate& control : kPageControls)
+    {
+        if (control.kind == ControlKind::PushButton || control.kind == ControlKind::Edit ||
+            control.kind == ControlKind::RadioButton)
+        {
+            Control(control.id)
+                ->setEnabled(bEnable && !(m_setup.bOffline && IsModuleButton(control.id)));
+        }
+    }
 }
 
 void CPainterPage::OnClear()
@@ -248,7 +324,8 @@ void CPainterPage::paintEvent(QPaintEvent*)
 
 void CPainterPage::mousePressEvent(QMouseEvent* pEvent)
 {
-    if (pEvent->button() == Qt::LeftButton)
+    // No stroke begins while a module command runs.
+    if (pEvent->button() == Qt::LeftButton && !m_bCommandRunning)
     {
         const QPoint point = PagePoint(pEvent);
         m_canvas.OnLButtonDown(point.x(), point.y());

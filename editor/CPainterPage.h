@@ -5,20 +5,23 @@
 #include "link/CCloseEvent.h"
 #include "platform/Platform.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
-class CComPort;
 class CImportPictureDialog;
-class CModuleLink;
+class CModuleSession;
+class CSessionRunner;
 class QImage;
 class QMimeData;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QPushButton;
 class QRadioButton;
 
 // Where the page finds the module.
@@ -26,12 +29,19 @@ struct CPageSetup
 {
     std::string device;                                     // the serial device to open
     std::string closeEventName = CCloseEvent::kDefaultName; // posted when the port closes
+    bool bOffline = false; // open no port: painting and files only, no module commands
 };
 
 // The editor page: the canvas with the pen choice, the picture buttons, the
 // module controls with their page fields, and the status line. It owns the
-// canvas raster and the serial port for its whole life: OnInitDialog connects
-// to the module and sets up the canvas, the destructor closes the port.
+// canvas raster and the module session for its whole life: OnInitDialog
+// connects to the module and sets up the canvas, the destructor closes the
+// port.
+//
+// The module commands run on the session's thread: the window stays live
+// meanwhile, and the page's controls are disabled, with a busy cursor over
+// the page, from the click until the command has ended. The status line and
+// the progress bar follow the session as it goes.
 class CPainterPage final : public QWidget, private CCanvasHost
 {
     Q_OBJECT
@@ -52,6 +62,14 @@ public:
 
     // Sets the status text and writes every field to its control.
     void SetStatus(const QString& status);
+
+    // A module command was started and has not ended yet.
+    bool IsCommandRunning() const { return m_bCommandRunning; }
+    // Asks the module command in progress to stop at its next stopping point
+    // (the next page of a run; a page whose write has begun is finished).
+    // Cancel beside the progress bar and Esc do this for the commands that
+    // can stop early.
+    void CancelCommand();
 
     // The control with the given id (ids of ControlId), or nullptr.
     QWidget* Control(int id) const;
@@ -83,13 +101,16 @@ public:
     // leaves the canvas as it was. True when the canvas took the picture.
     bool ImportPictureFile(const QString& path);
     bool ImportPictureImage(const QImage& image, const QString& name);
-    // Dropped or pasted data: a local file first, else an image.
+    // Dropped or pasted data: a local file first, else an image; nothing
+    // while a module command runs.
     static bool CanImportFrom(const QMimeData& data);
     bool ImportFrom(const QMimeData& mimeData);
 
 Q_SIGNALS:
     // Told every status text as SetStatus puts it on the screen.
     void StatusChanged(const QString& status);
+    // A module command has ended and the page's controls work again.
+    void CommandFinished();
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
@@ -108,10 +129,15 @@ private:
     void ConfineCursorToCanvas() override;
     void ReleasePointer() override;
 
-    // The progress bar of Burn image and Erase, shown at 0 of maximum steps
-    // until EndProgress; the bar repaints itself at once on every step.
-    void BeginProgress(int maximum);
-    void EndProgress();
+    // Starts the command on the session's thread: shows the progress bar at
+    // 0 of progressSteps (none for 0) and, when bCancellable, the Cancel
+    // button, and disables the page's controls until the command ends.
+    void RunModuleCommand(int progressSteps, bool bCancellable,
+                          std::function<void(CModuleSession&)> command);
+    void OnCommandFinished();
+    // Enables or disables every control of the page that takes input; the
+    // module's buttons stay disabled without a module.
+    void EnableControls(bool bEnable);
 
     CPlatform& m_platform;
     CPageSetup m_setup;
@@ -121,9 +147,7 @@ private:
     std::int32_t m_saveCounter = 0;
     QRadioButton* m_pBlackButton = nullptr;
     QRadioButton* m_pWhiteButton = nullptr;
-    std::unique_ptr<CCloseEvent> m_pCloseEvent;
-    std::unique_ptr<CComPort> m_pComPort;
-    std::unique_ptr<CModuleLink> m_pModuleLink;
+    std::unique_ptr<CSessionRunner> m_pSessionRunner;
     QWidget* m_pCanvasCtrl = nullptr;
     std::int32_t m_pageNumber = 0;
     QString m_status;
@@ -135,6 +159,10 @@ private:
     QLineEdit* m_pStartPageEdit = nullptr;
     QLineEdit* m_pEndPageEdit = nullptr;
     QProgressBar* m_pProgress = nullptr;
+    QPushButton* m_pCancelButton = nullptr;
+    bool m_bCommandRunning = false;
+    // Where the keyboard focus was when the command began, to put it back.
+    QPointer<QWidget> m_pFocusBeforeCommand;
 };
 
 // The name SAVE proposes for the given save counter: OLED_img001.bmp for 1,

@@ -79,6 +79,12 @@ bool CPainterPage::CanImportFrom(const QMimeData& data)
 
 bool CPainterPage::ImportFrom(const QMimeData& mimeData)
 {
+    // Dropped or pasted while a module command runs: the canvas stays as
+    // the command took it.
+    if (IsCommandRunning())
+    {
+        return false;
+    }
     if (const std::optional<QString> path = LocalFileOf(mimeData))
     {
         return ImportPictureFile(*path);

@@ -1,33 +1,18 @@
-// The four module commands of the editor page. Each runs from the click to
-// its end on the window's thread; the module link's idle handler keeps the
-// window painted meanwhile, and every status text is on the screen at once.
+// The four module commands of the editor page. Each reads and checks its
+// fields on the window's thread, then hands the module's part to the session's
+// thread; its status texts come back as the session gives them.
 
 #include "canvas/PackPageImage.h"
 #include "editor/CPainterPage.h"
-#include "link/CComPort.h"
-#include "link/CModuleLink.h"
+#include "editor/CSessionRunner.h"
 #include "protocol/ModuleProtocol.h"
+#include "session/SessionTexts.h"
 
 #include <QLineEdit>
-#include <QProgressBar>
-#include <functional>
 
 namespace
 {
 using ModuleProtocol::IsValidPage;
-
-// Shows the progress bar for as long as the command runs.
-class CProgressScope
-{
-public:
-    explicit CProgressScope(std::function<void()> end) : m_end(std::move(end)) {}
-    ~CProgressScope() { m_end(); }
-    CProgressScope(const CProgressScope&) = delete;
-    CProgressScope& operator=(const CProgressScope&) = delete;
-
-private:
-    std::function<void()> m_end;
-};
 } // namespace
 
 void CPainterPage::OnBurnImage()
@@ -40,7 +25,7 @@ void CPainterPage::OnBurnImage()
     // SetStatus writes the fields back into the boxes.
     const bool bPageTyped = ParseSignedDecimal(m_pPageNumberEdit->text()).has_value();
     SetStatus(QString());
-    if (!m_pComPort->IsOpen())
+    if (!m_pSessionRunner->Session().IsOpen())
     {
         return;
     }
@@ -49,22 +34,16 @@ void CPainterPage::OnBurnImage()
     {
         return;
     }
-
-    BeginProgress(int(CModuleLink::kWritePageBytes));
-    const CProgressScope progress([this] { EndProgress(); });
-    SetStatus(m_pModuleLink->ErasePage(page) ? QStringLiteral("Erase page Done.")
-                                             : QStringLiteral("Erase page Failed."));
-    SetStatus(QStringLiteral("The page is under writing. Please wait..."));
-    const bool bWritten = m_pModuleLink->WritePage(
-        page, image, [this](std::uint32_t bytesSent) { m_pProgress->setValue(int(bytesSent)); });
-    SetStatus(bWritten ? QStringLiteral("Write page Done.") : QStringLiteral("Write page Failed."));
+    // One page: its write is never cut short, so there is nothing to cancel.
+    RunModuleCommand(int(CModuleLink::kWritePageBytes), false,
+                     [page, image](CModuleSession& session) { session.BurnImage(page, image); });
 }
 
 void CPainterPage::OnDisplay()
 {
     UpdateData(true);
     SetStatus(QString());
-    if (!m_pComPort->IsOpen())
+    if (!m_pSessionRunner->Session().IsOpen())
     {
         return;
     }
@@ -73,19 +52,17 @@ void CPainterPage::OnDisplay()
     {
         return;
     }
-    SetStatus(m_pModuleLink->DisplayPage(page) ? QStringLiteral("Display page Done.")
-                                               : QStringLiteral("Display page Failed."));
+    RunModuleCommand(0, false, [page](CModuleSession& session) { session.DisplayPage(page); });
 }
 
 void CPainterPage::OnClearScreen()
 {
     SetStatus(QString());
-    if (!m_pComPort->IsOpen())
+    if (!m_pSessionRunner->Session().IsOpen())
     {
         return;
     }
-    SetStatus(m_pModuleLink->ClearScreen() ? QStringLiteral("Clear Screen Done.")
-                                           : QStringLiteral("Clear Screen Failed."));
+    RunModuleCommand(0, false, [](CModuleSession& session) { session.ClearScreen(); });
 }
 
 void CPainterPage::OnErase()
@@ -95,7 +72,7 @@ void CPainterPage::OnErase()
     const std::int32_t last = m_endPage;
     if (last < first)
     {
-        m_platform.ShowMessage(this, QStringLiteral("Please make sure the page number is valid."));
+        m_platform.ShowMessage(this, QString::fromLatin1(SessionTexts::kPageNumberInvalid));
         return;
     }
     SetStatus(QString());
@@ -113,16 +90,7 @@ void CPainterPage::OnErase()
     {
         return;
     }
-
-    BeginProgress(int(count));
-    const CProgressScope progress([this] { EndProgress(); });
-    // Every page of the range is tried once, whatever became of the others.
-    for (std::int32_t page = first; page <= last; ++page)
-    {
-        const bool bErased = m_pModuleLink->ErasePage(page);
-        m_pProgress->setValue(int(page - first + 1));
-        SetStatus((bErased ? QStringLiteral("Erase page %1 Done.")
-                           : QStringLiteral("Erase page %1 failed."))
-                      .arg(page));
-    }
+    // The port is not asked: on a closed one every page fails in turn.
+    RunModuleCommand(int(count), true,
+                     [first, last](CModuleSession& session) { session.EraseRange(first, last); });
 }

@@ -75,6 +75,9 @@ inline constexpr std::array<CControlTemplate, 23> kPageControls{{
     {kIdEndPage, ControlKind::Edit, "", 489, 121, 23, 14, true},
 }};
 
-// Where the command progress bar goes while Burn image or Erase runs: below
-// the erase frame, clear of every control of the page.
-inline constexpr int kProgressX = 441, kProgressY = 172, kProgressCx = 77, kProgressCy = 10;
+// Where the command progress bar goes while Burn image or Erase runs, and
+// beside it the Cancel button of the commands that can stop early: below the
+// erase frame, clear of every control of the page.
+inline constexpr int kProgressX = 441, kProgressY = 172, kProgressCx = 45, kProgressCy = 10;
+inline constexpr int kCancelX = 488, kCancelY = 170, kCancelCx = 30, kCancelCy = 14;
+inline constexpr const char* kCancelCaption = "Cancel";

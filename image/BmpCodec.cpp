@@ -1,13 +1,13 @@
 #include "image/BmpCodec.h"
 
+#include "image/ByteSource.h"
 #include "util/SafeFileWrite.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstring>
+#include <new>
 
 namespace
 {
@@ -32,29 +32,6 @@ void WriteLittleEndian(std::uint8_t* at, std::uint32_t value, int bytes)
     {
         at[i] = std::uint8_t(value >> (8 * i));
     }
-}
-
-// Reads from fd until file holds size bytes or the file ends (a file that
-// shrinks meanwhile gives what it still had). False when a read fails.
-bool ReadUpTo(int fd, std::vector<std::uint8_t>& file, std::uint64_t size)
-{
-    std::size_t got = file.size();
-    file.resize(std::size_t(size));
-    while (got < file.size())
-    {
-        const ssize_t n = read(fd, file.data() + got, file.size() - got);
-        if (n < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (n <= 0)
-        {
-            file.resize(got);
-            return n == 0;
-        }
-        got += std::size_t(n);
-    }
-    return true;
 }
 
 // Whether available bytes hold rows stored rows of pixels pixels each, the
@@ -96,73 +73,112 @@ void CopyRowsSwappingRedAndBlue(const std::uint8_t* src, std::size_t srcStride, 
 }
 } // namespace
 
-std::optional<CBmpPixels> ParseBmpFile(std::span<const std::uint8_t> file)
+std::optional<CBmpLayout> ReadBmpHeaders(const CByteSource& source, std::string* pReason)
 {
     // Both headers are read before anything in them is tested.
-    if (file.size() < kBmpHeadersSize)
+    std::array<std::uint8_t, kBmpHeadersSize> headers{};
+    const std::optional<std::size_t> got = source.ReadAt(0, headers, pReason);
+    if (!got || *got < kBmpHeadersSize)
     {
         return std::nullopt;
     }
-    const bool bIsBm = file[0] == 'B' && file[1] == 'M';
-    const std::uint32_t fileSize = ReadU32(file, 2);
-    const std::uint32_t pixelOffset = ReadU32(file, 10);
-    const auto width = std::int32_t(ReadU32(file, 18));
-    const auto storedHeight = std::int32_t(ReadU32(file, 22));
-    const std::uint16_t bitCount = ReadU16(file, 28);
-    const std::uint32_t compression = ReadU32(file, 30);
+    const bool bIsBm = headers[0] == 'B' && headers[1] == 'M';
+    const std::uint32_t fileSize = ReadU32(headers, 2);
+    const std::uint32_t pixelOffset = ReadU32(headers, 10);
+    const auto width = std::int32_t(ReadU32(headers, 18));
+    const auto storedHeight = std::int32_t(ReadU32(headers, 22));
+    const std::uint16_t bitCount = ReadU16(headers, 28);
+    const std::uint32_t compression = ReadU32(headers, 30);
     if (!bIsBm || compression != 0 || bitCount != 24 || storedHeight == INT32_MIN)
     {
         return std::nullopt;
     }
     const std::int64_t dataSize = std::int64_t(fileSize) - std::int64_t(pixelOffset);
-    if (dataSize < 0 || pixelOffset > file.size())
+    if (dataSize < 0 || pixelOffset > source.Size())
     {
         return std::nullopt;
     }
-    const std::size_t available = std::min(std::size_t(dataSize), file.size() - pixelOffset);
-    const std::int64_t widthMagnitude = width < 0 ? -std::int64_t(width) : width;
+    // Bytes past bfSize are not pixel data, and bytes past the end are not there.
+    const std::uint64_t available = std::min(std::uint64_t(dataSize), source.Size() - pixelOffset);
+    const std::uint64_t widthMagnitude = width < 0 ? std::uint64_t(-std::int64_t(width)) : width;
     const std::int32_t height = storedHeight < 0 ? -storedHeight : storedHeight;
-    if (!RowsFit(std::uint64_t(widthMagnitude), std::uint64_t(height), available))
+    if (!RowsFit(widthMagnitude, std::uint64_t(height), available))
     {
         return std::nullopt;
     }
-    CBmpPixels pixels;
-    const auto first = file.begin() + std::ptrdiff_t(pixelOffset);
-    pixels.data.assign(first, first + std::ptrdiff_t(available));
-    pixels.width = width;
-    pixels.height = height;
-    pixels.bTopDown = storedHeight < 0;
-    return pixels;
+    CBmpLayout layout;
+    layout.pixelOffset = pixelOffset;
+    if (widthMagnitude != 0 && height != 0)
+    {
+        // RowsFit has shown that these fit in available, so nothing overflows.
+        const auto stride = std::uint64_t(BmpStride(std::int64_t(widthMagnitude)));
+        layout.minimumRowBytes = (std::uint64_t(height) - 1) * stride + 3 * widthMagnitude;
+        layout.rowBytes =
+            std::min(available, layout.minimumRowBytes + (stride - 3 * widthMagnitude));
+    }
+    layout.width = width;
+    layout.height = height;
+    layout.bTopDown = storedHeight < 0;
+    return layout;
 }
 
-std::optional<CBmpPixels> ReadBmpFile(const std::filesystem::path& path)
+std::optional<std::vector<std::uint8_t>> ReadBmpRows(const CByteSource& source,
+                                                     const CBmpLayout& layout, std::string* pReason)
 {
-    // O_NONBLOCK keeps a pipe with no writer from holding the open forever;
-    // it is refused below, and reads of a regular file do not heed the flag.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    std::vector<std::uint8_t> rows;
+    bool bAllocated = layout.rowBytes <= rows.max_size();
+    try
+    {
+        rows.resize(bAllocated ? std::size_t(layout.rowBytes) : 0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        bAllocated = false;
+    }
+    if (!bAllocated)
+    {
+        if (pReason != nullptr)
+        {
+            *pReason = std::strerror(ENOMEM);
+        }
+        return std::nullopt;
+    }
+    const std::optional<std::size_t> got = source.ReadAt(layout.pixelOffset, rows, pReason);
+    if (!got || *got < layout.minimumRowBytes)
     {
         return std::nullopt;
     }
-    struct stat status
+    rows.resize(*got);
+    return rows;
+}
+
+namespace
+{
+std::optional<CBmpPixels> ReadBmp(const CByteSource& source, std::string* pReason)
+{
+    const std::optional<CBmpLayout> layout = ReadBmpHeaders(source, pReason);
+    if (!layout)
     {
-    };
-    std::vector<std::uint8_t> file;
-    bool bRead = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-    if (bRead)
-    {
-        // Never more than the file holds, whatever its headers claim, and
-        // nothing past bfSize, which no part of the parse looks at.
-        const auto length = std::uint64_t(status.st_size);
-        bRead = ReadUpTo(fd, file, std::min<std::uint64_t>(length, kBmpHeadersSize));
-        if (bRead && file.size() == kBmpHeadersSize)
-        {
-            const std::uint64_t used = std::max<std::uint64_t>(ReadU32(file, 2), kBmpHeadersSize);
-            bRead = ReadUpTo(fd, file, std::min(length, used));
-        }
+        return std::nullopt;
     }
-    close(fd);
-    return bRead ? ParseBmpFile(file) : std::nullopt;
+    std::optional<std::vector<std::uint8_t>> rows = ReadBmpRows(source, *layout, pReason);
+    if (!rows)
+    {
+        return std::nullopt;
+    }
+    return CBmpPixels{std::move(*rows), layout->width, layout->height, layout->bTopDown};
+}
+} // namespace
+
+std::optional<CBmpPixels> ParseBmpFile(std::span<const std::uint8_t> file)
+{
+    return ReadBmp(CByteSource(file), nullptr);
+}
+
+std::optional<CBmpPixels> ReadBmpFile(const std::filesystem::path& path, std::string* pReason)
+{
+    const std::optional<CByteSource> source = CByteSource::OpenFile(path, pReason);
+    return source ? ReadBmp(*source, pReason) : std::nullopt;
 }
 
 std::int64_t BmpStride(std::int64_t width)
@@ -180,7 +196,15 @@ std::optional<std::vector<std::uint8_t>> BmpRowsToRgb(std::int32_t width,
         return std::nullopt;
     }
     const std::size_t rowBytes = 3 * std::size_t(width);
-    std::vector<std::uint8_t> rgb(rowBytes * std::size_t(height));
+    std::vector<std::uint8_t> rgb;
+    try
+    {
+        rgb.resize(rowBytes * std::size_t(height));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return std::nullopt;
+    }
     CopyRowsSwappingRedAndBlue(data.data(), std::size_t(BmpStride(width)), rgb.data(), rowBytes,
                                std::size_t(width), std::size_t(height), !bTopDown);
     return rgb;

@@ -2,33 +2,44 @@
 
 #include "canvas/CanvasTypes.h"
 #include "image/BmpCodec.h"
+#include "image/ByteSource.h"
 #include "image/CellPicture.h"
 
 namespace
 {
-std::optional<std::vector<std::uint8_t>> PagePictureOf(const std::optional<CBmpPixels>& pixels)
+// The size is tested before a single row is read.
+std::optional<std::vector<std::uint8_t>> ReadPagePictureFrom(const CByteSource& source,
+                                                             std::string* pReason)
 {
-    if (!pixels || pixels->width != kCellColumns || pixels->height != kCellRows)
+    const std::optional<CBmpLayout> layout = ReadBmpHeaders(source, pReason);
+    if (!layout || layout->width != kCellColumns || layout->height != kCellRows)
     {
         return std::nullopt;
     }
-    return BmpRowsToRgb(pixels->width, pixels->data, pixels->height, pixels->bTopDown);
+    const std::optional<std::vector<std::uint8_t>> rows = ReadBmpRows(source, *layout, pReason);
+    if (!rows)
+    {
+        return std::nullopt;
+    }
+    return BmpRowsToRgb(layout->width, *rows, layout->height, layout->bTopDown);
 }
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> ReadPagePicture(const std::filesystem::path& path)
+std::optional<std::vector<std::uint8_t>> ReadPagePicture(const std::filesystem::path& path,
+                                                         std::string* pReason)
 {
-    return PagePictureOf(ReadBmpFile(path));
+    const std::optional<CByteSource> source = CByteSource::OpenFile(path, pReason);
+    return source ? ReadPagePictureFrom(*source, pReason) : std::nullopt;
 }
 
 std::optional<std::vector<std::uint8_t>> ParsePagePicture(std::span<const std::uint8_t> file)
 {
-    return PagePictureOf(ParseBmpFile(file));
+    return ReadPagePictureFrom(CByteSource(file), nullptr);
 }
 
-bool FillCellsFromPicture(const std::filesystem::path& path, CCanvas& canvas)
+bool FillCellsFromPicture(const std::filesystem::path& path, CCanvas& canvas, std::string* pReason)
 {
-    const std::optional<std::vector<std::uint8_t>> rgb = ReadPagePicture(path);
+    const std::optional<std::vector<std::uint8_t>> rgb = ReadPagePicture(path, pReason);
     if (!rgb)
     {
         return false;

@@ -9,9 +9,6 @@
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
-
 using namespace ModuleProtocol;
 constexpr std::uint32_t kProbeWaitMs = 100;
 constexpr std::uint32_t kEraseWaitMs = 1000;
@@ -20,8 +17,17 @@ constexpr std::uint32_t kDisplayWaitMs = 100;
 constexpr std::uint32_t kClearWaitMs = 100;
 constexpr std::uint32_t kConnectSettleMs = 10;
 constexpr int kReplyAttempts = 3;
-// How often a sleep hands control to the idle handler.
-constexpr auto kIdleSlice = 15ms;
+
+// Sleeps at least waitMs: a sleep of the steady clock may end a little early
+// on Windows, whose timer counts in ticks of its own.
+void Sleep(std::uint32_t waitMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_until(deadline);
+    }
+}
 
 // Command byte, page high byte, page low byte.
 std::array<std::uint8_t, 3> PageFrame(std::uint8_t command, std::int32_t page)
@@ -60,13 +66,13 @@ bool CModuleLink::WritePage(std::int32_t page, const OledPageImage& image,
         {
             progress(sent);
         }
-        if (m_idleHandler)
-        {
-            m_idleHandler();
-        }
     };
     std::ranges::for_each(header, sendByte);
-    std::ranges::for_each(image, sendByte);
+    std::ranges::for_each(image.begin(), image.end() - 1, sendByte);
+    // The frame takes 8.6 s; whatever came meanwhile (a late answer to an
+    // earlier command, a module that answers early) is not this frame's reply.
+    m_pPort->DiscardInput();
+    sendByte(image.back());
     return WaitForReply(kWriteWaitMs, kAck);
 }
 
@@ -86,12 +92,11 @@ bool CModuleLink::ClearScreen()
 
 bool CModuleLink::WaitForReply(std::uint32_t waitMs, std::uint8_t expected)
 {
-    for (int attempt = 0; attempt < kReplyAttempts; ++attempt)
+    for (int attempt = 0; attempt < kReplyAttempts && !m_pPort->IsLineLost(); ++attempt)
     {
         Sleep(waitMs);
         std::uint8_t reply = 0;
-        m_pPort->ReadByte(reply);
-        if (reply == expected)
+        if (m_pPort->ReadByte(reply) == CComPort::ReadOutcome::Byte && reply == expected)
         {
             return true;
         }
@@ -99,11 +104,11 @@ bool CModuleLink::WaitForReply(std::uint32_t waitMs, std::uint8_t expected)
     return false;
 }
 
-ConnectOutcome CModuleLink::ConnectModule()
+ConnectOutcome CModuleLink::ConnectModule(std::string* pReason)
 {
     Sleep(kConnectSettleMs);
     m_pPort->Close();
-    m_pPort->Open();
+    m_pPort->Open(pReason);
     Sleep(kConnectSettleMs);
     if (!m_pPort->IsOpen())
     {
@@ -116,19 +121,4 @@ void CModuleLink::SendFrame(const std::uint8_t* pFrame, std::uint32_t size)
 {
     m_pPort->DiscardInput();
     m_pPort->Write(pFrame, size);
-}
-
-void CModuleLink::Sleep(std::uint32_t waitMs)
-{
-    const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
-    if (!m_idleHandler)
-    {
-        std::this_thread::sleep_until(deadline);
-        return;
-    }
-    for (auto now = Clock::now(); now < deadline; now = Clock::now())
-    {
-        m_idleHandler();
-        std::this_thread::sleep_until(std::min(now + kIdleSlice, deadline));
-    }
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class CComPort;
 
@@ -18,28 +19,26 @@ enum class ConnectOutcome
 // The module's command protocol on a CComPort. Each command writes its frame
 // and waits for the module's one-byte reply; it returns true when the
 // expected byte came. Whatever waited in the receive queue before a frame is
-// sent is discarded, so a reply is credited only to the command that asked.
+// sent is discarded, and for the page's frame of 1027 single writes again
+// right before its last byte, so a reply is credited only to the command
+// that asked, and only when it came after the frame.
 // A page number goes as two bytes, bits 8-15 first, then bits 0-7; the range
 // 0-511 is the caller's to keep. Write results are not looked at: the reply
 // alone decides. On a closed port nothing is sent and a command fails after
-// its three reply waits (about 300 ms, or 3000 ms for erase and write).
+// its three reply waits (about 300 ms, or 3000 ms for erase and write). Once
+// the port knows that the line is lost (CComPort::IsLineLost), the reply
+// waits end at once: the command in progress and every later one fail
+// without waiting.
 class CModuleLink
 {
 public:
     static constexpr std::uint32_t kWritePageBytes = ModuleProtocol::kWriteFrameBytes;
 
-    // Called while a command waits: between the single writes of a page and
-    // every 15 ms of every sleep, so that a window can repaint meanwhile. The
-    // sleeps keep their length; time the handler takes between two writes
-    // delays the next byte, so it must be short.
-    using IdleHandler = std::function<void()>;
     // Told, after each single write of a page, the number of bytes of the
     // frame written so far: 1 to 1027.
     using ProgressHandler = std::function<void(std::uint32_t bytesSent)>;
 
     explicit CModuleLink(CComPort& port) : m_pPort(&port) {}
-
-    void SetIdleHandler(IdleHandler handler) { m_idleHandler = std::move(handler); }
 
     bool Probe();                      // EE, expects EE
     bool ErasePage(std::int32_t page); // 08 hi lo, expects 5E
@@ -49,19 +48,16 @@ public:
     bool ClearScreen();                                   // FC, expects 5E
 
     // Up to three attempts of: sleep waitMs, read one byte, compare. Any
-    // other byte uses up its attempt.
+    // other byte uses up its attempt. False at once on a lost line.
     bool WaitForReply(std::uint32_t waitMs, std::uint8_t expected);
 
     // Closes and reopens the port and probes for the module. The port stays
-    // open when the module does not answer.
-    ConnectOutcome ConnectModule();
+    // open when the module does not answer. On PortOpenFailed *pReason (when
+    // given) says why the port did not open (CComPort::Open).
+    ConnectOutcome ConnectModule(std::string* pReason = nullptr);
 
 private:
     // Empties the receive queue, then writes the frame with one write.
     void SendFrame(const std::uint8_t* pFrame, std::uint32_t size);
-    // Sleeps waitMs, calling the idle handler meanwhile.
-    void Sleep(std::uint32_t waitMs);
-
     CComPort* m_pPort;
-    IdleHandler m_idleHandler;
 };

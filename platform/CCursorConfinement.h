@@ -7,12 +7,15 @@
 
 class QWidget;
 
-// Keeps the cursor inside a widget's rectangle. On X11 this is a pointer grab
-// confined to a window of our own at the widget's place (an input-only child
-// of the widget's top-level window, so it shows nothing and takes no events:
-// they pass to the window beneath); the server then keeps the cursor there.
-// Where that is not available, or the grab is refused, the cursor is moved
-// back into the rectangle whenever it leaves.
+// Keeps the cursor inside a widget's rectangle, by the window system itself
+// where it can: on Windows ClipCursor with the rectangle on the screen; on
+// X11 a pointer grab confined to a window of our own at the widget's place
+// (an input-only child of the widget's top-level window, so it shows nothing
+// and takes no events: they pass to the window beneath). Where neither is
+// available (another window system), or the system refuses, the cursor is
+// moved back into the rectangle whenever it leaves. The system's part is in
+// CCursorConfinementWin32.cpp, CCursorConfinementX11.cpp or, for none,
+// CCursorConfinementClamp.cpp.
 class CCursorConfinement final : public QObject
 {
 public:
@@ -26,10 +29,13 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
-    bool GrabOnX11(QWidget* pArea);
-    void UngrabOnX11();
+    // The window system keeps the cursor in pArea; false when it cannot.
+    bool ConfineBySystem(QWidget* pArea);
+    void LiftSystemConfinement();
 
-    std::uint32_t m_confineWindow = 0; // the X11 window while a grab holds
-    QRect m_clampRect;                 // the screen rectangle while clamping
+    // The system's confinement while it holds (0 when none): the X11 window
+    // of the grab, or 1 while Windows clips the cursor.
+    std::uint32_t m_systemConfinement = 0;
+    QRect m_clampRect; // the screen rectangle while clamping
     bool m_bClamping = false;
 };

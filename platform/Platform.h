@@ -57,12 +57,14 @@ public:
     virtual ~CPlatform() = default;
 
     // Shows a message box modal over pOwner's window and returns the button
-    // that was pressed. An empty caption shows kApplicationName. Closing a
-    // Yes/No box without choosing answers No; an OK box always answers Ok.
+    // that was pressed. An empty caption shows kApplicationName. Details, when
+    // given, are shown on request below the text. Closing a Yes/No box without
+    // choosing answers No; an OK box always answers Ok.
     virtual MessageAnswer ShowMessage(QWidget* pOwner, const QString& text,
                                       const QString& caption = {},
                                       MessageButtons buttons = MessageButtons::Ok,
-                                      MessageIcon icon = MessageIcon::None) = 0;
+                                      MessageIcon icon = MessageIcon::None,
+                                      const QString& details = {}) = 0;
 
     // Modal file dialogs with a bar-separated filter. Nothing is appended to
     // a name the user types. The save dialog proposes proposedName and asks

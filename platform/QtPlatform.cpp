@@ -15,13 +15,15 @@ class CQtPlatform final : public CPlatform
 {
 public:
     MessageAnswer ShowMessage(QWidget* pOwner, const QString& text, const QString& caption,
-                              MessageButtons buttons, MessageIcon icon) override
+                              MessageButtons buttons, MessageIcon icon,
+                              const QString& details) override
     {
         QMessageBox box(icon == MessageIcon::Question ? QMessageBox::Question : QMessageBox::NoIcon,
                         caption.isEmpty() ? QString(kApplicationName) : caption, text,
                         buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
                                                          : QMessageBox::Ok,
                         pOwner);
+        box.setDetailedText(details);
         if (buttons == MessageButtons::YesNo)
         {
             box.setEscapeButton(QMessageBox::No);

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing need.
 # Runs apt-get only when something is missing, as root or through sudo.
+# Extra groups by name:
+#   windows  the mingw-w64 cross-compiler and GoogleTest's sources (build-windows.sh)
+#   wine     Wine, to run the Windows build's tests (test-windows.sh)
+#   package  the tools that build and check the Debian package (package-deb.sh)
 set -euo pipefail
 
 packages=(
@@ -11,6 +15,14 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth x11-utils xdotool imagemagick
 )
+for group in "$@"; do
+    case "$group" in
+    windows) packages+=(g++-mingw-w64-x86-64-posix googletest) ;;
+    wine) packages+=(wine wine64) ;;
+    package) packages+=(dpkg-dev file desktop-file-utils appstream) ;;
+    *) echo "install-deps.sh: unknown group $group" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -23,6 +35,6 @@ if [ "$(id -u)" -ne 0 ]; then
     command -v sudo >/dev/null || { echo "Please run as root or install sudo." >&2; exit 1; }
     sudo="sudo"
 fi
-echo "Installing: ${missing[*]}"
+echo "Installing: ${missing[*]}" >&2
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2

@@ -8,21 +8,33 @@
 #include <array>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <system_error>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
 using namespace ModuleProtocol;
+
+// A healthy line brings a byte every 8.33 ms; a frame without one for this
+// long has been given up by its sender.
+constexpr auto kFrameGiveUp = 1s;
+// How often the module looks for an exclusive flag that a killed port left.
+constexpr auto kExclusiveCheckInterval = 250ms;
 
 // The length of the frame that a command byte begins; 0 for a byte that
 // begins no frame.
@@ -49,12 +61,20 @@ struct CPendingReply
     std::vector<std::uint8_t> bytes;
 };
 
+// A page's new content, from an erase or a write.
+struct CPageChange
+{
+    int page = 0;
+    OledPageImage image{};
+    const char* command = ""; // "erase" or "write", for messages
+};
+
 // What a frame changed, to be acted on without the lock held.
 struct CFrameEffects
 {
-    std::optional<std::vector<OledPageImage>> storedPages; // to write to the store file
-    std::optional<OledPageImage> screen;                   // the new screen
-    std::vector<std::uint8_t> reply;                       // empty: no answer
+    std::optional<CPageChange> pageChange; // to store, then to keep
+    std::optional<OledPageImage> screen;   // the new screen
+    std::vector<std::uint8_t> reply;       // empty: no answer
     std::uint32_t replyDelayMs = 0;
 };
 
@@ -65,6 +85,26 @@ void CloseHandle(int& hFile)
         ::close(hFile);
         hFile = -1;
     }
+}
+
+std::string SystemReason(int errorNumber)
+{
+    return std::generic_category().message(errorNumber);
+}
+
+// A store or screen file named by the user must be one the module can write
+// without waiting: a pipe or a device would hold it in open, or take its
+// bytes somewhere else. Empty when the path is fine (missing, or a regular
+// file).
+std::string RefusalOfNonFile(const std::filesystem::path& path, const char* what)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status))
+    {
+        return "";
+    }
+    return std::string("the ") + what + " " + path.string() + " is not a regular file";
 }
 } // namespace
 
@@ -78,13 +118,16 @@ struct CVirtualModule::CState
     std::filesystem::path storeFile;
     std::filesystem::path screenFile;
     std::function<void()> screenChangedHandler;
+    std::function<void(const std::string&)> messageHandler;
     std::vector<OledPageImage> pages = std::vector<OledPageImage>(kPageCount, OledPageImage{});
     OledPageImage screen{};
     std::optional<int> shownPage;
-    std::vector<std::uint8_t> received;
-    std::uint64_t totalReceived = 0; // not reset by ClearReceived: the hang-up counts all
+    std::deque<std::uint8_t> received; // the latest kReceivedLogLimit bytes
+    std::uint64_t receivedCount = 0;   // since ClearReceived
+    std::uint64_t totalReceived = 0;   // not reset by ClearReceived: the hang-up counts all
     std::uint32_t commandCount = 0;
     bool bHungUp = false;
+    std::string hangUpReason;
     std::string devicePath;
 
     bool bStopping = false; // guarded by mutex
@@ -93,46 +136,63 @@ struct CVirtualModule::CState
     // Owned by the module's thread while it runs.
     int hMaster = -1;
     int hSubsidiary = -1;
+    CPageStore store;
     std::thread thread;
     std::vector<std::uint8_t> frame;
+    Clock::time_point lastByteAt{};
+    Clock::time_point nextExclusiveCheck{};
     std::deque<CPendingReply> pendingReplies;
 
-    bool OpenPair();
+    bool OpenPair(std::string& reason);
     void Run();
-    void HangUp();
+    void HangUp(std::string reason);
     void TakeBytes(const std::uint8_t* pBytes, std::size_t count);
-    CFrameEffects CarryOutFrame(); // mutex held
+    void LogReceived(std::uint8_t byte); // mutex held
+    CFrameEffects CarryOutFrame();       // mutex held
     void ApplyEffects(CFrameEffects effects);
+    void DropGivenUpFrame(Clock::time_point now);
+    void FreeStaleExclusiveUse();
     void SendDueReplies();
     int PollTimeoutMs() const;
+    void Tell(const std::string& message);
 };
 
-bool CVirtualModule::CState::OpenPair()
+bool CVirtualModule::CState::OpenPair(std::string& reason)
 {
+    const auto fail = [&](const char* step)
+    {
+        const std::string why = SystemReason(errno);
+        reason = std::string("cannot ") + step + ": " + why;
+        return false;
+    };
     hMaster = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (hMaster < 0)
     {
-        return false;
+        return fail("open a pseudo-terminal");
     }
     std::array<char, 128> name{};
-    if (::grantpt(hMaster) != 0 || ::unlockpt(hMaster) != 0 ||
-        ::ptsname_r(hMaster, name.data(), name.size()) != 0)
+    if (::grantpt(hMaster) != 0 || ::unlockpt(hMaster) != 0)
     {
-        return false;
+        return fail("unlock the pseudo-terminal");
+    }
+    if (const int error = ::ptsname_r(hMaster, name.data(), name.size()); error != 0)
+    {
+        errno = error;
+        return fail("name the pseudo-terminal");
     }
     // Holding the subsidiary side open ourselves keeps the master from
     // seeing a hang-up whenever no port has the device open.
     hSubsidiary = ::open(name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (hSubsidiary < 0)
     {
-        return false;
+        return fail("open the pseudo-terminal's device");
     }
     // Raw, so that no echo or translation touches the binary frames before a
     // port sets its own line up.
     termios settings{};
     if (::tcgetattr(hSubsidiary, &settings) != 0)
     {
-        return false;
+        return fail("read the pseudo-terminal's settings");
     }
     ::cfmakeraw(&settings);
     settings.c_cflag |= CLOCAL | CREAD;
@@ -140,36 +200,62 @@ bool CVirtualModule::CState::OpenPair()
     ::cfsetospeed(&settings, B1200);
     if (::tcsetattr(hSubsidiary, TCSANOW, &settings) != 0)
     {
-        return false;
+        return fail("set the pseudo-terminal raw");
     }
     // Replies that no port reads must never block the module.
     const int flags = ::fcntl(hMaster, F_GETFL);
     if (flags < 0 || ::fcntl(hMaster, F_SETFL, flags | O_NONBLOCK) != 0)
     {
-        return false;
+        return fail("make the pseudo-terminal non-blocking");
     }
     std::lock_guard lock(mutex);
     devicePath = name.data();
     return true;
 }
 
-void CVirtualModule::CState::HangUp()
+void CVirtualModule::CState::Tell(const std::string& message)
+{
+    std::function<void(const std::string&)> handler;
+    {
+        std::lock_guard lock(mutex);
+        handler = messageHandler;
+    }
+    if (handler)
+    {
+        handler(message);
+    }
+    else
+    {
+        std::fprintf(stderr, "virtual module: %s\n", message.c_str());
+    }
+}
+
+void CVirtualModule::CState::HangUp(std::string reason)
 {
     CloseHandle(hMaster);
     pendingReplies.clear();
+    if (!reason.empty())
+    {
+        Tell(reason + "; the module has hung up");
+    }
     std::lock_guard lock(mutex);
     bHungUp = true;
+    hangUpReason = std::move(reason);
     receivedChanged.notify_all();
 }
 
 int CVirtualModule::CState::PollTimeoutMs() const
 {
-    if (pendingReplies.empty())
+    Clock::time_point wakeAt = nextExclusiveCheck;
+    if (!pendingReplies.empty())
     {
-        return -1;
+        wakeAt = std::min(wakeAt, pendingReplies.front().due);
     }
-    const auto wait =
-        std::chrono::ceil<std::chrono::milliseconds>(pendingReplies.front().due - Clock::now());
+    if (!frame.empty())
+    {
+        wakeAt = std::min(wakeAt, lastByteAt + kFrameGiveUp);
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(wakeAt - Clock::now());
     return int(std::max<std::int64_t>(0, wait.count()));
 }
 
@@ -197,13 +283,14 @@ void CVirtualModule::CState::Run()
         }
         if (readLimit == 0)
         {
-            HangUp();
+            HangUp("");
             return;
         }
         std::array<pollfd, 2> handles{{{hWake, POLLIN, 0}, {hMaster, POLLIN, 0}}};
         const int ready = ::poll(handles.data(), handles.size(), PollTimeoutMs());
         if (ready < 0 && errno != EINTR)
         {
+            HangUp("the line failed: " + SystemReason(errno));
             return;
         }
         if ((handles[0].revents & POLLIN) != 0)
@@ -211,47 +298,111 @@ void CVirtualModule::CState::Run()
             std::uint64_t count = 0;
             [[maybe_unused]] const ssize_t drained = ::read(hWake, &count, sizeof count);
         }
-        if ((handles[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+        if ((handles[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0)
         {
             const ssize_t got = ::read(hMaster, buffer.data(), readLimit);
             if (got > 0)
             {
                 TakeBytes(buffer.data(), std::size_t(got));
             }
-            else if (got == 0 || (errno != EAGAIN && errno != EINTR))
+            else if (got == 0)
             {
-                // The line is gone; nothing more can arrive.
+                HangUp("the line ended");
                 return;
             }
+            else if (errno != EAGAIN && errno != EINTR)
+            {
+                HangUp("the line failed: " + SystemReason(errno));
+                return;
+            }
+        }
+        const auto now = Clock::now();
+        DropGivenUpFrame(now);
+        if (now >= nextExclusiveCheck)
+        {
+            FreeStaleExclusiveUse();
+            nextExclusiveCheck = now + kExclusiveCheckInterval;
         }
         SendDueReplies();
     }
 }
 
+void CVirtualModule::CState::DropGivenUpFrame(Clock::time_point now)
+{
+    if (frame.empty() || now - lastByteAt < kFrameGiveUp)
+    {
+        return;
+    }
+    char command[8];
+    std::snprintf(command, sizeof command, "%02X", frame.front());
+    const std::string message = "dropped an unfinished frame (command " + std::string(command) +
+                                ", " + std::to_string(frame.size()) + " of " +
+                                std::to_string(FrameLength(frame.front())) +
+                                " bytes) after 1 s without a byte";
+    frame.clear();
+    Tell(message);
+}
+
+// A port takes the device's lock before it makes the terminal exclusive and
+// ends the exclusive use before it lets the lock go, so an exclusive flag
+// while nobody holds the lock is one that a killed port left behind. The
+// check takes a shared lock, which a port's exclusive one refuses.
+void CVirtualModule::CState::FreeStaleExclusiveUse()
+{
+    int exclusive = 0;
+    if (::ioctl(hSubsidiary, TIOCGEXCL, &exclusive) != 0 || exclusive == 0)
+    {
+        return;
+    }
+    if (::flock(hSubsidiary, LOCK_SH | LOCK_NB) != 0)
+    {
+        return; // a port holds the device
+    }
+    ::ioctl(hSubsidiary, TIOCNXCL);
+    ::flock(hSubsidiary, LOCK_UN);
+}
+
+void CVirtualModule::CState::LogReceived(std::uint8_t byte)
+{
+    received.push_back(byte);
+    if (received.size() > kReceivedLogLimit)
+    {
+        received.pop_front();
+    }
+    ++receivedCount;
+}
+
 void CVirtualModule::CState::TakeBytes(const std::uint8_t* pBytes, std::size_t count)
 {
+    const auto now = Clock::now();
+    // The module may not have looked at the clock since the last byte (a
+    // busy machine): a frame given up before these bytes came is dropped
+    // before they are taken.
+    DropGivenUpFrame(now);
+    lastByteAt = now;
+    std::unique_lock lock(mutex);
     for (std::size_t i = 0; i < count; ++i)
     {
-        CFrameEffects effects;
+        ++totalReceived;
+        if (frame.empty() && FrameLength(pBytes[i]) == 0)
         {
-            std::lock_guard lock(mutex);
-            received.push_back(pBytes[i]);
-            ++totalReceived;
-            if (frame.empty() && FrameLength(pBytes[i]) == 0)
-            {
-                continue; // an unknown command byte
-            }
-            frame.push_back(pBytes[i]);
-            if (frame.size() < FrameLength(frame.front()))
-            {
-                continue;
-            }
-            effects = CarryOutFrame();
-            frame.clear();
+            LogReceived(pBytes[i]); // an unknown command byte
+            continue;
         }
+        frame.push_back(pBytes[i]);
+        if (frame.size() < FrameLength(frame.front()))
+        {
+            LogReceived(pBytes[i]);
+            continue;
+        }
+        CFrameEffects effects = CarryOutFrame();
+        frame.clear();
+        lock.unlock();
         ApplyEffects(std::move(effects));
+        lock.lock();
+        // Counted once its frame has been carried out, for WaitForReceived.
+        LogReceived(pBytes[i]);
     }
-    std::lock_guard lock(mutex);
     receivedChanged.notify_all();
 }
 
@@ -269,10 +420,11 @@ CFrameEffects CVirtualModule::CState::CarryOutFrame()
     switch (command)
     {
     case kErase:
-        pages[std::size_t(page)].fill(0);
+        effects.pageChange = CPageChange{page, OledPageImage{}, "erase"};
         break;
     case kWrite:
-        std::copy(frame.begin() + 3, frame.end(), pages[std::size_t(page)].begin());
+        effects.pageChange = CPageChange{page, OledPageImage{}, "write"};
+        std::copy(frame.begin() + 3, frame.end(), effects.pageChange->image.begin());
         break;
     case kDisplay:
         screen = pages[std::size_t(page)];
@@ -287,10 +439,6 @@ CFrameEffects CVirtualModule::CState::CarryOutFrame()
     default:
         break;
     }
-    if ((command == kErase || command == kWrite) && !storeFile.empty())
-    {
-        effects.storedPages = pages;
-    }
 
     const bool bSilent =
         faults.bSilent ||
@@ -299,7 +447,7 @@ CFrameEffects CVirtualModule::CState::CarryOutFrame()
             faults.silentForCommands.end();
     if (!bSilent)
     {
-        effects.reply.assign(faults.strayBytesBefore, kStrayByte);
+        effects.reply.assign(std::min(faults.strayBytesBefore, kMaxStrayBytes), kStrayByte);
         effects.reply.push_back(faults.wrongReply.value_or(command == kProbe ? kProbe : kAck));
         effects.replyDelayMs = faults.replyDelayMs;
     }
@@ -308,26 +456,38 @@ CFrameEffects CVirtualModule::CState::CarryOutFrame()
 
 void CVirtualModule::CState::ApplyEffects(CFrameEffects effects)
 {
-    std::filesystem::path store;
+    std::filesystem::path storePath;
     std::filesystem::path screenPath;
     std::function<void()> handler;
     {
         std::lock_guard lock(mutex);
-        store = storeFile;
+        storePath = storeFile;
         screenPath = screenFile;
         handler = screenChangedHandler;
     }
-    // The module stores before it answers, so a host that got the answer
-    // finds the page in the file.
-    if (effects.storedPages)
+    if (effects.pageChange)
     {
-        WritePageStore(*effects.storedPages, store);
+        const CPageChange& change = *effects.pageChange;
+        // The module stores before it answers, so a host that got the
+        // answer finds the page in the file; what it cannot store it does
+        // not claim to have done.
+        std::string reason;
+        if (store.IsOpen() && !store.StorePage(change.page, change.image, reason))
+        {
+            Tell("could not store page " + std::to_string(change.page) + " in " +
+                 storePath.string() + " (" + reason + "); the " + change.command +
+                 " is not answered");
+            return;
+        }
+        std::lock_guard lock(mutex);
+        pages[std::size_t(change.page)] = change.image;
     }
     if (effects.screen)
     {
-        if (!screenPath.empty())
+        if (!screenPath.empty() && !WriteScreenBmp(*effects.screen, screenPath))
         {
-            WriteScreenBmp(*effects.screen, screenPath);
+            const std::string why = SystemReason(errno);
+            Tell("could not write the screen file " + screenPath.string() + " (" + why + ")");
         }
         if (handler)
         {
@@ -380,35 +540,67 @@ CVirtualModule::~CVirtualModule()
     CloseHandle(m_pState->hWake);
 }
 
-bool CVirtualModule::Start()
+bool CVirtualModule::Start(std::string* pReason)
 {
     CState& state = *m_pState;
     if (state.thread.joinable())
     {
+        if (pReason != nullptr)
+        {
+            *pReason = "the virtual module runs already";
+        }
         return false;
     }
-    if (!state.storeFile.empty() && std::filesystem::exists(state.storeFile))
+    std::string reason;
+    const auto fail = [&]
     {
-        std::optional<std::vector<OledPageImage>> pages = ReadPageStore(state.storeFile);
-        if (!pages)
-        {
-            return false;
-        }
-        state.pages = std::move(*pages);
-    }
-    if (state.hWake < 0 || !state.OpenPair())
-    {
+        state.store.Close();
         CloseHandle(state.hMaster);
         CloseHandle(state.hSubsidiary);
+        std::lock_guard lock(state.mutex);
+        state.devicePath.clear();
+        if (pReason != nullptr)
+        {
+            *pReason = reason;
+        }
         return false;
+    };
+    if (state.hWake < 0)
+    {
+        reason = "cannot make the module's wake-up event";
+        return fail();
     }
     if (!state.screenFile.empty())
     {
-        WriteScreenBmp(state.screen, state.screenFile);
+        reason = RefusalOfNonFile(state.screenFile, "screen file");
+    }
+    if (reason.empty() && !state.storeFile.empty())
+    {
+        reason = RefusalOfNonFile(state.storeFile, "store");
+    }
+    if (!reason.empty())
+    {
+        return fail();
+    }
+    if (!state.storeFile.empty() && !state.store.Open(state.storeFile, state.pages, reason))
+    {
+        return fail();
+    }
+    if (!state.screenFile.empty() && !WriteScreenBmp(state.screen, state.screenFile))
+    {
+        const std::string why = SystemReason(errno);
+        reason = "cannot write the screen file " + state.screenFile.string() + ": " + why;
+        return fail();
+    }
+    if (!state.OpenPair(reason))
+    {
+        return fail();
     }
     state.bStopping = false;
     state.bHungUp = false;
+    state.hangUpReason.clear();
     state.frame.clear();
+    state.nextExclusiveCheck = Clock::now() + kExclusiveCheckInterval;
     state.thread = std::thread([&state] { state.Run(); });
     return true;
 }
@@ -428,6 +620,7 @@ void CVirtualModule::Stop()
     [[maybe_unused]] const ssize_t woken = ::write(state.hWake, &one, sizeof one);
     state.thread.join();
     state.pendingReplies.clear();
+    state.store.Close();
     CloseHandle(state.hMaster);
     CloseHandle(state.hSubsidiary);
     std::lock_guard lock(state.mutex);
@@ -469,6 +662,12 @@ void CVirtualModule::SetScreenChangedHandler(std::function<void()> handler)
     m_pState->screenChangedHandler = std::move(handler);
 }
 
+void CVirtualModule::SetMessageHandler(std::function<void(const std::string&)> handler)
+{
+    std::lock_guard lock(m_pState->mutex);
+    m_pState->messageHandler = std::move(handler);
+}
+
 OledPageImage CVirtualModule::Page(int page) const
 {
     std::lock_guard lock(m_pState->mutex);
@@ -490,13 +689,23 @@ OledPageImage CVirtualModule::Screen() const
 std::vector<std::uint8_t> CVirtualModule::Received() const
 {
     std::lock_guard lock(m_pState->mutex);
-    return m_pState->received;
+    return std::vector<std::uint8_t>(m_pState->received.begin(), m_pState->received.end());
+}
+
+std::vector<std::uint8_t> CVirtualModule::TakeReceived()
+{
+    std::lock_guard lock(m_pState->mutex);
+    std::vector<std::uint8_t> taken(m_pState->received.begin(), m_pState->received.end());
+    m_pState->received.clear();
+    m_pState->receivedCount = 0;
+    return taken;
 }
 
 void CVirtualModule::ClearReceived()
 {
     std::lock_guard lock(m_pState->mutex);
     m_pState->received.clear();
+    m_pState->receivedCount = 0;
 }
 
 std::uint32_t CVirtualModule::CommandCount() const
@@ -510,12 +719,18 @@ bool CVirtualModule::WaitForReceived(std::size_t byteCount, std::chrono::millise
     std::unique_lock lock(m_pState->mutex);
     return m_pState->receivedChanged.wait_for(
                lock, timeout,
-               [&] { return m_pState->received.size() >= byteCount || m_pState->bHungUp; }) &&
-           m_pState->received.size() >= byteCount;
+               [&] { return m_pState->receivedCount >= byteCount || m_pState->bHungUp; }) &&
+           m_pState->receivedCount >= byteCount;
 }
 
 bool CVirtualModule::HasHungUp() const
 {
     std::lock_guard lock(m_pState->mutex);
     return m_pState->bHungUp;
+}
+
+std::string CVirtualModule::HangUpReason() const
+{
+    std::lock_guard lock(m_pState->mutex);
+    return m_pState->hangUpReason;
 }

@@ -36,7 +36,14 @@ struct CModuleFaults
 // and which page its screen shows, and answers the frames as the module does:
 // EE to the probe (EE), 5E to erase (08 hi lo), write (05 hi lo + 1024
 // bytes), display (06 hi lo) and clear (FC). A frame for a page above 511 is
-// taken whole and not answered; an unknown command byte is skipped.
+// taken whole and not answered; an unknown command byte is skipped. A frame
+// that stops coming (no byte for 1 s, where a healthy line brings one every
+// 8.33 ms) is dropped, so that a host stopped in the middle of a page does not
+// leave the module taking every later command as picture data.
+//
+// A port that is killed while it holds the device leaves the terminal's
+// exclusive flag behind, which would lock everybody but root out for good;
+// the module clears it within a second once no port holds the device's lock.
 //
 // The module runs on a thread of its own, started by Start; every accessor
 // may be called from any thread.
@@ -47,19 +54,27 @@ public:
     // What the module sends as a stray byte (CModuleFaults::strayBytesBefore):
     // neither of the replies the host expects.
     static constexpr std::uint8_t kStrayByte = 0xA5;
+    // The most bytes that Received keeps: the latest ones.
+    static constexpr std::size_t kReceivedLogLimit = 1 << 20;
+    // The most stray bytes before a reply (CModuleFaults::strayBytesBefore).
+    static constexpr std::uint32_t kMaxStrayBytes = 1024;
 
     CVirtualModule();
     ~CVirtualModule(); // stops the module
     CVirtualModule(const CVirtualModule&) = delete;
     CVirtualModule& operator=(const CVirtualModule&) = delete;
 
-    // Opens the pseudo-terminal pair, sets its line raw, loads the store file
-    // (if one was given and exists), writes the screen file (if given) and
-    // starts answering. The module keeps a handle of its own on the
-    // subsidiary side, so ports may open and close it at will. False when the
-    // pair cannot be opened, or the store file exists but cannot be read as
-    // 512 pages; then nothing runs. False too when the module already runs.
-    bool Start();
+    // Opens the store file (if one was given; see SetStoreFile), writes the
+    // screen file (if given), opens the pseudo-terminal pair, sets its line
+    // raw and starts answering. The module keeps a handle of its own on the
+    // subsidiary side, so ports may open and close it at will. False when
+    // something of that fails, and then nothing runs and *pReason (when
+    // given) says what, naming the file: a store or screen file that is not
+    // a regular file (a folder, a pipe, a device), a store that cannot be
+    // opened for reading and writing, that another module holds, or that is
+    // not 512 pages long; a screen file that cannot be written; no
+    // pseudo-terminal. False too when the module already runs.
+    bool Start(std::string* pReason = nullptr);
     // Ends the module's thread and closes the pair. Does nothing when not started.
     void Stop();
 
@@ -71,8 +86,11 @@ public:
     void SetFaults(const CModuleFaults& faults);
 
     // Pages are kept in the file between runs when given (before Start):
-    // 512 x 1024 bytes, page 0 first. It is rewritten after every erase and
-    // write, before the answer, and replaced only once fully written.
+    // 512 x 1024 bytes, page 0 first; it is created, empty, when missing.
+    // While the module runs it holds the file locked. Every erase and write
+    // changes its page in the file in place and reaches the disk before the
+    // answer; an erase or write that cannot be stored is not carried out and
+    // not answered, and the message handler is told why.
     void SetStoreFile(std::filesystem::path path);
     // The screen is written as a 128 x 64 BMP file (lit pixels white, dark
     // ones black) at Start and after every display and clear, when given
@@ -84,6 +102,13 @@ public:
     // replaced at any time; a call already under way ends with the old one.
     void SetScreenChangedHandler(std::function<void()> handler);
 
+    // Told, on the module's thread with no lock held, one sentence about
+    // each thing that went wrong while it runs: an erase or write it could
+    // not store, a screen file it could not write, a frame it dropped, a line
+    // that failed. Without a handler they go to standard error. Set before
+    // Start.
+    void SetMessageHandler(std::function<void(const std::string&)> handler);
+
     // What the module has: a page (page 0-511; all dark after an erase),
     // the page last shown (none after a clear or at start), and the screen
     // itself (a copy of the page taken when it was shown; all dark, 0, after
@@ -92,18 +117,28 @@ public:
     std::optional<int> ShownPage() const;
     OledPageImage Screen() const;
 
-    // Every byte received so far, in order of arrival; the count of complete
+    // The bytes received since the last ClearReceived, in order of arrival,
+    // up to the latest kReceivedLogLimit of them; the count of complete
     // frames (refused ones included, unknown bytes not).
     std::vector<std::uint8_t> Received() const;
     void ClearReceived();
+    // What Received gives, cleared at the same time (as ClearReceived
+    // clears): no byte arriving meanwhile is lost or given twice.
+    std::vector<std::uint8_t> TakeReceived();
     std::uint32_t CommandCount() const;
 
     // Waits until at least byteCount bytes have been received since the last
-    // ClearReceived, at most timeout. True when they have.
+    // ClearReceived, and the frames they complete carried out, at most
+    // timeout. True when they have.
     bool WaitForReceived(std::size_t byteCount, std::chrono::milliseconds timeout) const;
 
-    // True once the module has hung up (CModuleFaults::hangUpAfterBytes).
+    // True once the module has hung up: as asked (CModuleFaults::
+    // hangUpAfterBytes), or because its line failed. The module answers no
+    // more then.
     bool HasHungUp() const;
+    // Why the line failed; empty while the module runs and after a hang-up
+    // that was asked for.
+    std::string HangUpReason() const;
 
 private:
     struct CState;

@@ -3,11 +3,17 @@
 
 #include "sim/CVirtualModule.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <iterator>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,21 +24,25 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
-    "Usage: glyphora-module-sim [--screen FILE] [--store FILE] [misbehaviour...]\n"
+    "Usage: glyphora-module-sim [--screen FILE] [--store FILE] [--received FILE]\n"
+    "                           [misbehaviour...]\n"
     "\n"
     "Opens a pseudo-terminal and answers on it as the 128 x 64 OLED display module\n"
     "does. The first line of output is the device to use, e.g.\n"
     "  glyphora-cli probe --port /dev/pts/7\n"
-    "It serves until interrupted (Ctrl+C, SIGTERM), or until it hangs up.\n"
+    "It serves until interrupted (Ctrl+C, SIGTERM, SIGHUP), or until it hangs up.\n"
     "\n"
     "  --screen FILE       write the module's screen as a 128 x 64 BMP file after\n"
     "                      every change\n"
     "  --store FILE        keep the 512 pages in FILE between runs\n"
+    "  --received FILE     append every byte received to FILE, within 0.1 s of\n"
+    "                      its arrival (FILE is emptied at start)\n"
     "\n"
     "Misbehaviours, for trying out failures:\n"
     "  --silent            answer nothing\n"
     "  --wrong-reply HEX   answer with the byte HEX (e.g. 5F) instead\n"
-    "  --stray N           send N stray bytes (A5) before every answer\n"
+    "  --stray N           send N stray bytes (A5, N at most 1024) before every\n"
+    "                      answer\n"
     "  --delay MS          answer MS milliseconds late\n"
     "  --silent-after K    answer the first K commands only (the probe counts)\n"
     "  --silent-for HEX    never answer commands with the command byte HEX\n"
@@ -41,8 +51,8 @@ constexpr const char* kUsage =
     "  --hang-up-after N   close the line after N received bytes\n"
     "  --help              show this text\n"
     "\n"
-    "Exit status: 0 when stopped, 1 when the module could not start, 2 for wrong\n"
-    "usage.\n";
+    "Exit status: 0 when stopped or hung up as asked, 1 when the module could not\n"
+    "start or its line failed, 2 for wrong usage.\n";
 
 std::optional<std::uint32_t> ParseCount(std::string_view text)
 {
@@ -75,13 +85,29 @@ struct COptions
     CModuleFaults faults;
     std::optional<std::string_view> screenFile;
     std::optional<std::string_view> storeFile;
+    std::optional<std::string_view> receivedFile;
     bool bHelp = false;
 };
 
-// No result for wrong usage.
-std::optional<COptions> ParseOptions(const std::vector<std::string_view>& args)
+// The options, or what is wrong with them.
+struct CParsedOptions
 {
     COptions options;
+    std::string error; // empty when the options are fine
+};
+
+CParsedOptions ParseOptions(const std::vector<std::string_view>& args)
+{
+    CParsedOptions parsed;
+    COptions& options = parsed.options;
+    const auto wrong = [&](std::string error)
+    {
+        parsed.error = std::move(error);
+        return parsed;
+    };
+    constexpr std::string_view kValued[] = {"--screen",      "--store",        "--received",
+                                            "--wrong-reply", "--silent-for",   "--stray",
+                                            "--delay",       "--silent-after", "--hang-up-after"};
     for (std::size_t i = 0; i < args.size(); ++i)
     {
         const std::string_view arg = args[i];
@@ -95,13 +121,30 @@ std::optional<COptions> ParseOptions(const std::vector<std::string_view>& args)
             options.faults.bSilent = true;
             continue;
         }
+        if (std::find(std::begin(kValued), std::end(kValued), arg) == std::end(kValued))
+        {
+            return wrong(arg.starts_with("-") ? "unknown option " + std::string(arg)
+                                              : "unexpected argument " + std::string(arg));
+        }
         if (i + 1 >= args.size())
         {
-            return std::nullopt; // an unknown option, or one whose value is missing
+            return wrong(std::string(arg) + " needs a value");
         }
         const std::string_view value = args[++i];
         const std::optional<std::uint32_t> count = ParseCount(value);
         const std::optional<std::uint8_t> byte = ParseHexByte(value);
+        const bool bTakesByte = arg == "--wrong-reply" || arg == "--silent-for";
+        const bool bTakesCount =
+            !bTakesByte && arg != "--screen" && arg != "--store" && arg != "--received";
+        if (bTakesByte && !byte)
+        {
+            return wrong(std::string(arg) + " takes a byte in hexadecimal (00 to FF), not " +
+                         std::string(value));
+        }
+        if (bTakesCount && !count)
+        {
+            return wrong(std::string(arg) + " takes a whole number, not " + std::string(value));
+        }
         if (arg == "--screen")
         {
             options.screenFile = value;
@@ -110,76 +153,125 @@ std::optional<COptions> ParseOptions(const std::vector<std::string_view>& args)
         {
             options.storeFile = value;
         }
-        else if (arg == "--wrong-reply" && byte)
+        else if (arg == "--received")
+        {
+            options.receivedFile = value;
+        }
+        else if (arg == "--wrong-reply")
         {
             options.faults.wrongReply = *byte;
         }
-        else if (arg == "--silent-for" && byte)
+        else if (arg == "--silent-for")
         {
             options.faults.silentForCommands.push_back(*byte);
         }
-        else if (arg == "--stray" && count)
+        else if (arg == "--stray")
         {
+            if (*count > CVirtualModule::kMaxStrayBytes)
+            {
+                return wrong("--stray takes at most " +
+                             std::to_string(CVirtualModule::kMaxStrayBytes) + " bytes, not " +
+                             std::string(value));
+            }
             options.faults.strayBytesBefore = *count;
         }
-        else if (arg == "--delay" && count)
+        else if (arg == "--delay")
         {
             options.faults.replyDelayMs = *count;
         }
-        else if (arg == "--silent-after" && count)
+        else if (arg == "--silent-after")
         {
             options.faults.silentAfterCommands = *count;
         }
-        else if (arg == "--hang-up-after" && count)
+        else
         {
             options.faults.hangUpAfterBytes = *count;
         }
-        else
-        {
-            return std::nullopt;
-        }
     }
-    return options;
+    return parsed;
 }
 
-// Waits for SIGINT or SIGTERM, or for the module to hang up.
-void ServeUntilStopped(const CVirtualModule& module, const sigset_t& stopSignals)
+// Moves what the module received since the last call to the end of the log.
+void AppendReceived(CVirtualModule& module, std::FILE* pLog)
+{
+    if (pLog == nullptr)
+    {
+        return;
+    }
+    const std::vector<std::uint8_t> received = module.TakeReceived();
+    if (!received.empty())
+    {
+        std::fwrite(received.data(), 1, received.size(), pLog);
+        std::fflush(pLog);
+    }
+}
+
+// Waits for a stop signal, or for the module to hang up, keeping the log of
+// received bytes (when there is one) up to date meanwhile.
+void ServeUntilStopped(CVirtualModule& module, const sigset_t& stopSignals, std::FILE* pLog)
 {
     const timespec slice{0, 100'000'000};
     while (!module.HasHungUp())
     {
+        AppendReceived(module, pLog);
         if (::sigtimedwait(&stopSignals, nullptr, &slice) >= 0)
         {
-            return;
+            break;
         }
     }
+    AppendReceived(module, pLog);
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::optional<COptions> options =
+    const CParsedOptions parsed =
         ParseOptions(std::vector<std::string_view>(argv + 1, argv + argc));
-    if (!options)
+    if (!parsed.error.empty())
     {
-        std::fputs(kUsage, stderr);
+        std::fprintf(stderr, "glyphora-module-sim: %s\n\n%s", parsed.error.c_str(), kUsage);
         return kExitUsage;
     }
+    const COptions* options = &parsed.options;
     if (options->bHelp)
     {
         std::fputs(kUsage, stdout);
         return kExitOk;
     }
 
+    // Opened before the stop signals are blocked, so that Ctrl+C still ends
+    // an open that waits (a FIFO without a reader).
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> pLog(nullptr, std::fclose);
+    if (options->receivedFile)
+    {
+        const std::string path(*options->receivedFile);
+        pLog.reset(std::fopen(path.c_str(), "wb"));
+        if (!pLog)
+        {
+            std::fprintf(stderr, "glyphora-module-sim: could not start: cannot write %s: %s\n",
+                         path.c_str(), std::strerror(errno));
+            return kExitFailed;
+        }
+    }
+
     // Blocked before the module's thread starts, so that the signals stay
-    // with the waiting main thread.
+    // with the waiting main thread: a stop lets the module finish what it is
+    // doing (a page being stored) and end in order.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    {
+        sigaddset(&stopSignals, signalNumber);
+    }
     ::pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // A store that grows past the file size limit is refused by its write,
+    // which the module reports, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     CVirtualModule module;
+    module.SetMessageHandler(
+        [](const std::string& message)
+        { std::fprintf(stderr, "glyphora-module-sim: %s\n", message.c_str()); });
     module.SetFaults(options->faults);
     if (options->storeFile)
     {
@@ -189,23 +281,24 @@ int main(int argc, char** argv)
     {
         module.SetScreenFile(*options->screenFile);
     }
-    if (!module.Start())
+    std::string failure;
+    if (!module.Start(&failure))
     {
-        if (options->storeFile)
-        {
-            std::fprintf(stderr,
-                         "glyphora-module-sim: could not start (is %.*s a store of 512 pages?)\n",
-                         int(options->storeFile->size()), options->storeFile->data());
-        }
-        else
-        {
-            std::fputs("glyphora-module-sim: could not open a pseudo-terminal\n", stderr);
-        }
+        std::fprintf(stderr, "glyphora-module-sim: could not start: %s\n", failure.c_str());
         return kExitFailed;
     }
+    // Without its device printed the module cannot be used.
     std::printf("%s\n", module.DevicePath().c_str());
-    std::fflush(stdout);
-    ServeUntilStopped(module, stopSignals);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+    {
+        std::fprintf(stderr, "glyphora-module-sim: cannot write standard output: %s\n",
+                     std::strerror(errno));
+        module.Stop();
+        return kExitFailed;
+    }
+    ServeUntilStopped(module, stopSignals, pLog.get());
     module.Stop();
-    return kExitOk;
+    AppendReceived(module, pLog.get());
+    // A line that failed has been reported by the message handler.
+    return module.HangUpReason().empty() ? kExitOk : kExitFailed;
 }

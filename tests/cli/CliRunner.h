@@ -20,3 +20,14 @@ struct CCliResult
 // the folder workFolder (the test's own folder when empty), and waits for it.
 CCliResult RunCli(const std::vector<std::string>& args,
                   const std::filesystem::path& workFolder = {});
+
+// As RunCli, with the program's address space limited to limitKiB (through
+// the shell's ulimit -v). Under AddressSanitizer, which needs terabytes of
+// address space for itself, the program runs without the limit.
+CCliResult RunCliWithLimitedMemory(const std::vector<std::string>& args, long limitKiB,
+                                   const std::filesystem::path& workFolder = {});
+
+// The address space that glyphora-cli needs to start (its code and the
+// libraries it loads), to within 1 MiB: what a limit for the data of one
+// command comes on top of.
+long CliStartupAddressSpaceKiB();

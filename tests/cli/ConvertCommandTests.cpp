@@ -1,8 +1,13 @@
 #include "tests/cli/CliRunner.h"
+#include "tests/support/CChildProcess.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/TestFiles.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The expected page images and the black-and-white picture were computed by
 // tests/data/make_expected.py from the pictures, which ImageMagick and python3
@@ -92,7 +97,8 @@ TEST(ConvertCommand, GivesThePageImageOfPicturesFromOtherPrograms)
         EXPECT_EQ(toStdout.out, expected);
 
         CTempFolder folder;
-        const CCliResult toFile = RunCli({"convert", Data(c.picture), "-o", folder / "out.bin"});
+        const CCliResult toFile =
+            RunCli({"convert", Data(c.picture), "-o", (folder / "out.bin").string()});
         EXPECT_EQ(toFile.exitCode, 0) << toFile.err;
         EXPECT_TRUE(toFile.out.empty());
         EXPECT_EQ(ReadBytes(folder / "out.bin"), expected);
@@ -201,8 +207,9 @@ TEST(ConvertCommand, RefusedPictureLeavesNoOutput)
     WriteBytes(folder / "cut.bmp", cut);
 
     const std::string pictures[] = {
-        Data("pattern-127x64.bmp"), Data("pattern-128x65.bmp"), Data("shapes-128x64-rgba.bmp"),
-        folder / "text.bmp",        folder / "cut.bmp",         folder / "missing.bmp",
+        Data("pattern-127x64.bmp"),     Data("pattern-128x65.bmp"),
+        Data("shapes-128x64-rgba.bmp"), (folder / "text.bmp").string(),
+        (folder / "cut.bmp").string(),
     };
     for (const std::string& picture : pictures)
     {
@@ -216,6 +223,140 @@ TEST(ConvertCommand, RefusedPictureLeavesNoOutput)
         }
     }
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"cut.bmp", "text.bmp"}));
+}
+
+TEST(ConvertCommand, FileThatCannotBeReadIsNamedWithTheReason)
+{
+    CTempFolder folder;
+    WriteBytes(folder / "locked.bmp", ReadBytes(TestDataPath("sample-128x64.bmp")));
+    ASSERT_EQ(chmod((folder / "locked.bmp").c_str(), 0), 0);
+    const struct
+    {
+        std::string picture;
+        const char* reason; // as cat gives it
+    } cases[] = {
+        {folder / "missing.bmp", "No such file or directory"},
+        {folder.Path(), "Is a directory"},
+        {folder / "locked.bmp", "Permission denied"},
+        // Opens as a regular file of no size; reading its first bytes fails.
+        {"/proc/self/mem", "Input/output error"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.picture);
+        if (geteuid() == 0 && c.reason == std::string("Permission denied"))
+        {
+            continue; // root reads any file
+        }
+        for (const char* output : {"out.bin", "-"})
+        {
+            const CCliResult result = RunCli({"convert", c.picture, "-o", output}, folder.Path());
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.err,
+                      kRefused + "glyphora-cli: cannot read " + c.picture + ": " + c.reason + "\n");
+            EXPECT_TRUE(result.out.empty());
+        }
+    }
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"locked.bmp"});
+}
+
+TEST(ConvertCommand, OutputToAnOpenDescriptorGoesThroughIt)
+{
+    const std::vector<std::uint8_t> page = ReadBytes(TestDataPath("sample-128x64.bin"));
+    const std::string oldText = "old\n";
+    const std::vector<std::uint8_t> old(oldText.begin(), oldText.end());
+    std::vector<std::uint8_t> appended(oldText.begin(), oldText.end());
+    appended.insert(appended.end(), page.begin(), page.end());
+    const struct
+    {
+        const char* output;
+        const char* redirection; // for the shell
+        const std::vector<std::uint8_t>& expected;
+    } cases[] = {
+        {"/dev/stdout", ">> all.bin", appended}, {"/dev/stderr", "2>> all.bin", appended},
+        {"/dev/fd/3", "3>> all.bin", appended},  {"/proc/self/fd/1", ">> all.bin", appended},
+        {"/dev/stdout", "> all.bin", page},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.output) + " " + c.redirection);
+        CTempFolder folder;
+        WriteBytes(folder / "all.bin", old);
+        const std::string script =
+            std::string("exec \"$0\" convert \"$1\" -o ") + c.output + " " + c.redirection;
+        const CProgramRun run =
+            RunProgram("/bin/sh", {"-c", script, GLYPHORA_CLI_PATH, Data("sample-128x64.bmp")},
+                       false, std::chrono::seconds(120), folder.Path());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(ReadBytes(folder / "all.bin"), c.expected);
+        EXPECT_EQ(folder.Names(), std::set<std::string>{"all.bin"});
+    }
+}
+
+TEST(ConvertCommand, StoppedInTheMiddleOfTheWriteLeavesNoTemporary)
+{
+    // Under a file size limit of 8 KiB the 24,630-byte picture is stopped
+    // in its middle by SIGXFSZ, as by any stop signal.
+    CTempFolder folder;
+    const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
+    WriteBytes(folder / "out.bmp", old);
+    const CProgramRun run =
+        RunProgram("/bin/sh",
+                   {"-c", "ulimit -c 0 && ulimit -f 16 && exec \"$0\" convert \"$1\" -o out.bmp",
+                    GLYPHORA_CLI_PATH, Data("sample-128x64.bmp")},
+                   false, std::chrono::seconds(120), folder.Path());
+    EXPECT_EQ(run.exitCode, 128 + SIGXFSZ) << run.err;
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"out.bmp"});
+    EXPECT_EQ(ReadBytes(folder / "out.bmp"), old);
+}
+
+TEST(ConvertCommand, HugeFilesAreReadInAFewMiB)
+{
+    CTempFolder folder;
+    const std::vector<std::uint8_t> expected = ReadBytes(TestDataPath("sample-128x64.bin"));
+    constexpr std::uint64_t kGiB = 1024 * 1024 * 1024;
+    const struct
+    {
+        const char* name;
+        std::filesystem::path picture;
+        int exitCode;
+    } cases[] = {
+        {"1 GiB file, bfSize 0xFFFFFFFF, 128 x 64",
+         MakeSparsePicture(folder / "big.bmp", 0xFFFFFFFF, 128, 64, kGiB), 0},
+        {"1 GiB file, bfSize 0xFFFFFFFF, 30000 x 30000",
+         MakeSparsePicture(folder / "huge.bmp", 0xFFFFFFFF, 30000, 30000, kGiB), 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // The address space that the program with its libraries needs, and
+        // room for a few MiB of data.
+        const CCliResult result = RunCliWithLimitedMemory(
+            {"convert", c.picture.string(), "-o", "-"}, CliStartupAddressSpaceKiB() + 16 * 1024);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_EQ(result.out, c.exitCode == 0 ? expected : std::vector<std::uint8_t>());
+        EXPECT_EQ(result.err, c.exitCode == 0 ? "" : kRefused);
+    }
+}
+
+TEST(ConvertCommand, TooLittleMemoryIsAFailureNotAnAbort)
+{
+    if (kUnderAddressSanitizer)
+    {
+        GTEST_SKIP() << "AddressSanitizer needs all of the address space";
+    }
+    // From just enough for the program with its libraries to start to
+    // enough for the command: somewhere in between the program's own
+    // allocations fail. (Below that the libraries' own start-up fails, which
+    // no program can catch.)
+    const long startupKiB = CliStartupAddressSpaceKiB();
+    for (long limitKiB = startupKiB; limitKiB <= startupKiB + 8 * 1024; limitKiB += 128)
+    {
+        SCOPED_TRACE(limitKiB);
+        const CCliResult result = RunCliWithLimitedMemory(
+            {"convert", TestDataPath("sample-128x64.bmp").string(), "-o", "-"}, limitKiB);
+        EXPECT_LT(result.exitCode, 128) << result.err;
+    }
 }
 
 TEST(ConvertCommand, UnwritableOutputFailsAndKeepsTheOldFile)
@@ -270,6 +411,14 @@ TEST(ConvertCommand, WrongUsagePrintsTheUsageAndExits2)
     EXPECT_TRUE(folder.Names().empty());
 }
 
+TEST(CliVersion, VersionPrintsTheProgramsVersionAndExits0)
+{
+    const CCliResult result = RunCli({"--version"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.OutText(), "glyphora-cli " GLYPHORA_VERSION "\n");
+    EXPECT_TRUE(result.err.empty());
+}
+
 TEST(ConvertCommand, HelpPrintsTheUsageAndExits0)
 {
     for (const std::vector<std::string>& args :
@@ -279,5 +428,35 @@ TEST(ConvertCommand, HelpPrintsTheUsageAndExits0)
         const CCliResult result = RunCli(args);
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_NE(result.OutText().find(kConvertUsage), std::string::npos) << result.OutText();
+    }
+}
+
+TEST(CommandLine, OutputThatCannotBeWrittenMeansFailure)
+{
+    const struct
+    {
+        const char* command;
+        const char* redirection;
+        int exitCode;
+        const char* err; // the start of standard error, when it can be read
+    } cases[] = {
+        {"--help", "> /dev/full", 1, "glyphora-cli: cannot write standard output"},
+        {"--help", ">&-", 1, "glyphora-cli: cannot write standard output"},
+        {"convert \"$1\"", "> /dev/full", 1,
+         "glyphora-cli: cannot write standard output: No space left on device"},
+        {"convert \"$1\" -o /dev/stdout", "> /dev/full", 1,
+         "glyphora-cli: cannot write /dev/stdout: No space left on device"},
+        {"--help", "2> /dev/full", 0, ""},
+        {"convert \"$1\" --format png", "2> /dev/full", 2, ""}, // the usage, lost
+        {"convert \"$1\" --format png", "2>&-", 2, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.command) + " " + c.redirection);
+        const std::string script = std::string("exec \"$0\" ") + c.command + " " + c.redirection;
+        const CProgramRun run =
+            RunProgram("/bin/sh", {"-c", script, GLYPHORA_CLI_PATH, Data("sample-128x64.bmp")});
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
     }
 }

@@ -1,5 +1,7 @@
 #include "sim/CVirtualModule.h"
 #include "tests/support/CChildProcess.h"
+#include "tests/support/CPortHolder.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ModuleTestSupport.h"
 #include "tests/support/TestFiles.h"
 
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sys/ioctl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -26,12 +29,26 @@ protected:
     CProgramRun RunCli(const CModuleFaults& faults, std::vector<std::string> args,
                        bool bErrorOnTerminal = false)
     {
+        args.push_back("--port");
+        args.push_back(StartModule(faults));
+        return RunProgram(kCli, args, bErrorOnTerminal);
+    }
+
+    // The command with --port and the module's device, run by the shell
+    // with its output redirected.
+    CProgramRun RunCliRedirected(const std::string& command, const std::string& redirection)
+    {
+        const std::string script = "exec \"$0\" " + command + " --port \"$1\" " + redirection;
+        return RunProgram("/bin/sh", {"-c", script, kCli, StartModule({})});
+    }
+
+    // Starts a new module; gives its device.
+    std::string StartModule(const CModuleFaults& faults)
+    {
         m_module.emplace();
         m_module->SetFaults(faults);
         EXPECT_TRUE(m_module->Start());
-        args.push_back("--port");
-        args.push_back(m_module->DevicePath());
-        return RunProgram(kCli, args, bErrorOnTerminal);
+        return m_module->DevicePath();
     }
 
     std::optional<CVirtualModule> m_module;
@@ -40,76 +57,72 @@ protected:
 struct CCommandCase
 {
     const char* name;
-    CModuleFaults faults;
+    CModuleFaults faults{};
     std::vector<std::string> args;
-    int exitCode;
+    int exitCode = 0;
     std::string out;
-    std::string err;
+    std::string err{};
     Bytes received; // the probe of the connect included
 };
 
 TEST_F(DeviceCommandTest, SendsTheFramesAndPrintsTheStatusTexts)
 {
-    const CModuleFaults healthy;
     const CCommandCase cases[] = {
-        {"probe", healthy, {"probe"}, 0, "OLED Module found.\n", "", {0xEE}},
-        {"display 256",
-         healthy,
-         {"display", "256"},
-         0,
-         "Display page Done.\n",
-         "",
-         {0xEE, 0x06, 0x01, 0x00}},
-        {"display 511",
-         healthy,
-         {"display", "511"},
-         0,
-         "Display page Done.\n",
-         "",
-         {0xEE, 0x06, 0x01, 0xFF}},
-        {"clear", healthy, {"clear"}, 0, "Clear Screen Done.\n", "", {0xEE, 0xFC}},
-        {"erase 511 alone",
-         healthy,
-         {"erase", "511", "511"},
-         0,
-         "Erase page 511 Done.\n",
-         "",
-         {0xEE, 0x08, 0x01, 0xFF}},
-        {"erase 7 to 8",
-         healthy,
-         {"erase", "7", "8"},
-         0,
-         "Erase page 7 Done.\nErase page 8 Done.\n",
-         "",
-         {0xEE, 0x08, 0x00, 0x07, 0x08, 0x00, 0x08}},
-        {"display unanswered",
-         Faults([](CModuleFaults& f) { f.silentForCommands = {0x06}; }),
-         {"display", "3"},
-         1,
-         "Display page Failed.\n",
-         "",
-         {0xEE, 0x06, 0x00, 0x03}},
-        {"clear unanswered",
-         Faults([](CModuleFaults& f) { f.silentForCommands = {0xFC}; }),
-         {"clear"},
-         1,
-         "Clear Screen Failed.\n",
-         "",
-         {0xEE, 0xFC}},
-        {"module stops answering halfway through an erase",
-         Faults([](CModuleFaults& f) { f.silentAfterCommands = 2; }),
-         {"erase", "4", "6"},
-         1,
-         "Erase page 4 Done.\nErase page 5 failed.\nErase page 6 failed.\n",
-         "",
-         {0xEE, 0x08, 0x00, 0x04, 0x08, 0x00, 0x05, 0x08, 0x00, 0x06}},
-        {"silent module",
-         Faults([](CModuleFaults& f) { f.bSilent = true; }),
-         {"display", "1"},
-         1,
-         "",
-         "Open Com port success. But can not find OLED Module.\n",
-         {0xEE}},
+        {.name = "probe",
+         .args = {"probe"},
+         .exitCode = 0,
+         .out = "OLED Module found.\n",
+         .received = {0xEE}},
+        {.name = "display 256",
+         .args = {"display", "256"},
+         .exitCode = 0,
+         .out = "Display page Done.\n",
+         .received = {0xEE, 0x06, 0x01, 0x00}},
+        {.name = "display 511",
+         .args = {"display", "511"},
+         .exitCode = 0,
+         .out = "Display page Done.\n",
+         .received = {0xEE, 0x06, 0x01, 0xFF}},
+        {.name = "clear",
+         .args = {"clear"},
+         .exitCode = 0,
+         .out = "Clear Screen Done.\n",
+         .received = {0xEE, 0xFC}},
+        {.name = "erase 511 alone",
+         .args = {"erase", "511", "511"},
+         .exitCode = 0,
+         .out = "Erase page 511 Done.\n",
+         .received = {0xEE, 0x08, 0x01, 0xFF}},
+        {.name = "erase 7 to 8",
+         .args = {"erase", "7", "8"},
+         .exitCode = 0,
+         .out = "Erase page 7 Done.\nErase page 8 Done.\n",
+         .received = {0xEE, 0x08, 0x00, 0x07, 0x08, 0x00, 0x08}},
+        {.name = "display unanswered",
+         .faults = Faults([](CModuleFaults& f) { f.silentForCommands = {0x06}; }),
+         .args = {"display", "3"},
+         .exitCode = 1,
+         .out = "Display page Failed.\n",
+         .received = {0xEE, 0x06, 0x00, 0x03}},
+        {.name = "clear unanswered",
+         .faults = Faults([](CModuleFaults& f) { f.silentForCommands = {0xFC}; }),
+         .args = {"clear"},
+         .exitCode = 1,
+         .out = "Clear Screen Failed.\n",
+         .received = {0xEE, 0xFC}},
+        {.name = "module stops answering halfway through an erase",
+         .faults = Faults([](CModuleFaults& f) { f.silentAfterCommands = 2; }),
+         .args = {"erase", "4", "6"},
+         .exitCode = 1,
+         .out = "Erase page 4 Done.\nErase page 5 failed.\nErase page 6 failed.\n",
+         .received = {0xEE, 0x08, 0x00, 0x04, 0x08, 0x00, 0x05, 0x08, 0x00, 0x06}},
+        {.name = "silent module",
+         .faults = Faults([](CModuleFaults& f) { f.bSilent = true; }),
+         .args = {"display", "1"},
+         .exitCode = 1,
+         .out = "",
+         .err = "Open Com port success. But can not find OLED Module.\n",
+         .received = {0xEE}},
     };
     for (const CCommandCase& c : cases)
     {
@@ -171,18 +184,34 @@ TEST_F(DeviceCommandTest, WrongUsageSendsNothing)
 
 TEST_F(DeviceCommandTest, RefusedPictureIsReportedBeforeConnecting)
 {
-    const std::vector<std::string> pictures = {
-        kDataDir + "/pattern-127x64.bmp",
-        kDataDir + "/pattern-128x65.bmp",
-        kDataDir + "/no-such-picture.bmp",
+    const std::string refused = "Please make sure the image is 128 * 64 24-bit BMP.\n";
+    const std::string missing = kDataDir + "/no-such-picture.bmp";
+    const std::pair<std::string, std::string> cases[] = {
+        {kDataDir + "/pattern-127x64.bmp", refused},
+        {kDataDir + "/pattern-128x65.bmp", refused},
+        {missing,
+         refused + "glyphora-cli: cannot read " + missing + ": No such file or directory\n"},
     };
-    for (const std::string& picture : pictures)
+    for (const auto& [picture, err] : cases)
     {
         const CProgramRun run = RunCli({}, {"burn", "3", picture});
         EXPECT_EQ(run.exitCode, 1) << picture;
         EXPECT_EQ(run.out, "") << picture;
-        EXPECT_EQ(run.err, "Please make sure the image is 128 * 64 24-bit BMP.\n") << picture;
+        EXPECT_EQ(run.err, err) << picture;
         EXPECT_TRUE(m_module->Received().empty()) << picture;
+    }
+}
+
+TEST_F(DeviceCommandTest, StatusTextsThatCannotBeWrittenMeanFailure)
+{
+    // A full disk, and an output closed from the start.
+    for (const char* redirection : {"> /dev/full", ">&-"})
+    {
+        SCOPED_TRACE(redirection);
+        const CProgramRun run = RunCliRedirected("probe", redirection);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.starts_with("glyphora-cli: cannot write standard output")) << run.err;
+        EXPECT_EQ(m_module->Received(), Bytes{0xEE}) << "the status text is not sent to the module";
     }
 }
 
@@ -191,7 +220,22 @@ TEST(DeviceCommandWithoutModule, NoDeviceMeansOpenFailed)
     const CProgramRun run = RunProgram(kCli, {"probe", "--port", "/dev/glyphora-no-such-device"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Open Com port failed.\n");
+    EXPECT_EQ(run.err, "Open Com port failed.\n"
+                       "/dev/glyphora-no-such-device: No such file or directory\n");
+}
+
+// A root process used to open a device that another burn held, and its probe
+// landed in the middle of that page.
+TEST_F(DeviceCommandTest, ADeviceThatAnotherCommandHoldsIsInUse)
+{
+    const std::string device = StartModule({});
+    CPortHolder holder(device);
+    ASSERT_TRUE(holder.Holds());
+    const CProgramRun run = RunProgram(kCli, {"probe", "--port", device});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Open Com port failed.\n" + device + ": in use by another program\n");
+    EXPECT_TRUE(m_module->Received().empty()) << "nothing was sent";
 }
 
 // A burn takes about 10.6 s of line time, so there are only two of them.
@@ -256,35 +300,96 @@ bool IsHeldExclusively(const std::string& path)
     return !bAsked || exclusive != 0;
 }
 
-// The pseudo-terminal outlives the program, so a port that a signal ends
-// without giving up its exclusive use would lock every later program out.
-TEST_F(DeviceCommandTest, StopSignalInTheMiddleOfABurnLeavesTheDeviceFree)
+struct CStopCase
 {
-    struct CStopCase
+    const char* name;
+    friend void PrintTo(const CStopCase& test, std::ostream* pStream) { *pStream << test.name; }
+    std::vector<int> signalNumbers; // sent one after the other
+    bool bPageFinished;             // the burn's write frame went out whole first
+};
+
+class StopSignalTest : public DeviceCommandTest, public ::testing::WithParamInterface<CStopCase>
+{
+};
+
+constexpr const char* kFinishingNotice = "Stopping once the page in progress is complete";
+
+// A first Ctrl+C, kill or hang-up lets the page in progress finish, so that
+// the module is not left waiting for the rest of a frame, and says so; a
+// second one, Ctrl+\ or a closed output pipe ends the program at once. Either
+// way the program ends by the signal and the pseudo-terminal, which outlives
+// the program, is free for the next one.
+TEST_P(StopSignalTest, InTheMiddleOfABurnLeavesTheDeviceFree)
+{
+    const CStopCase& c = GetParam();
+    m_module.emplace();
+    ASSERT_TRUE(m_module->Start());
+    CChildProcess cli;
+    ASSERT_TRUE(cli.Start(
+        kCli, {"burn", "4", kDataDir + "/sample-128x64.bmp", "--port", m_module->DevicePath()}));
+    // The probe, the erase frame and the first bytes of the page.
+    ASSERT_TRUE(m_module->WaitForReceived(1 + 3 + 10, std::chrono::seconds(30)));
+    ASSERT_TRUE(IsHeldExclusively(m_module->DevicePath())) << "the port is not exclusive";
+    for (const int signalNumber : c.signalNumbers)
     {
-        const char* name;
-        int signalNumber;
-    };
-    const CStopCase cases[] = {{"Ctrl+C", SIGINT},
-                               {"hang-up", SIGHUP},
-                               {"kill", SIGTERM},
-                               {"output piped into a program that has ended", SIGPIPE}};
-    for (const CStopCase& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        m_module.emplace();
-        ASSERT_TRUE(m_module->Start());
-        CChildProcess cli;
-        ASSERT_TRUE(cli.Start(kCli, {"burn", "4", kDataDir + "/sample-128x64.bmp", "--port",
-                                     m_module->DevicePath()}));
-        // The probe, the erase frame and the first bytes of the page.
-        ASSERT_TRUE(m_module->WaitForReceived(1 + 3 + 10, std::chrono::seconds(30)));
-        ASSERT_TRUE(IsHeldExclusively(m_module->DevicePath())) << "the port is not exclusive";
-        cli.Signal(c.signalNumber);
-        const CProgramRun run = cli.Finish(std::chrono::seconds(30));
-        EXPECT_EQ(run.exitCode, 128 + c.signalNumber) << "the signal no longer ends the program";
-        EXPECT_FALSE(IsHeldExclusively(m_module->DevicePath()));
+        cli.Signal(signalNumber);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    const CProgramRun run = cli.Finish(std::chrono::seconds(30));
+    EXPECT_EQ(run.exitCode, 128 + c.signalNumbers.back())
+        << "the signal no longer ends the program";
+    EXPECT_FALSE(IsHeldExclusively(m_module->DevicePath()));
+    const std::size_t wholeBurn = 1 + 3 + 1027;
+    if (c.bPageFinished)
+    {
+        EXPECT_EQ(m_module->Received().size(), wholeBurn);
+        EXPECT_EQ(
+            run.out,
+            "Erase page Done.\nThe page is under writing. Please wait...\nWrite page Done.\n");
+        EXPECT_NE(run.err.find(kFinishingNotice), std::string::npos) << run.err;
+    }
+    else
+    {
+        // Stopped where it was: far from the end of the page's 8.5 s.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_LT(m_module->Received().size(), wholeBurn - 500);
+    }
+}
+
+const CStopCase kStopCases[] = {
+    {.name = "CtrlC", .signalNumbers = {SIGINT}, .bPageFinished = true},
+    {.name = "Kill", .signalNumbers = {SIGTERM}, .bPageFinished = true},
+    {.name = "HangUp", .signalNumbers = {SIGHUP}, .bPageFinished = true},
+    {.name = "CtrlCTwice", .signalNumbers = {SIGINT, SIGINT}, .bPageFinished = false},
+    {.name = "CtrlCThenKill", .signalNumbers = {SIGINT, SIGTERM}, .bPageFinished = false},
+    {.name = "OutputPipeClosed", .signalNumbers = {SIGPIPE}, .bPageFinished = false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::ValuesIn(kStopCases), CaseName());
+
+// Ctrl+C during an erase of a range: the page in progress is finished, the
+// next is not begun, and the last status says where it stopped.
+TEST_F(DeviceCommandTest, CtrlCStopsAnEraseAfterThePageInProgress)
+{
+    m_module.emplace();
+    ASSERT_TRUE(m_module->Start());
+    CChildProcess cli;
+    ASSERT_TRUE(cli.Start(kCli, {"erase", "100", "511", "--port", m_module->DevicePath()}));
+    ASSERT_TRUE(m_module->WaitForReceived(1 + 2 * 3, std::chrono::seconds(30)));
+    cli.Signal(SIGINT);
+    const CProgramRun run = cli.Finish(std::chrono::seconds(30));
+    EXPECT_EQ(run.exitCode, 128 + SIGINT);
+    EXPECT_NE(run.err.find(kFinishingNotice), std::string::npos) << run.err;
+    const std::size_t erased = (m_module->Received().size() - 1) / 3;
+    ASSERT_GE(erased, 2u);
+    std::string expected;
+    for (std::size_t i = 0; i < erased; ++i)
+    {
+        expected += "Erase page " + std::to_string(100 + i) + " Done.\n";
+    }
+    expected += "Erase stopped after page " + std::to_string(100 + erased - 1) + ".\n";
+    EXPECT_EQ(run.out, expected);
+    EXPECT_FALSE(IsHeldExclusively(m_module->DevicePath()));
 }
 
 TEST_F(DeviceCommandTest, EraseShowsPagesDoneOnATerminal)

@@ -7,8 +7,11 @@
 #include "tests/support/CanvasCells.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QPoint>
+#include <QTimer>
+#include <chrono>
 #include <semaphore.h>
 #include <set>
 #include <string>
@@ -58,12 +61,31 @@ public:
     // Creates and initialises the page on the module, or on device when given.
     void Start(const std::string& device = {})
     {
-        m_pPage = std::make_unique<CPainterPage>(
-            m_platform,
-            CPageSetup{device.empty() ? m_module.DevicePath() : device, m_closeEventName});
-        m_pPage->OnInitDialog();
+        Start(CPageSetup{device.empty() ? m_module.DevicePath() : device, m_closeEventName});
+    }
+    // Without a module: the page opens no port at all.
+    void StartOffline()
+    {
+        Start(CPageSetup{.device = "/dev/glyphora-no-such-port",
+                         .closeEventName = m_closeEventName,
+                         .bOffline = true});
     }
     void Destroy() { m_pPage.reset(); }
+
+    // Runs the window's events until the page's module command has ended (at
+    // once when none runs); false when it still runs after the wait.
+    bool WaitForCommandEnd(std::chrono::milliseconds wait = std::chrono::seconds(120))
+    {
+        if (m_pPage->IsCommandRunning())
+        {
+            QEventLoop loop;
+            QObject::connect(m_pPage.get(), &CPainterPage::CommandFinished, &loop,
+                             &QEventLoop::quit);
+            QTimer::singleShot(wait, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return !m_pPage->IsCommandRunning();
+    }
 
     CPainterPage& Page() { return *m_pPage; }
     const RECT& CanvasRect() { return m_pPage->Canvas().CanvasRect(); }
@@ -82,6 +104,12 @@ public:
     std::string m_closeEventName = UniqueCloseEventName();
 
 private:
+    void Start(CPageSetup setup)
+    {
+        m_pPage = std::make_unique<CPainterPage>(m_platform, std::move(setup));
+        m_pPage->OnInitDialog();
+    }
+
     void Send(QEvent::Type type, int dx, int dy, Qt::MouseButton button)
     {
         const QPointF local(CanvasRect().left + dx, CanvasRect().top + dy);

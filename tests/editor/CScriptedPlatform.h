@@ -18,6 +18,7 @@ public:
         QString caption;
         MessageButtons buttons;
         MessageIcon icon;
+        QString details;
     };
     struct CSaveDialog
     {
@@ -26,9 +27,10 @@ public:
     };
 
     MessageAnswer ShowMessage(QWidget*, const QString& text, const QString& caption,
-                              MessageButtons buttons, MessageIcon icon) override
+                              MessageButtons buttons, MessageIcon icon,
+                              const QString& details) override
     {
-        m_messages.push_back({text, caption, buttons, icon});
+        m_messages.push_back({text, caption, buttons, icon, details});
         if (buttons == MessageButtons::Ok)
         {
             return MessageAnswer::Ok;

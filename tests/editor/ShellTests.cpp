@@ -7,12 +7,32 @@
 #include "tests/editor/CPageUnderTest.h"
 #include "tests/editor/TestPrinting.h"
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+namespace
+{
+// Runs the dialog modally until it closes; false when it was still open
+// after a generous wait and had to be closed by force.
+bool ExecUntilClosed(QDialog& dialog)
+{
+    bool bStuck = false;
+    QTimer::singleShot(30000, &dialog,
+                       [&]
+                       {
+                           bStuck = true;
+                           dialog.reject();
+                       });
+    dialog.exec();
+    return !bStuck;
+}
+} // namespace
 
 using MainWindowTest = CMainWindowTest;
 
@@ -24,6 +44,33 @@ TEST_F(MainWindowTest, ShowsTheCaptionAndTheEditorTab)
     EXPECT_EQ(pTabs->tabText(0), "Editor");
     EXPECT_EQ(pTabs->widget(0), m_pDialog->Page());
     EXPECT_FALSE(m_pDialog->windowIcon().isNull());
+}
+
+TEST_F(MainWindowTest, IconsArePicturesOneTwoNineSmallAndOneTwoEightLarge)
+{
+    // Against the picture files themselves: an icon records the sizes it was
+    // given even when its files cannot be read. Compared premultiplied, as
+    // the toolkit keeps pixmaps: a transparent pixel's colour is not kept.
+    const struct
+    {
+        int size;
+        const char* file;
+    } cases[] = {{16, "icon129-16.png"},
+                 {24, "icon129-24.png"},
+                 {32, "icon128-32.png"},
+                 {48, "icon128-48.png"}};
+    const QIcon icon = m_pDialog->windowIcon();
+    for (const auto& c : cases)
+    {
+        const QImage expected =
+            QImage(QStringLiteral(GLYPHORA_APP_RES_DIR "/") + QLatin1String(c.file))
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_FALSE(expected.isNull()) << c.file;
+        const QImage shown = icon.pixmap(QSize(c.size, c.size))
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(shown, expected) << c.size << " pixels: not " << c.file;
+    }
 }
 
 TEST_F(MainWindowTest, CannotBeMinimizedMaximizedOrResized)
@@ -68,20 +115,51 @@ TEST_F(MainWindowTest, EscapeDoesNotCloseTheWindow)
 // closes the port (the close event is set) and says so in the debug output.
 TEST_F(MainWindowTest, ClosingEndsTheRunAndClosesThePort)
 {
-    bool bWatchdogFired = false;
     QTimer::singleShot(0, m_pDialog.get(), [this] { m_pDialog->close(); });
-    QTimer::singleShot(20000, m_pDialog.get(),
-                       [&]
-                       {
-                           bWatchdogFired = true;
-                           m_pDialog->reject();
-                       });
-    m_pDialog->exec();
-    EXPECT_FALSE(bWatchdogFired);
+    EXPECT_TRUE(ExecUntilClosed(*m_pDialog));
     EXPECT_FALSE(TakeCloseEvent(m_closeEventName));
     m_pDialog.reset();
     EXPECT_TRUE(TakeCloseEvent(m_closeEventName));
     EXPECT_EQ(m_platform.m_debugOutput, std::vector<QString>{"OnDestroy!"});
+}
+
+// Closed while Erase of a range runs, the window asks first: No lets the
+// erase go on, Yes stops it before its next page and closes as usual.
+TEST_F(MainWindowTest, ClosingDuringACommandAsksFirst)
+{
+    CPainterPage* pPage = m_pDialog->Page();
+    static_cast<QLineEdit*>(pPage->Control(kIdStartPage))->setText("0");
+    static_cast<QLineEdit*>(pPage->Control(kIdEndPage))->setText("511");
+    m_platform.m_answers = {MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Yes};
+    static_cast<QAbstractButton*>(pPage->Control(kIdErase))->click();
+    ASSERT_TRUE(pPage->IsCommandRunning());
+
+    bool bRunningAfterNo = false;
+    QTimer::singleShot(1500, m_pDialog.get(), [this] { m_pDialog->close(); });
+    QTimer::singleShot(3000, m_pDialog.get(),
+                       [&]
+                       {
+                           bRunningAfterNo = pPage->IsCommandRunning() && m_pDialog->isVisible();
+                           m_pDialog->close();
+                       });
+    EXPECT_TRUE(ExecUntilClosed(*m_pDialog));
+
+    EXPECT_TRUE(bRunningAfterNo);
+    EXPECT_FALSE(pPage->IsCommandRunning());
+    ASSERT_EQ(m_platform.m_messages.size(), 3u);
+    for (std::size_t i : {1u, 2u})
+    {
+        const CScriptedPlatform::CMessage& question = m_platform.m_messages[i];
+        EXPECT_EQ(question.text, "A module command is running. Stop it and close?");
+        EXPECT_EQ(question.buttons, MessageButtons::YesNo);
+        EXPECT_EQ(question.icon, MessageIcon::Question);
+    }
+    EXPECT_TRUE(pPage->Status().startsWith("Erase stopped after page "))
+        << pPage->Status().toStdString();
+    // Pages 0 and 1 at least were erased: the erase went on after No.
+    EXPECT_GE(m_module.Received().size(), 1u + 2u * 3u);
+    m_pDialog.reset();
+    EXPECT_TRUE(TakeCloseEvent(m_closeEventName));
 }
 
 // A quit request posted while the page starts ends the modal run as soon as
@@ -96,16 +174,8 @@ TEST(QuitRequest, EndsTheModalRunAsSoonAsItBegins)
     ASSERT_EQ(script.m_quitRequests, std::vector<int>{0});
     pPlatform->PostQuitRequest(script.m_quitRequests.front());
 
-    // A run that would wait for the user is ended by the watchdog instead.
-    bool bWatchdogFired = false;
-    QTimer::singleShot(20000, &dialog,
-                       [&]
-                       {
-                           bWatchdogFired = true;
-                           dialog.reject();
-                       });
-    dialog.exec();
-    EXPECT_FALSE(bWatchdogFired);
+    // A run that waited for the user would be closed by force instead.
+    EXPECT_TRUE(ExecUntilClosed(dialog));
     sem_unlink(closeEvent.c_str());
 }
 
@@ -168,34 +238,45 @@ struct CommandLineCase
         *pStream << test.name;
     }
     QStringList arguments;
-    CCommandLine::Action action;
-    std::string device;
-    bool bSimulate;
+    CCommandLine::Action action = CCommandLine::Action::Run;
+    std::string device{};
+    bool bSimulate = false;
+    bool bOffline = false;
 };
 
 const CommandLineCase kCommandLineCases[] = {
-    {"Nothing", {"glyphora"}, CCommandLine::Action::Run, "", false},
-    {"Port",
-     {"glyphora", "--port", "/dev/ttyUSB0"},
-     CCommandLine::Action::Run,
-     "/dev/ttyUSB0",
-     false},
-    {"PortWithEquals",
-     {"glyphora", "--port=/dev/pts/3"},
-     CCommandLine::Action::Run,
-     "/dev/pts/3",
-     false},
-    {"Simulate", {"glyphora", "--simulate"}, CCommandLine::Action::Run, "", true},
-    {"Help", {"glyphora", "--simulate", "--help"}, CCommandLine::Action::ShowHelp, "", true},
-    {"Version", {"glyphora", "--version"}, CCommandLine::Action::ShowVersion, "", false},
-    {"PortWithoutDevice", {"glyphora", "--port"}, CCommandLine::Action::Fail, "", false},
-    {"EmptyDevice", {"glyphora", "--port="}, CCommandLine::Action::Fail, "", false},
-    {"PortAndSimulate",
-     {"glyphora", "--port", "/dev/ttyS0", "--simulate"},
-     CCommandLine::Action::Fail,
-     "/dev/ttyS0",
-     true},
-    {"Unknown", {"glyphora", "--baud", "9600"}, CCommandLine::Action::Fail, "", false},
+    {.name = "Nothing", .arguments = {"glyphora"}},
+    {.name = "Port", .arguments = {"glyphora", "--port", "/dev/ttyUSB0"}, .device = "/dev/ttyUSB0"},
+    {.name = "PortWithEquals",
+     .arguments = {"glyphora", "--port=/dev/pts/3"},
+     .device = "/dev/pts/3"},
+    {.name = "Simulate", .arguments = {"glyphora", "--simulate"}, .bSimulate = true},
+    {.name = "Offline", .arguments = {"glyphora", "--offline"}, .bOffline = true},
+    {.name = "Help",
+     .arguments = {"glyphora", "--simulate", "--help"},
+     .action = CCommandLine::Action::ShowHelp,
+     .bSimulate = true},
+    {.name = "Version",
+     .arguments = {"glyphora", "--version"},
+     .action = CCommandLine::Action::ShowVersion},
+    {.name = "PortWithoutDevice",
+     .arguments = {"glyphora", "--port"},
+     .action = CCommandLine::Action::Fail},
+    {.name = "EmptyDevice",
+     .arguments = {"glyphora", "--port="},
+     .action = CCommandLine::Action::Fail},
+    {.name = "PortAndSimulate",
+     .arguments = {"glyphora", "--port", "/dev/ttyS0", "--simulate"},
+     .action = CCommandLine::Action::Fail},
+    {.name = "OfflineAndSimulate",
+     .arguments = {"glyphora", "--offline", "--simulate"},
+     .action = CCommandLine::Action::Fail},
+    {.name = "OfflineAndPort",
+     .arguments = {"glyphora", "--port=/dev/ttyS0", "--offline"},
+     .action = CCommandLine::Action::Fail},
+    {.name = "Unknown",
+     .arguments = {"glyphora", "--baud", "9600"},
+     .action = CCommandLine::Action::Fail},
 };
 
 class CommandLineTest : public ::testing::TestWithParam<CommandLineCase>
@@ -212,6 +293,7 @@ TEST_P(CommandLineTest, Parses)
     {
         EXPECT_EQ(line.device, test.device);
         EXPECT_EQ(line.bSimulate, test.bSimulate);
+        EXPECT_EQ(line.bOffline, test.bOffline);
     }
 }
 

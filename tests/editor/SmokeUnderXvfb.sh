@@ -45,6 +45,41 @@ if ! timeout 30 xdotool search --sync --name '^Glyphora V1\.0$' >/dev/null; then
     exit 1
 fi
 
+# The icons the window advertises to the window manager (_NET_WM_ICON, one
+# width, height and ARGB pixels after another): icon 129 at 16 pixels, icon
+# 128 at 32. Compared premultiplied, as the toolkit keeps pixmaps, to within
+# one step a channel for its rounding.
+window="$(xdotool search --name '^Glyphora V1\.0$' | head -n1)"
+xprop -id "$window" -notype -f _NET_WM_ICON 32c " \$0+\n" _NET_WM_ICON >"$work/icon.txt"
+pictures="$(dirname "$0")/../../app/res"
+for entry in "16 icon129-16.png" "32 icon128-32.png"; do
+    read -r size picture <<<"$entry"
+    convert "$pictures/$picture" -depth 8 rgba:- | od -An -v -tu1 >"$work/expected.txt"
+    if ! awk -v size="$size" '
+        function premultiplied(c, a) { return int(c * a / 255 + 0.5) }
+        function near(x, y) { return x - y <= 1 && y - x <= 1 }
+        NR == FNR { gsub(/[^0-9]+/, " "); for (i = 1; i <= NF; ++i) icon[n++] = $i; next }
+        { for (i = 1; i <= NF; ++i) picture[m++] = $i }
+        END {
+            for (at = 0; at + 1 < n; at += 2 + icon[at] * icon[at + 1]) {
+                if (icon[at] != size || icon[at + 1] != size) continue
+                for (k = 0; k < size * size; ++k) {
+                    p = icon[at + 2 + k]
+                    a = int(p / 16777216); r = int(p / 65536) % 256; g = int(p / 256) % 256; b = p % 256
+                    ea = picture[4 * k + 3]
+                    if (!near(a, ea) || !near(premultiplied(r, a), premultiplied(picture[4 * k], ea)) ||
+                        !near(premultiplied(g, a), premultiplied(picture[4 * k + 1], ea)) ||
+                        !near(premultiplied(b, a), premultiplied(picture[4 * k + 2], ea))) exit 1
+                }
+                found = 1
+            }
+            exit found ? 0 : 1
+        }' "$work/icon.txt" "$work/expected.txt"; then
+        echo "FAIL: the window's ${size}-pixel icon is not $picture"
+        exit 1
+    fi
+done
+
 # The canvas: a white area of exactly 640 x 320 pixels.
 find_canvas() {
     convert "$1" -fill black +opaque white -define connected-components:verbose=true \

@@ -1,7 +1,9 @@
 #include "editor/PageTemplate.h"
 #include "tests/editor/CPageUnderTest.h"
 #include "tests/editor/TestPrinting.h"
+#include "tests/support/TestFiles.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -12,16 +14,18 @@ namespace
 constexpr const char* kPortFailedText = "Open Com port failed. This program will now close.";
 constexpr const char* kNotFoundText =
     "Open Com port success. But can not find OLED Module. This program will now close.";
+constexpr const char* kMissingPort = "/dev/glyphora-no-such-port";
 
 struct StartupCase
 {
     const char* name;
     friend void PrintTo(const StartupCase& test, std::ostream* pStream) { *pStream << test.name; }
-    bool bPortMissing;
-    bool bModuleSilent;
-    std::vector<QString> messages; // OK boxes without a caption, in order
-    bool bQuitRequested;
-    bool bCloseEventOnDestroy; // only a port that was open sets it
+    bool bPortMissing = false;
+    bool bModuleSilent = false;
+    std::vector<QString> messages{}; // OK boxes without a caption, in order
+    QString details{};               // of the first message
+    bool bQuitRequested = false;
+    bool bCloseEventOnDestroy = false; // only a port that was open sets it
 };
 
 class StartupTest : public ::testing::TestWithParam<StartupCase>
@@ -29,9 +33,17 @@ class StartupTest : public ::testing::TestWithParam<StartupCase>
 };
 
 const StartupCase kStartupCases[] = {
-    {"NoSerialPort", true, false, {kPortFailedText}, true, false},
-    {"ModuleSilent", false, true, {kNotFoundText}, true, true},
-    {"ModuleAnswers", false, false, {}, false, true},
+    {.name = "NoSerialPort",
+     .bPortMissing = true,
+     .messages = {kPortFailedText},
+     .details = QString(kMissingPort) + ": No such file or directory",
+     .bQuitRequested = true},
+    {.name = "ModuleSilent",
+     .bModuleSilent = true,
+     .messages = {kNotFoundText},
+     .bQuitRequested = true,
+     .bCloseEventOnDestroy = true},
+    {.name = "ModuleAnswers", .bCloseEventOnDestroy = true},
 };
 } // namespace
 
@@ -42,9 +54,14 @@ TEST_P(StartupTest, ShowsTheOutcomeAndStillSetsUpThePage)
     faults.bSilent = test.bModuleSilent;
     CPageUnderTest page(faults);
     ASSERT_TRUE(page.m_bModuleStarted);
-    page.Start(test.bPortMissing ? "/dev/glyphora-no-such-port" : std::string());
+    page.Start(test.bPortMissing ? kMissingPort : std::string());
 
     EXPECT_EQ(page.m_platform.MessageTexts(), test.messages);
+    if (!page.m_platform.m_messages.empty())
+    {
+        // The device and the system's reason, for the curious.
+        EXPECT_EQ(page.m_platform.m_messages.front().details, test.details);
+    }
     for (const CScriptedPlatform::CMessage& message : page.m_platform.m_messages)
     {
         EXPECT_TRUE(message.caption.isEmpty());
@@ -105,4 +122,44 @@ TEST(PageAfterStartUp, CanvasIs640By320OverThePlaceholder)
     const RECT& canvas = page.CanvasRect();
     EXPECT_EQ(QRect(canvas.left, canvas.top, canvas.Width(), canvas.Height()), placeholder);
     EXPECT_EQ(placeholder.size(), QSize(640, 320));
+}
+
+// Without a module the page opens no port; painting, SAVE and OPEN work, and
+// the module's buttons are disabled.
+TEST(OfflinePage, PaintsSavesAndOpensWithNoSerialDevice)
+{
+    CPageUnderTest page({}, false);
+    page.StartOffline();
+    CPainterPage& p = page.Page();
+    EXPECT_TRUE(page.m_platform.m_messages.empty());
+    EXPECT_TRUE(page.m_platform.m_quitRequests.empty());
+    EXPECT_EQ(p.Status(), "No module (offline).");
+    EXPECT_EQ(static_cast<QLabel*>(p.Control(kIdStatus))->text(), "No module (offline).");
+    for (int id : {kIdBurnImage, kIdDisplay, kIdClearScreen, kIdErase})
+    {
+        EXPECT_FALSE(p.Control(id)->isEnabled()) << id;
+    }
+    for (int id : {kIdOpen, kIdSave, kIdClear, kIdBlack, kIdWhite, kIdPageNumber})
+    {
+        EXPECT_TRUE(p.Control(id)->isEnabled()) << id;
+    }
+
+    page.Press(15, 20);
+    page.Release(15, 20);
+    const std::set<std::pair<int, int>> painted{{3, 4}};
+    ASSERT_EQ(page.BlackCells(), painted);
+
+    const CTempFolder folder;
+    const std::string file = (folder / "offline.bmp").string();
+    page.m_platform.m_files = {QString::fromStdString(file), QString::fromStdString(file)};
+    static_cast<QAbstractButton*>(p.Control(kIdSave))->click();
+    EXPECT_EQ(std::filesystem::file_size(file), 24630u);
+    static_cast<QAbstractButton*>(p.Control(kIdClear))->click();
+    EXPECT_TRUE(page.BlackCells().empty());
+    static_cast<QAbstractButton*>(p.Control(kIdOpen))->click();
+    EXPECT_EQ(page.BlackCells(), painted);
+    EXPECT_TRUE(page.m_platform.m_messages.empty());
+
+    page.Destroy();
+    EXPECT_FALSE(TakeCloseEvent(page.m_closeEventName));
 }

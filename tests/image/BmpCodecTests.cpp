@@ -251,9 +251,11 @@ TEST(BmpCodec, RefusesFilesTheRulesRefuse)
     }
     EXPECT_FALSE(ReadBmpFile("/nonexistent/picture.bmp")) << "a path that names no file";
     EXPECT_FALSE(ReadBmpFile(GLYPHORA_TEST_DATA_DIR)) << "a folder";
+#ifndef _WIN32 // no named pipes among the files there
     CTempFolder folder;
     ASSERT_EQ(mkfifo((folder / "pipe.bmp").c_str(), 0600), 0);
     EXPECT_FALSE(ReadBmpFile(folder / "pipe.bmp")) << "a pipe no one writes to, without waiting";
+#endif
 }
 
 TEST(BmpCodec, ReadsWhatTheRulesAccept)

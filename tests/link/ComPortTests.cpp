@@ -1,21 +1,25 @@
 #include "link/CCloseEvent.h"
 #include "link/CComPort.h"
+#include "tests/link/CPtyLine.h"
 #include "tests/link/LinkTiming.h"
+#include "tests/support/CPortHolder.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/WithoutCapabilities.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <numeric>
 #include <poll.h>
 #include <pty.h>
 #include <semaphore.h>
 #include <string>
 #include <sys/ioctl.h>
-#include <sys/syscall.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -24,100 +28,8 @@
 namespace
 {
 using namespace link_timing;
-using Bytes = std::vector<std::uint8_t>;
-
-// A bare pseudo-terminal pair: the port opens the subsidiary side, the test
-// plays the module on the master side. The test keeps a handle of its own on
-// the subsidiary side to look at and change the line settings the port sees.
-class CPtyLine
-{
-public:
-    CPtyLine()
-    {
-        char name[PATH_MAX] = {};
-        if (::openpty(&m_hMaster, &m_hSubsidiary, name, nullptr, nullptr) == 0)
-        {
-            m_device = name;
-            ::fcntl(m_hMaster, F_SETFL, O_NONBLOCK);
-        }
-    }
-    ~CPtyLine()
-    {
-        HangUp();
-        if (m_hSubsidiary >= 0)
-        {
-            ::close(m_hSubsidiary);
-        }
-    }
-    CPtyLine(const CPtyLine&) = delete;
-    CPtyLine& operator=(const CPtyLine&) = delete;
-
-    const std::string& Device() const { return m_device; }
-    int Subsidiary() const { return m_hSubsidiary; }
-
-    termios Settings() const
-    {
-        termios line{};
-        ::tcgetattr(m_hSubsidiary, &line);
-        return line;
-    }
-    void SetSettings(const termios& line) { ::tcsetattr(m_hSubsidiary, TCSANOW, &line); }
-
-    // Sends from the module's side and waits until the bytes wait in the
-    // port's receive queue.
-    void Send(const Bytes& bytes)
-    {
-        ASSERT_EQ(::write(m_hMaster, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-        const auto deadline = Clock::now() + kBusyMachineSlack;
-        int queued = 0;
-        while (::ioctl(m_hSubsidiary, TIOCINQ, &queued) == 0 && queued < int(bytes.size()) &&
-               Clock::now() < deadline)
-        {
-            std::this_thread::sleep_for(1ms);
-        }
-        ASSERT_GE(queued, int(bytes.size()));
-    }
-
-    // What arrives on the module's side until count bytes are in or the wait
-    // ends.
-    Bytes Receive(std::size_t count, Clock::duration wait)
-    {
-        Bytes got;
-        const auto deadline = Clock::now() + wait;
-        while (got.size() < count)
-        {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-            pollfd ready{m_hMaster, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&ready, 1, int(left.count())) <= 0)
-            {
-                break;
-            }
-            std::uint8_t chunk[256];
-            const ssize_t n = ::read(m_hMaster, chunk, std::min(sizeof chunk, count - got.size()));
-            if (n <= 0)
-            {
-                break;
-            }
-            got.insert(got.end(), chunk, chunk + n);
-        }
-        return got;
-    }
-
-    // The module goes away: the master side closes, as when a cable is pulled.
-    void HangUp()
-    {
-        if (m_hMaster >= 0)
-        {
-            ::close(m_hMaster);
-            m_hMaster = -1;
-        }
-    }
-
-private:
-    int m_hMaster = -1;
-    int m_hSubsidiary = -1;
-    std::string m_device;
-};
+using link_test::Bytes;
+using link_test::CPtyLine;
 
 // A close event of the test's own, removed from the system afterwards.
 class CTestCloseEvent
@@ -173,33 +85,10 @@ std::size_t OpenDescriptorCount()
                                      std::filesystem::directory_iterator()));
 }
 
-// Runs action on a thread of its own whose effective capabilities lack
-// CAP_SYS_ADMIN, which would let it open a terminal held exclusively. False
-// when the capability cannot be dropped; then action has not run.
+// What an ordinary user's thread sees: exclusive use of a terminal holds.
 bool RunWithoutSysAdmin(const std::function<void()>& action)
 {
-    bool bDropped = false;
-    std::thread worker(
-        [&]
-        {
-            // capset changes the calling thread only, so the rest of the
-            // test process keeps its rights.
-            __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-            __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
-            if (::syscall(SYS_capget, &header, data) != 0)
-            {
-                return;
-            }
-            data[CAP_TO_INDEX(CAP_SYS_ADMIN)].effective &= ~CAP_TO_MASK(CAP_SYS_ADMIN);
-            if (::syscall(SYS_capset, &header, data) != 0)
-            {
-                return;
-            }
-            bDropped = true;
-            action();
-        });
-    worker.join();
-    return bDropped;
+    return RunWithoutCapabilities({CAP_SYS_ADMIN}, action);
 }
 
 class ComPortTest : public ::testing::Test
@@ -349,7 +238,9 @@ TEST_F(ComPortTest, ReadByteOnAnEmptyLineWaitsAbout20Ms)
     CComPort port(m_line.Device());
     ASSERT_TRUE(port.Open());
     std::uint8_t byte = 0xA5;
-    const auto elapsed = TimeOf([&] { port.ReadByte(byte); });
+    CComPort::ReadOutcome outcome{};
+    const auto elapsed = TimeOf([&] { outcome = port.ReadByte(byte); });
+    EXPECT_EQ(outcome, CComPort::ReadOutcome::TimedOut);
     EXPECT_EQ(byte, 0xA5);
     EXPECT_GE(elapsed, 19ms);
     EXPECT_LT(elapsed, 20ms + kBusyMachineSlack);
@@ -363,9 +254,9 @@ TEST_F(ComPortTest, BytesThatArrivedEarlierComeInOrderOfArrival)
     std::uint8_t first = 0;
     std::uint8_t second = 0;
     std::uint8_t third = 0xA5;
-    port.ReadByte(first);
-    port.ReadByte(second);
-    port.ReadByte(third);
+    EXPECT_EQ(port.ReadByte(first), CComPort::ReadOutcome::Byte);
+    EXPECT_EQ(port.ReadByte(second), CComPort::ReadOutcome::Byte);
+    EXPECT_EQ(port.ReadByte(third), CComPort::ReadOutcome::TimedOut);
     EXPECT_EQ(first, 0x5E);
     EXPECT_EQ(second, 0x13);
     EXPECT_EQ(third, 0xA5);
@@ -418,17 +309,20 @@ TEST_F(ComPortTest, ClosedPortSendsNothingAndReturnsAtOnce)
         const Bytes frame = {0x08, 0x00, 0x01};
         std::uint32_t written = 1;
         std::uint8_t byte = 0xA5;
+        CComPort::ReadOutcome outcome{};
         const auto elapsed = TimeOf(
             [&]
             {
                 written = port.Write(frame.data(), 3);
-                port.ReadByte(byte);
+                outcome = port.ReadByte(byte);
                 port.DiscardInput();
                 port.Close();
             });
         EXPECT_EQ(written, 0u);
+        EXPECT_EQ(outcome, CComPort::ReadOutcome::NotOpen);
         EXPECT_EQ(byte, 0xA5);
         EXPECT_FALSE(port.IsOpen());
+        EXPECT_FALSE(port.IsLineLost());
         EXPECT_LT(elapsed, 150ms);
         EXPECT_EQ(closeEvent.Value(), 0) << "closing a closed port sets no event";
         EXPECT_TRUE(m_line.Receive(1, 100ms).empty());
@@ -514,27 +408,50 @@ TEST_F(ComPortTest, ReopensAfterClose)
     EXPECT_EQ(m_line.Receive(2, 200ms), frame);
 }
 
-TEST(ComPortOpen, FailsOnWhatIsNotAnExistingTerminal)
+TEST(ComPortOpen, FailsOnWhatIsNotAnExistingTerminalAndSaysWhy)
 {
     struct Case
     {
         const char* name;
         const char* device;
+        const char* reason;
     };
     const Case cases[] = {
-        {"missing device", "/dev/glyphora-no-such-tty"},
-        {"not a terminal", "/dev/null"},
-        {"a folder", "/"},
+        {"missing device", "/dev/glyphora-no-such-tty", "No such file or directory"},
+        {"not a terminal", "/dev/null", "not a terminal"},
+        {"a folder", "/", "Is a directory"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         const std::size_t descriptorsBefore = OpenDescriptorCount();
         CComPort port(c.device);
-        EXPECT_FALSE(port.Open());
+        std::string reason;
+        EXPECT_FALSE(port.Open(&reason));
+        EXPECT_EQ(reason, c.reason);
         EXPECT_FALSE(port.IsOpen());
         EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore) << "nothing is left open";
+        EXPECT_FALSE(port.Open()) << "the reason may be left out";
     }
+}
+
+TEST_F(ComPortTest, ADeviceWithoutPermissionGivesTheSystemsReason)
+{
+    ASSERT_EQ(::fchmod(m_line.Subsidiary(), 0), 0);
+    bool bOpened = true;
+    std::string reason;
+    const bool bRan = RunWithoutCapabilities({CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH},
+                                             [&]
+                                             {
+                                                 CComPort port(m_line.Device());
+                                                 bOpened = port.Open(&reason);
+                                             });
+    if (!bRan)
+    {
+        GTEST_SKIP() << "cannot drop CAP_DAC_OVERRIDE, which opens any file";
+    }
+    EXPECT_FALSE(bOpened);
+    EXPECT_EQ(reason, "Permission denied");
 }
 
 TEST(ComPortOpen, ComNumbersNameTheSerialDevices)
@@ -582,21 +499,26 @@ TEST_F(ComPortTest, HungUpDeviceFailsEveryTransferAtOnce)
     ASSERT_TRUE(port.Open());
     m_line.HangUp();
 
+    EXPECT_FALSE(port.IsLineLost()) << "nothing has told the port yet";
+
     std::uint8_t byte = 0xA5;
     std::uint32_t written = 0;
+    std::vector<CComPort::ReadOutcome> outcomes;
     constexpr std::uint32_t kWrites = 100;
     const auto elapsed = TimeOf(
         [&]
         {
-            port.ReadByte(byte);
+            outcomes.push_back(port.ReadByte(byte));
             port.DiscardInput();
             for (std::uint32_t i = 0; i < kWrites; ++i)
             {
                 const std::uint8_t one = std::uint8_t(i);
                 written += port.Write(&one, 1);
             }
-            port.ReadByte(byte);
+            outcomes.push_back(port.ReadByte(byte));
         });
+    EXPECT_EQ(outcomes, std::vector<CComPort::ReadOutcome>(2, CComPort::ReadOutcome::LineLost));
+    EXPECT_TRUE(port.IsLineLost());
     EXPECT_EQ(byte, 0xA5);
     EXPECT_EQ(written, 0u);
     // A live line would take the writes' line time, 833 ms.
@@ -606,7 +528,179 @@ TEST_F(ComPortTest, HungUpDeviceFailsEveryTransferAtOnce)
     const auto closing = TimeOf([&] { port.Close(); });
     EXPECT_GE(closing, 200ms);
     EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(port.IsLineLost()) << "a closed port has no line to lose";
     EXPECT_EQ(closeEvent.Value(), 1);
     EXPECT_FALSE(port.Open()) << "the device is gone";
 }
+// Whether the terminal behind handle is in exclusive mode.
+bool IsExclusive(int handle)
+{
+    int exclusive = 0;
+    return ::ioctl(handle, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
+}
+
+// A root process bypasses the terminal's exclusive mode, so the port's lock
+// is what keeps a second port off the device: each port is an open of its
+// own, even within one program.
+TEST_F(ComPortTest, ASecondPortOnTheDeviceIsRefusedAsInUse)
+{
+    CComPort first(m_line.Device());
+    ASSERT_TRUE(first.Open());
+    const termios held = m_line.Settings();
+
+    CComPort second(m_line.Device());
+    std::string reason;
+    EXPECT_FALSE(second.Open(&reason));
+    EXPECT_EQ(reason, CComPort::kInUseReason);
+    EXPECT_FALSE(second.IsOpen());
+
+    // The refused port must leave the holder's device as it was.
+    EXPECT_TRUE(IsExclusive(m_line.Subsidiary()));
+    const termios after = m_line.Settings();
+    EXPECT_EQ(::cfgetospeed(&after), ::cfgetospeed(&held));
+    EXPECT_EQ(after.c_lflag, held.c_lflag);
+    const Bytes frame = {0xFC};
+    EXPECT_EQ(first.Write(frame.data(), 1), 1u);
+    EXPECT_EQ(m_line.Receive(2, 200ms), frame);
+
+    first.Close();
+    EXPECT_TRUE(second.Open(&reason)) << reason;
+}
+
+TEST_F(ComPortTest, TheDeviceIsFreeAgainWhenItsHolderIsKilled)
+{
+    CPortHolder holder(m_line.Device());
+    ASSERT_TRUE(holder.Holds());
+
+    CComPort port(m_line.Device());
+    std::string reason;
+    EXPECT_FALSE(port.Open(&reason)) << "the holder's lock did not hold";
+    EXPECT_EQ(reason, CComPort::kInUseReason);
+
+    holder.Kill();
+    EXPECT_TRUE(port.Open(&reason)) << reason;
+}
+
+// A terminal used as the port (--port /dev/tty) must not stay raw at 1200
+// baud after the program.
+TEST_F(ComPortTest, TheLineSettingsFoundAtOpenAreBackAfterwards)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CComPort&)> giveUp;
+    };
+    const Case cases[] = {
+        {"closed", [](CComPort& port) { port.Close(); }},
+        {"given up by a signal handler", [](CComPort& port) { port.ReleaseExclusiveUse(); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_line.SetSettings(CookedSettings(m_line.Settings(), false));
+        const termios before = m_line.Settings();
+        CComPort port(m_line.Device());
+        ASSERT_TRUE(port.Open());
+        ASSERT_NE(m_line.Settings().c_lflag, before.c_lflag);
+        c.giveUp(port);
+        const termios after = m_line.Settings();
+        EXPECT_EQ(after.c_iflag, before.c_iflag);
+        EXPECT_EQ(after.c_oflag, before.c_oflag);
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(after.c_cflag, before.c_cflag);
+        EXPECT_EQ(::cfgetospeed(&after), speed_t(B9600));
+        EXPECT_TRUE(
+            std::equal(std::begin(after.c_cc), std::end(after.c_cc), std::begin(before.c_cc)));
+        EXPECT_FALSE(IsExclusive(m_line.Subsidiary()));
+    }
+}
+
+TEST(CloseEventOfAnotherUser, SaysOnceWhyItCannotBeOpened)
+{
+    const std::string name = "/glyphora-link-test-" + std::to_string(::getpid()) + "-foreign";
+    // A semaphore nobody may open stands for one that another user created.
+    sem_t* hForeign = ::sem_open(name.c_str(), O_CREAT | O_EXCL, 0, 0);
+    ASSERT_NE(hForeign, SEM_FAILED);
+    std::string problem;
+    bool bValid = true;
+    const bool bRan = RunWithoutCapabilities({CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH},
+                                             [&]
+                                             {
+                                                 CCloseEvent event(name);
+                                                 bValid = event.IsValid();
+                                                 problem = event.Problem();
+                                                 event.Post(); // does nothing
+                                             });
+    ::sem_close(hForeign);
+    ::sem_unlink(name.c_str());
+    if (!bRan)
+    {
+        GTEST_SKIP() << "cannot drop CAP_DAC_OVERRIDE, which opens any semaphore";
+    }
+    EXPECT_FALSE(bValid);
+    EXPECT_NE(problem.find(name), std::string::npos) << problem;
+    EXPECT_NE(problem.find("Permission denied"), std::string::npos) << problem;
+
+    CTestCloseEvent own;
+    EXPECT_TRUE(own.Event().IsValid());
+    EXPECT_EQ(own.Event().Problem(), "");
+}
+
+// Anyone may put a file where the semaphore lives (the folder is open to
+// all): an empty one made every program that posted the event die of
+// SIGBUS, and one of another user can be emptied by its owner at any time.
+struct CForeignSemaphoreFile
+{
+    const char* name;
+    bool bEmpty;
+    bool bOtherOwner;
+};
+
+class CloseEventOverAFile : public testing::TestWithParam<CForeignSemaphoreFile>
+{
+};
+
+TEST_P(CloseEventOverAFile, IsRefusedAndPostingDoesNothing)
+{
+    const CForeignSemaphoreFile& kind = GetParam();
+    if (kind.bOtherOwner && ::geteuid() != 0)
+    {
+        GTEST_SKIP() << "giving a file to another user needs root";
+    }
+    const std::string name = "/glyphora-link-test-" + std::to_string(::getpid()) + "-" + kind.name;
+    const std::string file = "/dev/shm/sem." + name.substr(1);
+    if (kind.bEmpty)
+    {
+        const int hFile = ::open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        ASSERT_GE(hFile, 0) << file;
+        ::close(hFile);
+    }
+    else
+    {
+        sem_t* hOther = ::sem_open(name.c_str(), O_CREAT | O_EXCL, 0666, 0);
+        ASSERT_NE(hOther, SEM_FAILED);
+        ::sem_close(hOther);
+    }
+    if (kind.bOtherOwner)
+    {
+        ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0) << file;
+    }
+    std::string problem;
+    bool bValid = true;
+    {
+        CCloseEvent event(name);
+        bValid = event.IsValid();
+        problem = event.Problem();
+        event.Post();
+    }
+    ::unlink(file.c_str());
+    EXPECT_FALSE(bValid);
+    EXPECT_NE(problem.find(name), std::string::npos) << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CloseEventOverAFile,
+                         testing::Values(CForeignSemaphoreFile{"Empty", true, false},
+                                         CForeignSemaphoreFile{"EmptyOfAnotherUser", true, true},
+                                         CForeignSemaphoreFile{"OfAnotherUser", false, true}),
+                         CaseName());
 } // namespace

@@ -1,10 +1,12 @@
 #include "link/CComPort.h"
 #include "link/CModuleLink.h"
 #include "sim/CVirtualModule.h"
+#include "tests/link/CPtyLine.h"
 #include "tests/link/LinkTiming.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ModuleTestSupport.h"
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <gtest/gtest.h>
@@ -125,8 +127,6 @@ TEST_F(ModuleLinkTest, WritePageSendsItsHeaderThenEveryImageByteByItself)
 
     std::vector<std::uint32_t> progress;
     std::vector<std::size_t> onTheLine; // bytes the module had at each report
-    std::uint32_t idleCalls = 0;
-    m_pLink->SetIdleHandler([&] { ++idleCalls; });
     bool bAnswered = false;
     const auto elapsed = TimeOf(
         [&]
@@ -149,7 +149,6 @@ TEST_F(ModuleLinkTest, WritePageSendsItsHeaderThenEveryImageByteByItself)
     // When a byte is reported, exactly the bytes before it have gone: each
     // went by a write of its own that ended when it had left.
     EXPECT_EQ(onTheLine, std::vector<std::size_t>(oneByOne.begin(), oneByOne.end()));
-    EXPECT_GE(idleCalls, CModuleLink::kWritePageBytes);
     EXPECT_GE(elapsed, LineTime(expected.size()) + 1000ms);
     EXPECT_LT(elapsed, LineTime(expected.size()) + 1000ms + 3 * kBusyMachineSlack);
 }
@@ -224,6 +223,8 @@ struct ConnectCase
     bool bOpenBefore;
     ConnectOutcome outcome;
     std::chrono::milliseconds minimum;
+    bool bHeldByAnotherPort = false;
+    std::string reason = ""; // why the port did not open
 };
 
 class ConnectTest : public ::testing::TestWithParam<ConnectCase>
@@ -236,6 +237,11 @@ TEST_P(ConnectTest, ConnectModuleOpensAndProbes)
     CVirtualModule module;
     module.SetFaults(c.faults);
     ASSERT_TRUE(module.Start());
+    CComPort holder(module.DevicePath());
+    if (c.bHeldByAnotherPort)
+    {
+        ASSERT_TRUE(holder.Open());
+    }
     CComPort port(c.bModuleDevice ? module.DevicePath() : kMissingDevice);
     CModuleLink link(port);
     if (c.bOpenBefore)
@@ -243,8 +249,13 @@ TEST_P(ConnectTest, ConnectModuleOpensAndProbes)
         ASSERT_TRUE(port.Open());
     }
     ConnectOutcome outcome{};
-    const auto elapsed = TimeOf([&] { outcome = link.ConnectModule(); });
+    std::string reason;
+    const auto elapsed = TimeOf([&] { outcome = link.ConnectModule(&reason); });
     EXPECT_EQ(outcome, c.outcome);
+    if (c.outcome == ConnectOutcome::PortOpenFailed)
+    {
+        EXPECT_EQ(reason, c.reason);
+    }
     EXPECT_EQ(port.IsOpen(), c.outcome != ConnectOutcome::PortOpenFailed);
     EXPECT_GE(elapsed, c.minimum);
     EXPECT_LT(elapsed, c.minimum + kBusyMachineSlack);
@@ -255,22 +266,38 @@ TEST_P(ConnectTest, ConnectModuleOpensAndProbes)
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, ConnectTest,
-    ::testing::Values(
-        ConnectCase{"no device", false, {}, false, ConnectOutcome::PortOpenFailed, 20ms},
-        ConnectCase{"a device without a module", true,
-                    Faults([](CModuleFaults& f) { f.bSilent = true; }), false,
-                    ConnectOutcome::ModuleNotFound, 320ms},
-        ConnectCase{"a device that acknowledges the probe", true,
-                    Faults([](CModuleFaults& f) { f.wrongReply = 0x5E; }), false,
-                    ConnectOutcome::ModuleNotFound, 320ms},
-        ConnectCase{"the module", true, {}, false, ConnectOutcome::ModuleConnected, 120ms},
-        // An open port is closed first, which takes its 200 ms.
-        ConnectCase{"the module on a port already open",
-                    true,
-                    {},
-                    true,
-                    ConnectOutcome::ModuleConnected,
-                    320ms}),
+    ::testing::Values(ConnectCase{"no device",
+                                  false,
+                                  {},
+                                  false,
+                                  ConnectOutcome::PortOpenFailed,
+                                  20ms,
+                                  false,
+                                  "No such file or directory"},
+                      // Its probe would land in the middle of the other port's frames.
+                      ConnectCase{"a device another port holds",
+                                  true,
+                                  {},
+                                  false,
+                                  ConnectOutcome::PortOpenFailed,
+                                  20ms,
+                                  true,
+                                  CComPort::kInUseReason},
+                      ConnectCase{"a device without a module", true,
+                                  Faults([](CModuleFaults& f) { f.bSilent = true; }), false,
+                                  ConnectOutcome::ModuleNotFound, 320ms},
+                      ConnectCase{"a device that acknowledges the probe", true,
+                                  Faults([](CModuleFaults& f) { f.wrongReply = 0x5E; }), false,
+                                  ConnectOutcome::ModuleNotFound, 320ms},
+                      ConnectCase{
+                          "the module", true, {}, false, ConnectOutcome::ModuleConnected, 120ms},
+                      // An open port is closed first, which takes its 200 ms.
+                      ConnectCase{"the module on a port already open",
+                                  true,
+                                  {},
+                                  true,
+                                  ConnectOutcome::ModuleConnected,
+                                  320ms}),
     CaseName());
 
 struct ClosedPortCase
@@ -310,25 +337,6 @@ INSTANTIATE_TEST_SUITE_P(
                        3000ms}),
     CaseName());
 
-TEST_F(ModuleLinkTest, IdleHandlerRunsDuringTheSleepsWithoutLengtheningThem)
-{
-    std::uint32_t idleCalls = 0;
-    // A handler this slow would add about 900 ms to the erase's 1000 ms
-    // wait if the wait were counted in slices between its calls.
-    m_pLink->SetIdleHandler(
-        [&]
-        {
-            ++idleCalls;
-            std::this_thread::sleep_for(14ms);
-        });
-    bool bAnswered = false;
-    const auto elapsed = TimeOf([&] { bAnswered = m_pLink->ErasePage(3); });
-    EXPECT_TRUE(bAnswered);
-    EXPECT_GE(idleCalls, 20u);
-    EXPECT_GE(elapsed, 1000ms + LineTime(3));
-    EXPECT_LT(elapsed, 1500ms);
-}
-
 TEST_F(ModuleLinkTest, UnplugInTheMiddleOfABurnFailsItAndEverythingAfter)
 {
     constexpr std::uint32_t kBytesBeforeUnplug = 100;
@@ -337,11 +345,11 @@ TEST_F(ModuleLinkTest, UnplugInTheMiddleOfABurnFailsItAndEverythingAfter)
     const auto burning = TimeOf([&] { bAnswered = m_pLink->WritePage(0, Pattern()); });
     EXPECT_FALSE(bAnswered);
     EXPECT_TRUE(m_module.HasHungUp());
+    EXPECT_TRUE(m_pPort->IsLineLost());
     EXPECT_EQ(m_module.Received().size(), kBytesBeforeUnplug);
-    // The bytes up to the unplug, then the three reply waits; the rest of
-    // the page must not cost its line time on a dead port.
-    EXPECT_GE(burning, 3000ms);
-    EXPECT_LT(burning, LineTime(kBytesBeforeUnplug) + 3000ms + kBusyMachineSlack);
+    // The bytes up to the unplug; neither the rest of the page's line time
+    // nor the reply waits are spent on a line that is gone.
+    EXPECT_LT(burning, LineTime(kBytesBeforeUnplug) + kBusyMachineSlack);
 
     const struct
     {
@@ -359,9 +367,57 @@ TEST_F(ModuleLinkTest, UnplugInTheMiddleOfABurnFailsItAndEverythingAfter)
         bool bLater = true;
         const auto elapsed = TimeOf([&] { bLater = c.command(*m_pLink); });
         EXPECT_FALSE(bLater);
-        EXPECT_LT(elapsed, c.waits + kBusyMachineSlack);
+        EXPECT_LT(elapsed, c.waits);
     }
     EXPECT_EQ(m_pLink->ConnectModule(), ConnectOutcome::PortOpenFailed) << "the device is gone";
     EXPECT_FALSE(m_pPort->IsOpen());
+}
+// The review's case: erase 0 30 against a module that hangs up after ten
+// bytes took 89 s, three seconds of reply waits for every page after the loss.
+TEST_F(ModuleLinkTest, PagesAfterTheLineIsLostFailAtOnce)
+{
+    constexpr std::int32_t kGoodPages = 3; // 9 bytes of erase frames
+    m_module.SetFaults(Faults([](CModuleFaults& f) { f.hangUpAfterBytes = 3 * kGoodPages + 1; }));
+    std::vector<bool> erased;
+    const auto elapsed = TimeOf(
+        [&]
+        {
+            for (std::int32_t page = 0; page <= 30; ++page)
+            {
+                erased.push_back(m_pLink->ErasePage(page));
+            }
+        });
+    ASSERT_EQ(erased.size(), 31u);
+    EXPECT_TRUE(erased[0] && erased[1] && erased[2]);
+    EXPECT_EQ(std::count(erased.begin() + kGoodPages, erased.end(), true), 0);
+    EXPECT_TRUE(m_pPort->IsLineLost());
+    // The good pages' waits, one more for the page in which the line went,
+    // and nothing for the 27 after.
+    EXPECT_GE(elapsed, kGoodPages * 1000ms);
+    EXPECT_LT(elapsed, (kGoodPages + 1) * (1000ms + LineTime(3)) + 2 * kBusyMachineSlack);
+}
+
+// The review's case: a module that acknowledged the erase a second time,
+// late, during the 8.6 s of the write frame, and never answered the write.
+TEST(ModuleLinkReply, AReplyThatCameDuringThePagesFrameIsNotItsReply)
+{
+    link_test::CPtyLine line;
+    ASSERT_FALSE(line.Device().empty());
+    CComPort port(line.Device());
+    ASSERT_TRUE(port.Open());
+    CModuleLink link(port);
+    Bytes received;
+    std::thread module(
+        [&]
+        {
+            received = line.Receive(100, 5s);
+            line.Send({0x5E});
+            const Bytes rest = line.Receive(CModuleLink::kWritePageBytes - 100, 15s);
+            received.insert(received.end(), rest.begin(), rest.end());
+        });
+    const bool bAnswered = link.WritePage(4, Pattern());
+    module.join();
+    EXPECT_FALSE(bAnswered);
+    EXPECT_EQ(received.size(), CModuleLink::kWritePageBytes);
 }
 } // namespace

@@ -1,13 +1,20 @@
 #include "sim/CVirtualModule.h"
+#include "tests/support/CPortHolder.h"
 #include "tests/support/ModuleTestSupport.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WithoutCapabilities.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <poll.h>
+#include <set>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -74,6 +81,36 @@ TEST_F(VirtualModuleTest, RecordsEveryByteAndCountsFrames)
     EXPECT_EQ(m_module.CommandCount(), 4u); // the unknown byte begins no frame
     m_module.ClearReceived();
     EXPECT_TRUE(m_module.Received().empty());
+}
+
+TEST_F(VirtualModuleTest, TakingTheReceivedBytesWhileTheyArriveLosesNone)
+{
+    CRawLine line(m_module.DevicePath());
+    ASSERT_TRUE(line.IsOpen());
+    Bytes sent;
+    for (std::uint8_t seed = 0; seed < 8; ++seed)
+    {
+        sent = Concat({sent, WriteFrame(0x00, seed, Pattern(seed))});
+    }
+    // Sent a byte at a time, so that the module takes them one by one while
+    // they are taken from it.
+    std::thread sender(
+        [&]
+        {
+            for (const std::uint8_t byte : sent)
+            {
+                line.Send({byte});
+            }
+        });
+    Bytes taken;
+    const auto deadline = Clock::now() + kAnswerBound;
+    while (taken.size() < sent.size() && Clock::now() < deadline)
+    {
+        taken = Concat({taken, m_module.TakeReceived()});
+    }
+    sender.join();
+    EXPECT_EQ(taken, sent);
+    EXPECT_TRUE(m_module.TakeReceived().empty());
 }
 
 TEST_F(VirtualModuleTest, KeepsPagesAndTheScreen)
@@ -278,7 +315,10 @@ TEST_F(VirtualModuleFilesTest, RefusesAStoreThatIsNotFiveHundredTwelvePages)
                std::streamsize(shortStore.size()));
     CVirtualModule module;
     module.SetStoreFile(store);
-    EXPECT_FALSE(module.Start());
+    std::string reason;
+    EXPECT_FALSE(module.Start(&reason));
+    EXPECT_EQ(reason, "the store " + store.string() +
+                          " is not a store of 512 pages (523269 bytes, not 524288)");
     EXPECT_TRUE(module.DevicePath().empty());
     EXPECT_EQ(ReadBytes(store), shortStore); // left as it was
 }
@@ -359,4 +399,238 @@ TEST_F(VirtualModuleFilesTest, CallsTheScreenHandlerOnItsOwnThread)
     }
 }
 
+// What a module told its message handler, for a test to wait on.
+class CMessages
+{
+public:
+    explicit CMessages(CVirtualModule& module)
+    {
+        module.SetMessageHandler(
+            [this](const std::string& message)
+            {
+                std::lock_guard lock(m_mutex);
+                m_messages.push_back(message);
+                m_changed.notify_all();
+            });
+    }
+
+    // The first message that contains part, once one has come within the wait.
+    std::optional<std::string> WaitFor(const std::string& part)
+    {
+        std::unique_lock lock(m_mutex);
+        std::optional<std::string> found;
+        m_changed.wait_for(lock, kAnswerBound,
+                           [&]
+                           {
+                               for (const std::string& message : m_messages)
+                               {
+                                   if (message.find(part) != std::string::npos)
+                                   {
+                                       found = message;
+                                   }
+                               }
+                               return found.has_value();
+                           });
+        return found;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::string> m_messages;
+};
+
+TEST(VirtualModuleFrames, DropsAFrameThatStopsComing)
+{
+    CVirtualModule module;
+    CMessages messages(module);
+    ASSERT_TRUE(module.Start());
+    CRawLine line(module.DevicePath());
+    ASSERT_TRUE(line.IsOpen());
+
+    // A pause well below the second keeps the frame.
+    line.Send({0x08, 0x00});
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(line.AnswerTo({0x07}), Bytes{0x5E});
+
+    // A host stopped in the middle of a page: without the drop every later
+    // command would be taken as picture data.
+    line.Send(Bytes{0x05, 0x00, 0x01, 0x11, 0x22, 0x33});
+    const std::optional<std::string> dropped = messages.WaitFor("dropped");
+    ASSERT_TRUE(dropped);
+    EXPECT_NE(dropped->find("command 05, 6 of 1027 bytes"), std::string::npos) << *dropped;
+    EXPECT_EQ(line.AnswerTo({0xEE}), Bytes{0xEE});
+    EXPECT_EQ(line.AnswerTo({0xFC}), Bytes{0x5E});
+    EXPECT_EQ(module.Page(1), OledPageImage{}) << "the dropped frame stored nothing";
+}
+
+// The module's end of the line giving end of file, as a pseudo-terminal's
+// master side would if the line went away under it: the module's handle is
+// swapped for a pipe whose writer has gone.
+TEST(VirtualModuleFaults, ReportsALineThatEnds)
+{
+    CVirtualModule module;
+    CMessages messages(module);
+    ASSERT_TRUE(module.Start());
+    std::vector<int> masters;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    {
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+        if (!error && target.filename() == "ptmx")
+        {
+            masters.push_back(std::stoi(entry.path().filename().string()));
+        }
+    }
+    ASSERT_EQ(masters.size(), 1u) << "the module's master side";
+    int pipeEnds[2] = {-1, -1};
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ::close(pipeEnds[1]);
+    ASSERT_EQ(::dup2(pipeEnds[0], masters.front()), masters.front());
+    ::close(pipeEnds[0]);
+    module.SetFaults({}); // wakes the module, which looks at its line again
+
+    ASSERT_TRUE(messages.WaitFor("hung up"));
+    EXPECT_TRUE(module.HasHungUp());
+    EXPECT_EQ(module.HangUpReason(), "the line ended");
+}
+
+TEST(VirtualModuleLog, KeepsTheLatestBytesOnly)
+{
+    CVirtualModule module;
+    ASSERT_TRUE(module.Start());
+    CRawLine line(module.DevicePath());
+    ASSERT_TRUE(line.IsOpen());
+    // Bytes that begin no frame, the last hundred told apart.
+    Bytes bytes(CVirtualModule::kReceivedLogLimit + 1000, 0x42);
+    std::fill(bytes.end() - 100, bytes.end(), std::uint8_t(0x43));
+    line.Send(bytes);
+    ASSERT_TRUE(module.WaitForReceived(bytes.size(), kAnswerBound));
+    const Bytes kept = module.Received();
+    ASSERT_EQ(kept.size(), CVirtualModule::kReceivedLogLimit);
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), bytes.end() - std::ptrdiff_t(kept.size())));
+    EXPECT_EQ(line.AnswerTo({0xEE}), Bytes{0xEE}) << "the module still answers";
+}
+
+// A command killed while it held the device used to leave the terminal's
+// exclusive flag set, which refuses every later open but root's.
+TEST(VirtualModuleDevice, IsUsableAgainAfterItsHolderIsKilled)
+{
+    CVirtualModule module;
+    ASSERT_TRUE(module.Start());
+    const std::string device = module.DevicePath();
+    CPortHolder holder(device);
+    ASSERT_TRUE(holder.Holds());
+    holder.Kill();
+
+    bool bOpened = false;
+    std::string reason;
+    const bool bRan = RunWithoutCapabilities({CAP_SYS_ADMIN},
+                                             [&]
+                                             {
+                                                 const auto deadline = Clock::now() + kAnswerBound;
+                                                 CComPort port(device);
+                                                 while (!(bOpened = port.Open(&reason)) &&
+                                                        Clock::now() < deadline)
+                                                 {
+                                                     std::this_thread::sleep_for(50ms);
+                                                 }
+                                             });
+    if (!bRan)
+    {
+        GTEST_SKIP() << "cannot drop CAP_SYS_ADMIN, which bypasses exclusive access";
+    }
+    EXPECT_TRUE(bOpened) << reason;
+}
+
+TEST_F(VirtualModuleFilesTest, TwoModulesCannotShareAStore)
+{
+    const std::filesystem::path store = m_folder / "pages.bin";
+    CVirtualModule first;
+    first.SetStoreFile(store);
+    ASSERT_TRUE(first.Start());
+    CVirtualModule second;
+    second.SetStoreFile(store);
+    std::string reason;
+    EXPECT_FALSE(second.Start(&reason));
+    EXPECT_EQ(reason, "the store " + store.string() + " is in use by another virtual module");
+    EXPECT_TRUE(second.DevicePath().empty());
+    first.Stop();
+    EXPECT_TRUE(second.Start(&reason)) << reason;
+}
+
+TEST_F(VirtualModuleFilesTest, StartSaysWhatFailed)
+{
+    const std::filesystem::path fifo = m_folder / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path missing = m_folder / "no-such-folder" / "pages.bin";
+    struct Case
+    {
+        const char* name;
+        std::filesystem::path store;
+        std::filesystem::path screen;
+        std::string reason;
+    };
+    const Case cases[] = {
+        // A pipe or a device would hold the start in open, or take the
+        // pages somewhere else.
+        {"store is a pipe", fifo, {}, "the store " + fifo.string() + " is not a regular file"},
+        {"store is a device", "/dev/null", {}, "the store /dev/null is not a regular file"},
+        {"store is a folder",
+         m_folder.Path(),
+         {},
+         "the store " + m_folder.Path().string() + " is not a regular file"},
+        {"screen is a pipe",
+         {},
+         fifo,
+         "the screen file " + fifo.string() + " is not a regular file"},
+        {"screen is a device", {}, "/dev/zero", "the screen file /dev/zero is not a regular file"},
+        {"store in a missing folder",
+         missing,
+         {},
+         "cannot open the store " + missing.string() + ": No such file or directory"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CVirtualModule module;
+        module.SetStoreFile(c.store);
+        module.SetScreenFile(c.screen);
+        std::string reason;
+        EXPECT_FALSE(module.Start(&reason));
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_TRUE(module.DevicePath().empty());
+    }
+    EXPECT_EQ(m_folder.Names(), std::set<std::string>{"fifo"}) << "nothing was created";
+}
+TEST_F(VirtualModuleFilesTest, RemovesStoreTemporariesThatEarlierVersionsLeft)
+{
+    // A process that has ended, for temporaries whose writer is gone.
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+    {
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const auto make = [&](const std::string& name, std::uintmax_t size)
+    {
+        std::ofstream(m_folder / name).close();
+        std::filesystem::resize_file(m_folder / name, size);
+        return name;
+    };
+    const std::string deadPid = std::to_string(gone);
+    const std::string livePid = std::to_string(::getpid());
+    make(".glyphora-" + deadPid + "-0.tmp", 512 * 1024);
+    make(".glyphora-" + deadPid + "-1.tmp", 512 * 1024);
+    const std::set<std::string> kept = {
+        "pages.bin", make(".glyphora-" + deadPid + "-2.tmp", 1024), // another program's
+        make(".glyphora-" + livePid + "-0.tmp", 512 * 1024),        // its writer still runs
+        make("glyphora-" + deadPid + "-0.tmp", 512 * 1024),         // not such a name
+    };
+    CVirtualModule module;
+    module.SetStoreFile(m_folder / "pages.bin");
+    ASSERT_TRUE(module.Start());
+    EXPECT_EQ(m_folder.Names(), kept);
+}
 } // namespace

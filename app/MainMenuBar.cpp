@@ -1,0 +1,14 @@
+#include "app/MainMenuBar.h"
+
+#include "editor/FileMenu.h"
+
+#include <QMenuBar>
+
+QMenuBar* CreateMainMenuBar(QWidget* pWindow, CPainterPage& page)
+{
+    auto* pMenuBar = new QMenuBar(pWindow);
+    // A bar inside the window on every desktop, never the desktop's own.
+    pMenuBar->setNativeMenuBar(false);
+    AddFileMenu(*pMenuBar, *pWindow, page);
+    return pMenuBar;
+}

@@ -1,0 +1,25 @@
+#include "cli/PictureInput.h"
+
+#include "canvas/CCanvas.h"
+#include "image/PagePicture.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+bool FillCanvasFromPictureFile(std::string_view path, CCanvas& canvas)
+{
+    std::string reason;
+    if (canvas.SetUpCanvas(0, 0) &&
+        FillCellsFromPicture(std::filesystem::path(path), canvas, &reason))
+    {
+        return true;
+    }
+    std::fprintf(stderr, "%s\n", kPictureRefusedText);
+    if (!reason.empty())
+    {
+        std::fprintf(stderr, "glyphora-cli: cannot read %.*s: %s\n", int(path.size()), path.data(),
+                     reason.c_str());
+    }
+    return false;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+
+// Opens the file at path for reading bytes as they are (never translated)
+// and returns its descriptor for read, fstat and close, or -1 with errno
+// set. A pipe without a writer does not hold the open: it is opened without
+// waiting, and a reader that wants regular files only refuses it by fstat.
+int OpenReadOnly(const std::filesystem::path& path);
+
+// Reads up to size bytes at offset of the file open on fd into pBytes, as
+// pread does: the count read (0 at the end of the file), or -1 with errno set.
+std::int64_t ReadFileAt(int fd, std::uint64_t offset, std::uint8_t* pBytes, std::size_t size);

@@ -1,0 +1,26 @@
+#include "util/ReadOnlyFile.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+
+// Binary, since text mode would end the file at the first byte 1A and turn
+// every CR LF into LF; not inherited by child processes. The name goes as
+// UTF-16, so that every file name the system allows can be opened.
+int OpenReadOnly(const std::filesystem::path& path)
+{
+    return ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+}
+
+// The C library has no pread: the descriptor's position is moved instead,
+// which no other reader of the same descriptor relies on.
+std::int64_t ReadFileAt(int fd, std::uint64_t offset, std::uint8_t* pBytes, std::size_t size)
+{
+    if (::_lseeki64(fd, std::int64_t(offset), SEEK_SET) < 0)
+    {
+        return -1;
+    }
+    return ::_read(fd, pBytes, unsigned(std::min<std::size_t>(size, INT_MAX)));
+}

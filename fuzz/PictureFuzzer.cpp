@@ -20,6 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         std::abort();
     }
+    if (const auto channels = BmpChannelBits(file);
+        channels &&
+        (channels->red > 32 || channels->green > 32 || channels->blue > 32 || channels->alpha > 32))
+    {
+        std::abort();
+    }
     if (size < 14)
     {
         return 0;

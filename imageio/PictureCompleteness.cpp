@@ -1,5 +1,6 @@
 #include "imageio/PictureCompleteness.h"
 
+#include <bit>
 #include <cstddef>
 
 namespace
@@ -163,6 +164,7 @@ struct CBmpFields
     std::uint32_t bitCount = 0;
     std::uint32_t compression = 0;
     std::uint32_t pixelOffset = 0;
+    std::uint32_t headerSize = 0;
 };
 
 std::optional<CBmpFields> BmpFields(std::span<const std::uint8_t> file)
@@ -174,6 +176,7 @@ std::optional<CBmpFields> BmpFields(std::span<const std::uint8_t> file)
     CBmpFields fields;
     fields.pixelOffset = Little(file, 10, 4);
     const std::uint32_t headerSize = Little(file, 14, 4);
+    fields.headerSize = headerSize;
     if (headerSize == 12) // OS/2 1.x: 16-bit sizes, no compression
     {
         fields.width = Little(file, 18, 2);
@@ -238,6 +241,43 @@ std::optional<CDeclaredSize> BmpDeclaredSize(std::span<const std::uint8_t> file)
         return std::nullopt;
     }
     return CDeclaredSize{fields->width, fields->height};
+}
+
+std::optional<CBmpChannelBits> BmpChannelBits(std::span<const std::uint8_t> file)
+{
+    const std::optional<CBmpFields> fields = BmpFields(file);
+    if (!fields || (fields->bitCount != 16 && fields->bitCount != 32))
+    {
+        return std::nullopt;
+    }
+    constexpr std::uint32_t kRgb = 0;
+    constexpr std::uint32_t kBitFields = 3;
+    constexpr std::uint32_t kAlphaBitFields = 6;
+    if (fields->compression == kRgb)
+    {
+        // 16 bits: 5 for each colour; 32 bits: 8 for each.
+        const std::int32_t bits = fields->bitCount == 16 ? 5 : 8;
+        return CBmpChannelBits{bits, bits, bits, 0};
+    }
+    // The OS/2 2.x header's compression 3 is Huffman coding, no bit fields.
+    const bool bFields = (fields->compression == kBitFields && fields->headerSize != 64) ||
+                         fields->compression == kAlphaBitFields;
+    // The masks follow a 40-byte header, or are its later fields.
+    constexpr std::size_t kMasks = 14 + 40;
+    if (!bFields || file.size() < kMasks + 12)
+    {
+        return std::nullopt;
+    }
+    CBmpChannelBits channels;
+    channels.red = std::popcount(Little(file, kMasks, 4));
+    channels.green = std::popcount(Little(file, kMasks + 4, 4));
+    channels.blue = std::popcount(Little(file, kMasks + 8, 4));
+    if ((fields->headerSize >= 56 || fields->compression == kAlphaBitFields) &&
+        file.size() >= kMasks + 16)
+    {
+        channels.alpha = std::popcount(Little(file, kMasks + 12, 4));
+    }
+    return channels;
 }
 
 bool IsWholeBmp(std::span<const std::uint8_t> file)

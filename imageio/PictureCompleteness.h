@@ -23,6 +23,18 @@ struct CDeclaredSize
 };
 std::optional<CDeclaredSize> BmpDeclaredSize(std::span<const std::uint8_t> file);
 
+// The bits of each channel of a BMP file whose pixels are bit fields (16 or
+// 32 bits a pixel, uncompressed or with masks), from its headers; 0 for a
+// channel it lacks. No result for other BMP files and for other files.
+struct CBmpChannelBits
+{
+    std::int32_t red = 0;
+    std::int32_t green = 0;
+    std::int32_t blue = 0;
+    std::int32_t alpha = 0;
+};
+std::optional<CBmpChannelBits> BmpChannelBits(std::span<const std::uint8_t> file);
+
 // A BMP file that holds all the pixel rows its header announces
 // (uncompressed: every row from the pixel offset on, the last one without
 // its padding) or whose RLE data reaches its end-of-bitmap code. Other

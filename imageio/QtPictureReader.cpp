@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 namespace
@@ -25,6 +26,48 @@ constexpr qint64 kMaxUnmappedBytes = kMaxDecodeBytes;
 bool IsVectorFormat(const QByteArray& format)
 {
     return format == "svg" || format == "svgz";
+}
+
+// Qt's BMP reader shifts a bit field of fewer than 8 bits up without filling
+// its low bits (white in 5 bits becomes 248, opaque in 4 bits 240) and gives
+// a field of more than 8 bits as 0. Spreads each short field over the whole
+// scale, as other readers do: value * 255 / (2^bits - 1), rounded.
+bool HasWideField(const CBmpChannelBits& channels)
+{
+    return channels.red > 8 || channels.green > 8 || channels.blue > 8 || channels.alpha > 8;
+}
+
+QImage WithFullScaleFields(QImage image, const CBmpChannelBits& channels)
+{
+    const std::int32_t bits[4] = {channels.alpha, channels.red, channels.green, channels.blue};
+    if (std::ranges::none_of(bits, [](std::int32_t n) { return n > 0 && n < 8; }))
+    {
+        return image;
+    }
+    std::uint8_t scale[4][256];
+    for (std::size_t channel = 0; channel < 4; ++channel)
+    {
+        const std::int32_t n = bits[channel];
+        for (std::int32_t value = 0; value < 256; ++value)
+        {
+            const std::int32_t top = (1 << n) - 1;
+            scale[channel][value] = n > 0 && n < 8
+                                        ? std::uint8_t(((value >> (8 - n)) * 255 + top / 2) / top)
+                                        : std::uint8_t(value);
+        }
+    }
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+    {
+        auto* pRow = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+        {
+            const QRgb pixel = pRow[x];
+            pRow[x] = qRgba(scale[1][qRed(pixel)], scale[2][qGreen(pixel)], scale[3][qBlue(pixel)],
+                            image.hasAlphaChannel() ? scale[0][qAlpha(pixel)] : 255);
+        }
+    }
+    return image;
 }
 
 CPictureReaderEnvironment::CImpl* g_pEnvironment = nullptr;
@@ -99,6 +142,7 @@ struct CPictureReader::CImpl
     bool bAnimation = false;
     std::int32_t nextFrame = 0; // the frame the reader gives next
     std::int32_t thumbnailSide = 0;
+    std::optional<CBmpChannelBits> bmpChannels; // a BMP file of bit fields
 
     void Restart()
     {
@@ -165,6 +209,15 @@ struct CPictureReader::CImpl
             (format == "png" && !IsWholePng(all)) || (format == "bmp" && !IsWholeBmp(all)))
         {
             return Refuse(pProblem, EPictureRefusal::NotAPicture);
+        }
+        if (format == "bmp")
+        {
+            bmpChannels = BmpChannelBits(all);
+            if (bmpChannels && HasWideField(*bmpChannels))
+            {
+                return Refuse(pProblem, EPictureRefusal::NotInThisBuild,
+                              "Its colour fields have more than 8 bits.");
+            }
         }
         if (IsVectorFormat(format) && !HasGuiApplication())
         {
@@ -270,10 +323,14 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
                       NoSuchFrameDetail(index, m_pImpl->frameCount));
     }
     std::int32_t delayMs = 0;
-    const QImage image = m_pImpl->ReadImage(index, delayMs);
+    QImage image = m_pImpl->ReadImage(index, delayMs);
     if (image.isNull())
     {
         return Refuse(pProblem, EPictureRefusal::NotAPicture);
+    }
+    if (m_pImpl->bmpChannels)
+    {
+        image = WithFullScaleFields(std::move(image), *m_pImpl->bmpChannels);
     }
     if (!GreyPictureFromImage(image, &pFrame->picture, pProblem))
     {

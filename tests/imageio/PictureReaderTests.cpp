@@ -2,8 +2,10 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/TestFiles.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <random>
+#include <span>
 
 // Pictures made by ImageMagick and python3 (tests/data/import/
 // make_import_pictures.sh), read through the import's readers.
@@ -241,6 +243,63 @@ TEST(PictureReader, TakesAHeaderRightAtTheLimits)
     EXPECT_TRUE(reader.Open(Picture("header-8192x8192.png"), &problem))
         << PictureProblemText(problem);
     EXPECT_EQ(reader.Width(), 8192);
+}
+
+// BMP files whose pixels are bit fields of 5 and 6 bits, from the BMP
+// Suite: each field spreads over the whole scale, white is 255, as Pillow
+// reads them (the colours below are Pillow's; the grey is their luminance,
+// rounded up, within a level). A field of more than 8 bits is refused
+// rather than read as black.
+TEST(PictureReader, SpreadsTheBitFieldsOfABmpOverTheWholeScale)
+{
+    const std::filesystem::path suite = GLYPHORA_BMPSUITE_DIR;
+    if (!std::filesystem::is_directory(suite))
+    {
+        GTEST_SKIP() << "no BMP Suite at " << suite;
+    }
+    struct CPixel
+    {
+        std::int32_t x, y;
+        std::uint8_t r, g, b;
+    };
+    const CPixel k555[] = {{100, 30, 255, 255, 255},
+                           {10, 10, 213, 82, 82},
+                           {60, 50, 230, 49, 230},
+                           {120, 5, 156, 156, 180}};
+    const CPixel k565[] = {{100, 30, 255, 255, 255},
+                           {10, 10, 213, 80, 82},
+                           {60, 50, 230, 52, 230},
+                           {120, 5, 156, 153, 180}};
+    const struct
+    {
+        const char* file;
+        std::span<const CPixel> pixels;
+    } cases[] = {
+        {"g/rgb16.bmp", k555},
+        {"g/rgb16bfdef.bmp", k555},
+        {"g/rgb16-565.bmp", k565},
+        {"g/rgb16-565pal.bmp", k565},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        CPictureReader reader;
+        CPictureFrame frame;
+        CPictureProblem problem;
+        ASSERT_TRUE(reader.Open(suite / c.file, &problem) && reader.ReadFrame(0, &frame, &problem))
+            << PictureProblemText(problem);
+        for (const CPixel& pixel : c.pixels)
+        {
+            const double luminance = 0.299 * pixel.r + 0.587 * pixel.g + 0.114 * pixel.b;
+            EXPECT_NEAR(LevelAt(frame.picture, pixel.x, pixel.y), std::ceil(luminance - 1e-9), 1)
+                << pixel.x << ", " << pixel.y;
+        }
+    }
+    CPictureReader reader;
+    CPictureProblem problem;
+    EXPECT_FALSE(reader.Open(suite / "q/rgb32-111110.bmp", &problem));
+    EXPECT_EQ(PictureProblemText(problem),
+              std::string(kNotAPictureText) + " Its colour fields have more than 8 bits.");
 }
 
 TEST(PictureReader, SaysWhyAFileCannotBeRead)

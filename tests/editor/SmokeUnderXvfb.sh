@@ -6,50 +6,13 @@
 # xdotool or ImageMagick is missing.
 set -euo pipefail
 program="$1"
-
-for tool in Xvfb xdotool import convert; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
-
-work="$(mktemp -d)"
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display and tells its number.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-unset QT_QPA_PLATFORM
-
-"$program" --simulate >"$work/app.log" 2>&1 &
-app_pid=$!
-if ! timeout 30 xdotool search --sync --name '^Glyphora V1\.0$' >/dev/null; then
-    echo "FAIL: no window 'Glyphora V1.0'"
-    cat "$work/app.log"
-    exit 1
-fi
+source "$(dirname "$0")/XvfbWindow.sh"
+start_window --simulate
 
 # The icons the window advertises to the window manager (_NET_WM_ICON, one
 # width, height and ARGB pixels after another): icon 129 at 16 pixels, icon
 # 128 at 32. Compared premultiplied, as the toolkit keeps pixmaps, to within
 # one step a channel for its rounding.
-window="$(xdotool search --name '^Glyphora V1\.0$' | head -n1)"
 xprop -id "$window" -notype -f _NET_WM_ICON 32c " \$0+\n" _NET_WM_ICON >"$work/icon.txt"
 pictures="$(dirname "$0")/../../app/res"
 for entry in "16 icon129-16.png" "32 icon128-32.png"; do
@@ -79,35 +42,6 @@ for entry in "16 icon129-16.png" "32 icon128-32.png"; do
         exit 1
     fi
 done
-
-# The canvas: a white area of exactly 640 x 320 pixels.
-find_canvas() {
-    convert "$1" -fill black +opaque white -define connected-components:verbose=true \
-        -connected-components 4 null: | awk '$2 ~ /^640x320\+/ { print $2; exit }'
-}
-canvas=""
-for _ in $(seq 50); do
-    import -window root "$work/start.png"
-    canvas="$(find_canvas "$work/start.png")"
-    [ -n "$canvas" ] && break
-    sleep 0.2
-done
-[ -n "$canvas" ] || { echo "FAIL: no white 640 x 320 canvas on the screen"; exit 1; }
-x0="$(echo "$canvas" | cut -d+ -f2)"
-y0="$(echo "$canvas" | cut -d+ -f3)"
-echo "canvas at $x0,$y0"
-
-pixel() { # file x y -> "r,g,b"
-    convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
-}
-expect_pixel() { # file x y colour what
-    local got
-    got="$(pixel "$1" "$2" "$3")"
-    if [ "$got" != "$4" ]; then
-        echo "FAIL: $5: pixel ($2, $3) is $got, expected $4"
-        exit 1
-    fi
-}
 
 # A stroke along row 10 from column 2 to 40, then far out to the right.
 xdotool mousemove $((x0 + 12)) $((y0 + 52)) mousedown 1

@@ -1,0 +1,76 @@
+# Sourced by the tests of the real window under Xvfb: starts Xvfb on a free
+# display and the program on it ("$program" with the arguments given to
+# start_window), finds the white 640 x 320 canvas on the screen (x0, y0) and
+# reads pixels of screenshots. Exits 77 (skipped) when Xvfb, xdotool or
+# ImageMagick is missing. Everything ends with the sourcing script.
+
+for tool in Xvfb xdotool import convert; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed"
+        exit 77
+    fi
+done
+
+work="$(mktemp -d)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and tells its number.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+unset QT_QPA_PLATFORM
+# Settings of the program's own, not the user's.
+export XDG_CONFIG_HOME="$work/config"
+
+# The canvas: a white area of exactly 640 x 320 pixels.
+find_canvas() {
+    convert "$1" -fill black +opaque white -define connected-components:verbose=true \
+        -connected-components 4 null: | awk '$2 ~ /^640x320\+/ { print $2; exit }'
+}
+
+start_window() { # arguments of the program; sets app_pid, window, x0, y0
+    "$program" "$@" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    if ! window="$(timeout 30 xdotool search --sync --name '^Glyphora V1\.0$' | head -n1)"; then
+        echo "FAIL: no window 'Glyphora V1.0'"
+        cat "$work/app.log"
+        exit 1
+    fi
+    local canvas=""
+    for _ in $(seq 50); do
+        import -window root "$work/start.png"
+        canvas="$(find_canvas "$work/start.png")"
+        [ -n "$canvas" ] && break
+        sleep 0.2
+    done
+    [ -n "$canvas" ] || { echo "FAIL: no white 640 x 320 canvas on the screen"; exit 1; }
+    x0="$(echo "$canvas" | cut -d+ -f2)"
+    y0="$(echo "$canvas" | cut -d+ -f3)"
+    echo "canvas at $x0,$y0"
+}
+
+pixel() { # file x y -> "r,g,b"
+    convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+expect_pixel() { # file x y colour what
+    local got
+    got="$(pixel "$1" "$2" "$3")"
+    if [ "$got" != "$4" ]; then
+        echo "FAIL: $5: pixel ($2, $3) is $got, expected $4"
+        exit 1
+    fi
+}

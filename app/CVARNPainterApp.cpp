@@ -6,6 +6,8 @@
 CVARNPainterApp::CVARNPainterApp(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QString::fromLatin1(kApplicationName));
+    // Settings (the folder of the file dialogs) under ~/.config/glyphora/.
+    setOrganizationName(QString::fromLatin1(kApplicationName));
     setApplicationVersion(QStringLiteral(GLYPHORA_VERSION));
     setDesktopFileName(QStringLiteral("glyphora"));
     setWindowIcon(MainIcon());

@@ -70,6 +70,8 @@ void CVARNPainterDlg::OnInitDialog()
     pLayout->addWidget(m_pClient);
     pLayout->setSizeConstraint(QLayout::SetFixedSize);
     pLayout->activate();
+    // Keys go to the canvas's shortcuts from the start, not to a button.
+    m_pPainterPage->setFocus();
 }
 
 void CVARNPainterDlg::keyPressEvent(QKeyEvent* pEvent)
@@ -84,6 +86,13 @@ void CVARNPainterDlg::keyPressEvent(QKeyEvent* pEvent)
 
 void CVARNPainterDlg::closeEvent(QCloseEvent* pEvent)
 {
+    // The picture first: nothing is stopped for a close that is then called
+    // off. Once the user chose to stop the command and close, both were asked.
+    if (!m_bCloseWhenIdle && m_pPainterPage != nullptr && !m_pPainterPage->QueryClose())
+    {
+        pEvent->ignore();
+        return;
+    }
     if (m_pPainterPage != nullptr && m_pPainterPage->IsCommandRunning())
     {
         if (!m_bCloseWhenIdle &&

@@ -11,9 +11,10 @@ class QMenuBar;
 
 // The main window: a fixed-size dialog holding the menu bar and, below it,
 // the sheet with the editor page. It is closed from its frame or with File >
-// Quit; it has no buttons of its own. Closed while a module command runs, it
-// asks first; if told to, it stops the command at its next stopping point
-// and closes once the command has ended. A picture file dropped on it, or a
+// Quit; it has no buttons of its own. Closing asks first when the picture has
+// changes that are not saved, and, while a module command runs, whether to
+// stop it; if told to, it stops the command at its next stopping point and
+// closes once the command has ended. A picture file dropped on it, or a
 // picture pasted (Ctrl+V), opens the import dialog.
 class CVARNPainterDlg final : public QDialog
 {
@@ -23,7 +24,8 @@ public:
     CVARNPainterDlg(CPlatform& platform, CPageSetup pageSetup);
 
     // Creates the page and the sheet (which runs the page's initialisation),
-    // places the sheet below the menu bar and sets the icons.
+    // places the sheet below the menu bar, sets the icons and gives the page
+    // the keyboard focus.
     void OnInitDialog();
 
     CPainterPage* Page() const { return m_pPainterPage; }

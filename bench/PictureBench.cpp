@@ -1,5 +1,5 @@
+#include "BenchHosts.h"
 #include "canvas/CCanvas.h"
-#include "canvas/CCanvasHost.h"
 #include "canvas/PackPageImage.h"
 #include "image/BmpCodec.h"
 #include "image/CellPicture.h"
@@ -10,26 +10,6 @@
 
 namespace
 {
-constexpr std::size_t kRasterBytes = std::size_t(kCanvasWidth) * kCanvasHeight * 3; // 614,400
-
-// A window that shows the raster by copying all of it once, as a screen
-// update would.
-class CCopyingHost final : public CCanvasHost
-{
-public:
-    void PresentRaster(const CCanvasRaster& raster, const RECT&) override
-    {
-        std::memcpy(m_screen.data(), raster.Bits(), m_screen.size());
-        benchmark::ClobberMemory();
-    }
-    void CapturePointer() override {}
-    void ConfineCursorToCanvas() override {}
-    void ReleasePointer() override {}
-
-private:
-    std::vector<std::uint8_t> m_screen = std::vector<std::uint8_t>(kRasterBytes);
-};
-
 // A 128 x 64 picture file in memory with some of everything: grey ramps on
 // both sides of the luminance threshold.
 std::vector<std::uint8_t> PictureFile()

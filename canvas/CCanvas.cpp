@@ -1,6 +1,7 @@
 #include "canvas/CCanvas.h"
 
 #include "canvas/CCanvasHost.h"
+#include "canvas/CStrokeTool.h"
 
 CCanvas::CCanvas(CCanvasHost* pHost) : m_pHost(pHost) {}
 
@@ -38,13 +39,18 @@ void CCanvas::PaintPenSquare(std::int32_t x, std::int32_t y)
 
 void CCanvas::FillCell(std::int32_t column, std::int32_t row, COLORREF color)
 {
+    FillCells(column, row, 1, color);
+}
+
+void CCanvas::FillCells(std::int32_t column, std::int32_t row, std::int32_t count, COLORREF color)
+{
     if (!m_raster.IsCreated())
     {
         return;
     }
     const std::int32_t left = kCellSize * column;
     const std::int32_t top = kCellSize * row;
-    m_raster.FillRect(RECT{left, top, left + kCellSize, top + kCellSize}, color);
+    m_raster.FillRect(RECT{left, top, left + kCellSize * count, top + kCellSize}, color);
 }
 
 void CCanvas::PaintAtPagePoint(std::int32_t x, std::int32_t y)
@@ -52,18 +58,30 @@ void CCanvas::PaintAtPagePoint(std::int32_t x, std::int32_t y)
     // C++ division truncates toward zero, so offsets -1 to -4 snap to 0, not -5.
     const std::int32_t dx = x - m_canvasRect.left;
     const std::int32_t dy = y - m_canvasRect.top;
-    PaintPenSquare(dx / m_penSize * m_penSize, dy / m_penSize * m_penSize);
+    const std::int32_t sx = dx / m_penSize * m_penSize;
+    const std::int32_t sy = dy / m_penSize * m_penSize;
+    if (m_pTool)
+    {
+        m_pTool->OnStrokePoint(sx, sy);
+        return;
+    }
+    PaintPenSquare(sx, sy);
 }
 
 void CCanvas::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
     if (m_canvasRect.Contains(x, y))
     {
+        const bool bBegins = !m_bDrawing;
         m_bDrawing = true;
         if (m_pHost)
         {
             m_pHost->CapturePointer();
             m_pHost->ConfineCursorToCanvas();
+        }
+        if (bBegins && m_pTool)
+        {
+            m_pTool->OnStrokeBegin();
         }
     }
     // A stroke still marked in progress paints even where the press is outside.
@@ -89,6 +107,10 @@ void CCanvas::OnLButtonUp()
         if (m_pHost)
         {
             m_pHost->ReleasePointer();
+        }
+        if (m_pTool)
+        {
+            m_pTool->OnStrokeEnd();
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "canvas/CCellSampler.h"
 
 class CCanvasHost;
+class CStrokeTool;
 
 // The canvas of the editor page: the 640 x 320 raster of 128 x 64 cells, the
 // square pen and the stroke state. Pointer positions are page client
@@ -32,6 +33,9 @@ public:
 
     // Fills one cell without showing it; the caller presents once at the end.
     void FillCell(std::int32_t column, std::int32_t row, COLORREF color);
+    // The same for count cells of a row, from (column, row) to the right:
+    // as FillCell on each of them, in one go.
+    void FillCells(std::int32_t column, std::int32_t row, std::int32_t count, COLORREF color);
 
     // Read from the raster itself, so it holds whether or not the canvas is
     // visible on the screen. Defined here so that a sweep over a CCanvas
@@ -50,6 +54,11 @@ public:
     // The Black and White buttons: set the pen colour, and the size to 5 again.
     void SelectPen(COLORREF color);
 
+    // Hands the points of every stroke to pTool in place of painting the pen
+    // square there; nullptr gives the pen back. The stroke's rules stay the
+    // canvas's.
+    void SetStrokeTool(CStrokeTool* pTool) { m_pTool = pTool; }
+
     const RECT& CanvasRect() const { return m_canvasRect; }
     const CCanvasRaster& Raster() const { return m_raster; }
     COLORREF PenColor() const { return m_penColor; }
@@ -67,4 +76,5 @@ private:
     bool m_bDrawing = false;
     std::int32_t m_penSize = kCellSize;
     CCanvasHost* m_pHost;
+    CStrokeTool* m_pTool = nullptr;
 };

@@ -34,11 +34,12 @@ void CCanvasRaster::FillRect(const RECT& rect, COLORREF color)
     {
         return;
     }
-    // Rows are written eight bytes at a time (cells are only 15 bytes wide, so
-    // per-row library calls would cost more than the filling). Eight bytes on
-    // from a pixel boundary the colour continues two bytes into the pixel, so
-    // a row needs the colour's three 8-byte runs, starting at its red, green
-    // and blue byte. The store is little-endian: red, the low byte, comes first.
+    // Narrow rows (a cell is 15 bytes wide, where library calls would cost
+    // more than the filling) are written eight bytes at a time. Eight bytes
+    // on from a pixel boundary the colour continues two bytes into the pixel,
+    // so a row needs the colour's three 8-byte runs, starting at its red,
+    // green and blue byte: the run at byte k of a row is runs[k % 3]. The
+    // store is little-endian: red, the low byte, comes first.
     static_assert(std::endian::native == std::endian::little);
     const std::uint64_t rgb = color & 0xFFFFFF;
     const auto spread = [](std::uint64_t pixel) { return pixel | pixel << 24 | pixel << 48; };
@@ -46,20 +47,41 @@ void CCanvasRaster::FillRect(const RECT& rect, COLORREF color)
                                    spread(rgb >> 16 | (rgb & 0xFFFF) << 8)};
     const std::size_t span = std::size_t(right - left) * 3;
     const std::size_t stride = std::size_t(BytesPerLine());
-    std::uint8_t* row = &m_bits[(std::size_t(top) * std::size_t(m_width) + std::size_t(left)) * 3];
-    for (std::int32_t y = top; y < bottom; ++y, row += stride)
+    std::uint8_t* const first =
+        &m_bits[(std::size_t(top) * std::size_t(m_width) + std::size_t(left)) * 3];
+    constexpr std::size_t kPattern = sizeof(runs); // 24 bytes, 8 whole pixels
+    if (span <= kPattern)
     {
-        if (span < 8)
+        std::uint8_t* row = first;
+        for (std::int32_t y = top; y < bottom; ++y, row += stride)
         {
-            std::memcpy(row, &runs[0], span);
-            continue;
+            if (span < 8)
+            {
+                std::memcpy(row, &runs[0], span);
+                continue;
+            }
+            for (std::size_t at = 0; at + 8 <= span; at += 8)
+            {
+                std::memcpy(row + at, &runs[at % 3], 8);
+            }
+            // The last, overlapping run ends the row exactly.
+            std::memcpy(row + span - 8, &runs[(span - 8) % 3], 8);
         }
-        std::size_t phase = 0;
-        for (std::size_t at = 0; at + 8 <= span; at += 8, phase = (phase + 2) % 3)
-        {
-            std::memcpy(row + at, &runs[phase], 8);
-        }
-        // The last, overlapping run ends the row exactly.
-        std::memcpy(row + span - 8, &runs[(span - 8) % 3], 8);
+        return;
+    }
+    // Wide rows: the first from its first 8 pixels, doubled until it ends;
+    // every other row a copy of the first.
+    const std::uint64_t pattern[3] = {runs[0], runs[8 % 3], runs[16 % 3]};
+    std::memcpy(first, pattern, kPattern);
+    for (std::size_t done = kPattern; done < span;)
+    {
+        const std::size_t count = std::min(done, span - done);
+        std::memcpy(first + done, first, count);
+        done += count;
+    }
+    std::uint8_t* row = first + stride;
+    for (std::int32_t y = top + 1; y < bottom; ++y, row += stride)
+    {
+        std::memcpy(row, first, span);
     }
 }

@@ -6,6 +6,7 @@
 #include "image/BmpCodec.h"
 #include "image/CellPicture.h"
 #include "util/SafeFileWrite.h"
+#include "util/Utf8Path.h"
 
 #include <cctype>
 #include <cerrno>
@@ -81,12 +82,12 @@ COutputArgs::ETake COutputArgs::Take(std::span<const std::string_view> args, std
 EOutputFormat COutputArgs::Format() const
 {
     return format.value_or(IsStandardOutput() ? EOutputFormat::Bin
-                                              : FormatForOutput(std::filesystem::path(output)));
+                                              : FormatForOutput(PathFromUtf8(output)));
 }
 
 std::string COutputArgs::CName() const
 {
-    return CIdentifierFor(IsStandardOutput() ? "" : std::filesystem::path(output).stem().string());
+    return CIdentifierFor(IsStandardOutput() ? "" : Utf8FromPath(PathFromUtf8(output).stem()));
 }
 
 CPageOutput::CPageOutput(EOutputFormat format, std::string cName)
@@ -136,7 +137,7 @@ std::vector<std::uint8_t> CPageOutput::Bytes() const
 
 bool WriteOutput(const COutputArgs& args, std::span<const std::uint8_t> bytes)
 {
-    const std::filesystem::path output(args.output);
+    const std::filesystem::path output = PathFromUtf8(args.output);
     // Stopped in the middle of the write, the program leaves no temporary file.
     const CSafeWriteStopGuard stopGuard;
     const bool bWritten = args.IsStandardOutput() ? WriteAllBytes(STDOUT_FILENO, {bytes})
@@ -144,7 +145,7 @@ bool WriteOutput(const COutputArgs& args, std::span<const std::uint8_t> bytes)
     if (!bWritten)
     {
         const std::string target =
-            args.IsStandardOutput() ? std::string("standard output") : output.string();
+            args.IsStandardOutput() ? std::string("standard output") : std::string(args.output);
         std::fprintf(stderr, "glyphora-cli: cannot write %s: %s\n", target.c_str(),
                      std::strerror(errno));
     }

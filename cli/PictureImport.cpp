@@ -4,6 +4,7 @@
 #include "image/CellPicture.h"
 #include "imageio/PictureReader.h"
 #include "picture/PicturePipeline.h"
+#include "util/Utf8Path.h"
 
 #include <cstdio>
 #include <string>
@@ -32,7 +33,7 @@ ImportPictures(std::span<const std::string_view> inputs, const CImportOptions& o
     {
         CPictureReader reader;
         CPictureProblem problem;
-        if (!reader.Open(std::filesystem::path(input), &problem))
+        if (!reader.Open(PathFromUtf8(input), &problem))
         {
             Report(input, problem);
             return EImportOutcome::Refused;

@@ -2,16 +2,15 @@
 
 #include "canvas/CCanvas.h"
 #include "image/PagePicture.h"
+#include "util/Utf8Path.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 bool FillCanvasFromPictureFile(std::string_view path, CCanvas& canvas)
 {
     std::string reason;
-    if (canvas.SetUpCanvas(0, 0) &&
-        FillCellsFromPicture(std::filesystem::path(path), canvas, &reason))
+    if (canvas.SetUpCanvas(0, 0) && FillCellsFromPicture(PathFromUtf8(path), canvas, &reason))
     {
         return true;
     }

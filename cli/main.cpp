@@ -1,4 +1,5 @@
 #include "cli/CliCommands.h"
+#include "cli/CommandLineArguments.h"
 #include "cli/ImportOptions.h"
 #include "cli/StandardStreams.h"
 #include "link/CComPort.h"
@@ -103,7 +104,9 @@ int main(int argc, char** argv)
     int exitCode = kExitFailed;
     try
     {
-        exitCode = RunCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+        const std::vector<std::string> arguments = CommandLineArguments(argc, argv);
+        exitCode =
+            RunCommandLine(std::vector<std::string_view>(arguments.begin(), arguments.end()));
     }
     catch (const std::bad_alloc&)
     {

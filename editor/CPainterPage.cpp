@@ -2,6 +2,7 @@
 
 #include "editor/CGroupFrame.h"
 #include "editor/CSessionRunner.h"
+#include "editor/CanvasDecoration.h"
 #include "editor/PageLayout.h"
 #include "editor/PageTemplate.h"
 #include "protocol/ModuleProtocol.h"
@@ -44,6 +45,15 @@ CPainterPage::CPainterPage(CPlatform& platform, CPageSetup setup, QWidget* pPare
     setFixedSize(m_baseUnits.MapX(kPageWidthDu), m_baseUnits.MapY(kPageHeightDu));
     // A stroke still in progress paints on every move, button held or not.
     setMouseTracking(true);
+    // Clicking the canvas takes the keyboard from the edits, for the shortcuts.
+    setFocusPolicy(Qt::ClickFocus);
+    // The Text tool's dialog opens once the stroke that chose the place is over.
+    m_editor.SetTextRequestHandler(
+        [this](CellPoint cell)
+        {
+            QMetaObject::invokeMethod(
+                this, [this, cell] { OpenTextDialog(cell); }, Qt::QueuedConnection);
+        });
     CreateControls();
 }
 
@@ -296,7 +306,8 @@ void CPainterPage::EnableControls(bool bEnable)
 
 void CPainterPage::OnClear()
 {
-    m_canvas.PresentCanvas(true);
+    m_editor.RunStep([this] { m_canvas.PresentCanvas(true); });
+    m_editor.MarkSaved();
 }
 void CPainterPage::OnBlack()
 {
@@ -319,7 +330,10 @@ void CPainterPage::paintEvent(QPaintEvent*)
     const QImage image(raster.Bits(), raster.Width(), raster.Height(), raster.BytesPerLine(),
                        QImage::Format_RGB888);
     const RECT& rect = m_canvas.CanvasRect();
-    QPainter(this).drawImage(QPoint(rect.left, rect.top), image);
+    QPainter painter(this);
+    painter.drawImage(QPoint(rect.left, rect.top), image);
+    PaintCanvasDecoration(painter, QRect(rect.left, rect.top, rect.Width(), rect.Height()),
+                          m_bGridShown);
 }
 
 void CPainterPage::mousePressEvent(QMouseEvent* pEvent)
@@ -328,7 +342,7 @@ void CPainterPage::mousePressEvent(QMouseEvent* pEvent)
     if (pEvent->button() == Qt::LeftButton && !m_bCommandRunning)
     {
         const QPoint point = PagePoint(pEvent);
-        m_canvas.OnLButtonDown(point.x(), point.y());
+        m_editor.OnLButtonDown(point.x(), point.y());
     }
     QWidget::mousePressEvent(pEvent);
 }
@@ -336,7 +350,8 @@ void CPainterPage::mousePressEvent(QMouseEvent* pEvent)
 void CPainterPage::mouseMoveEvent(QMouseEvent* pEvent)
 {
     const QPoint point = PagePoint(pEvent);
-    m_canvas.OnMouseMove(point.x(), point.y());
+    m_editor.OnMouseMove(point.x(), point.y());
+    TrackPointerCell(point);
     QWidget::mouseMoveEvent(pEvent);
 }
 
@@ -344,7 +359,8 @@ void CPainterPage::mouseReleaseEvent(QMouseEvent* pEvent)
 {
     if (pEvent->button() == Qt::LeftButton)
     {
-        m_canvas.OnLButtonUp();
+        const QPoint point = PagePoint(pEvent);
+        m_editor.OnLButtonUp(point.x(), point.y());
     }
     QWidget::mouseReleaseEvent(pEvent);
 }

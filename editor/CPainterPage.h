@@ -2,6 +2,8 @@
 
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasHost.h"
+#include "drawing/CPictureEditor.h"
+#include "editor/TextStamp.h"
 #include "link/CCloseEvent.h"
 #include "platform/Platform.h"
 
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CImportPictureDialog;
@@ -75,6 +78,9 @@ public:
     QWidget* Control(int id) const;
 
     const CCanvas& Canvas() const { return m_canvas; }
+    // The picture's tools, steps, undo and redo, and transforms.
+    CPictureEditor& Editor() { return m_editor; }
+    const CPictureEditor& Editor() const { return m_editor; }
     std::int32_t PageNumber() const { return m_pageNumber; }
     const QString& Status() const { return m_status; }
     std::int32_t StartPage() const { return m_startPage; }
@@ -106,22 +112,41 @@ public:
     static bool CanImportFrom(const QMimeData& data);
     bool ImportFrom(const QMimeData& mimeData);
 
+    // The cell grid over the canvas: on the screen only, never in the
+    // raster. Off at first.
+    void SetGridShown(bool bShown);
+    bool IsGridShown() const { return m_bGridShown; }
+
+    // Whether the window may close now: when the picture has changes that
+    // are not saved, only if the user says so.
+    bool QueryClose();
+
+    // The Text tool's dialog for a text at cell, shown in place while it is
+    // edited; a child of the page named kTextDialogName while it is open.
+    static constexpr const char* kTextDialogName = "textTool";
+    void OpenTextDialog(CellPoint cell);
+
 Q_SIGNALS:
     // Told every status text as SetStatus puts it on the screen.
     void StatusChanged(const QString& status);
     // A module command has ended and the page's controls work again.
     void CommandFinished();
+    // The cell under the pointer when it changes; -1, -1 off the canvas.
+    void PointerCellChanged(int column, int row);
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void leaveEvent(QEvent* pEvent) override;
 
 private:
     void CreateControls();
     bool SetUpCanvas();
     bool RunImportDialog(CImportPictureDialog& dialog);
+    // Tells the cell under a page point when it changes; none: the pointer left.
+    void TrackPointerCell(std::optional<QPoint> point);
 
     // CCanvasHost
     void PresentRaster(const CCanvasRaster& raster, const RECT& canvasRect) override;
@@ -144,6 +169,10 @@ private:
     CDialogBaseUnits m_baseUnits;
 
     CCanvas m_canvas{this};
+    CPictureEditor m_editor{m_canvas};
+    bool m_bGridShown = false;
+    QPoint m_pointerCell{-1, -1};
+    CTextStamp m_textStamp; // the Text tool's last settings
     std::int32_t m_saveCounter = 0;
     QRadioButton* m_pBlackButton = nullptr;
     QRadioButton* m_pWhiteButton = nullptr;

@@ -1,50 +1,30 @@
 #include "editor/FileMenu.h"
 
-#include "editor/CPainterPage.h"
+#include "editor/PageMenuItem.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 
-namespace
-{
-struct CFileItem
-{
-    const char* text;
-    void (CPainterPage::*handler)();
-    QKeySequence shortcut;
-};
-} // namespace
-
-void AddFileMenu(QMenuBar& menuBar, QWidget& window, CPainterPage& page)
+void AddFileMenu(QMenuBar& menuBar, CPainterPage& page)
 {
     QMenu* pMenu = menuBar.addMenu(QStringLiteral("&File"));
-    const CFileItem items[] = {
-        {"&Open\u2026", &CPainterPage::OnOpen, QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {"&Import picture\u2026", &CPainterPage::OnImportPicture,
-         QKeySequence(Qt::CTRL | Qt::Key_I)},
-        {"&Save\u2026", &CPainterPage::OnSave, QKeySequence(Qt::CTRL | Qt::Key_S)},
-    };
-    for (const CFileItem& item : items)
-    {
-        QAction* pAction = pMenu->addAction(QString::fromUtf8(item.text), &page,
-                                            [&page, handler = item.handler]
-                                            {
-                                                if (!page.IsCommandRunning())
-                                                {
-                                                    (page.*handler)();
-                                                }
-                                            });
-        pAction->setShortcut(item.shortcut);
-    }
+    AddPageItem(*pMenu, "&Open\u2026", page, [&page] { page.OnOpen(); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    AddPageItem(*pMenu, "&Import picture\u2026", page, [&page] { page.OnImportPicture(); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    AddPageItem(*pMenu, "&Save\u2026", page, [&page] { page.OnSave(); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     pMenu->addSeparator();
-    pMenu->addAction(QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), &window,
-                     &QWidget::close);
+    // The window asks first, as for its close button, about unsaved changes
+    // and a module command that is running.
+    pMenu->addAction(QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), &page,
+                     [&page] { page.window()->close(); });
 
-    auto* pPaste = new QAction(QStringLiteral("Paste picture"), &window);
+    // Ctrl+V anywhere in the window (a text field pastes its own text): the
+    // import dialog on the pasted picture.
+    auto* pPaste = new QAction(QStringLiteral("Paste picture"), &page);
     pPaste->setShortcut(QKeySequence::Paste);
     QObject::connect(pPaste, &QAction::triggered, &page,
                      [&page]
@@ -55,5 +35,5 @@ void AddFileMenu(QMenuBar& menuBar, QWidget& window, CPainterPage& page)
                              page.ImportFrom(*pData);
                          }
                      });
-    window.addAction(pPaste);
+    page.addAction(pPaste);
 }

@@ -103,8 +103,13 @@ bool CPainterPage::RunImportDialog(CImportPictureDialog& dialog)
     {
         return false;
     }
-    // What the preview showed, one FillCell per pixel.
-    FillCellsFromPageBits(m_canvas, dialog.Bits());
-    m_canvas.PresentCanvas(false);
+    // What the preview showed, one FillCell per pixel, as one step that Undo
+    // takes back.
+    m_editor.RunStep(
+        [&]
+        {
+            FillCellsFromPageBits(m_canvas, dialog.Bits());
+            m_canvas.PresentCanvas(false);
+        });
     return true;
 }

@@ -37,15 +37,25 @@ void CPainterPage::OnOpen()
     {
         return;
     }
-    // White from here on, whatever the file turns out to be.
-    m_canvas.PresentCanvas(true);
     m_platform.DebugOutput(*path);
-    if (!FillCellsFromPicture(FilePath(*path), m_canvas))
+    // The file is read and checked before any cell changes, so a refused file
+    // leaves the drawing as it was; an accepted one fills every cell.
+    bool bOpened = false;
+    m_editor.RunStep(
+        [&]
+        {
+            bOpened = FillCellsFromPicture(FilePath(*path), m_canvas);
+            if (bOpened)
+            {
+                m_canvas.PresentCanvas(false);
+            }
+        });
+    if (!bOpened)
     {
         m_platform.ShowMessage(this, QString::fromLatin1(kPictureRefusedText));
         return;
     }
-    m_canvas.PresentCanvas(false);
+    m_editor.MarkSaved();
 }
 
 void CPainterPage::OnSave()
@@ -65,5 +75,8 @@ void CPainterPage::OnSave()
     if (!bWritten)
     {
         m_platform.ShowMessage(this, QStringLiteral("The picture could not be saved."));
+        return;
     }
+    // Nothing can change the picture while the dialog is open.
+    m_editor.MarkSaved();
 }

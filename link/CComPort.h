@@ -55,8 +55,8 @@ public:
     // *pReason (when given) says why in the system's words, e.g. "No such
     // file or directory", "Permission denied", "in use by another program"
     // (kInUseReason: another port, in this program or another, holds the
-    // device; root included), "not a terminal", or that the device refuses
-    // the line settings.
+    // device; root included), "not a terminal" ("not a serial port" on
+    // Windows), or that the device refuses the line settings.
     bool Open(std::string* pReason = nullptr);
 
     // Waits 200 ms for the line to settle, puts back the line settings found

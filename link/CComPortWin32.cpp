@@ -17,6 +17,7 @@ using Clock = CLinePacer::Clock;
 using namespace std::chrono_literals;
 
 constexpr DWORD kTimeoutMs = 10; // each of the five time-outs
+constexpr const char* kNotASerialPortReason = "not a serial port";
 constexpr DWORD kQueueSize = 120;
 constexpr DWORD kReadWaitMs = 2000;
 constexpr auto kCloseSettle = 200ms;
@@ -220,9 +221,14 @@ bool CComPort::CNative::SetUpLine(std::string& reason) const
     timeouts.WriteTotalTimeoutConstant = kTimeoutMs;
     ::SetCommTimeouts(hPort, &timeouts);
 
+    // A handle without a line state (a file, the null device) is no port.
     DCB line{};
     line.DCBlength = sizeof line;
-    ::GetCommState(hPort, &line);
+    if (!::GetCommState(hPort, &line))
+    {
+        reason = kNotASerialPortReason;
+        return false;
+    }
     line.BaudRate = CBR_1200;
     line.ByteSize = 8;
     line.Parity = NOPARITY;

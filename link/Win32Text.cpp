@@ -14,6 +14,20 @@ std::wstring WideFromUtf8(std::string_view text)
     return wide;
 }
 
+std::string Utf8FromWide(std::wstring_view text)
+{
+    if (text.empty())
+    {
+        return {};
+    }
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0,
+                                           nullptr, nullptr);
+    std::string narrow(std::size_t(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), narrow.data(), size, nullptr,
+                          nullptr);
+    return narrow;
+}
+
 std::string SystemErrorText(unsigned long errorCode)
 {
     char* pText = nullptr;

@@ -68,8 +68,9 @@ public:
 
     // Modal file dialogs with a bar-separated filter. Nothing is appended to
     // a name the user types. The save dialog proposes proposedName and asks
-    // before an existing file is replaced. The full path on OK; no result when
-    // the user cancels.
+    // before an existing file is replaced. Both open in the folder last
+    // chosen in either (kept in the application's QSettings). The full path
+    // on OK; no result when the user cancels.
     virtual std::optional<QString> ChooseOpenFile(QWidget* pOwner, const QString& filter) = 0;
     virtual std::optional<QString> ChooseSaveFile(QWidget* pOwner, const QString& filter,
                                                   const QString& proposedName) = 0;

@@ -4,13 +4,18 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 #include <QWidget>
 
 Q_LOGGING_CATEGORY(lcGlyphoraDebug, "glyphora", QtWarningMsg)
 
 namespace
 {
+// Where the file dialogs last went; they open there the next time.
+constexpr const char* kFolderSetting = "files/lastFolder";
+
 class CQtPlatform final : public CPlatform
 {
 public:
@@ -54,8 +59,7 @@ public:
         QFileDialog dialog(pOwner);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.selectFile(proposedName);
-        return RunFileDialog(dialog, filter);
+        return RunFileDialog(dialog, filter, proposedName);
     }
 
     bool ExecDialog(QDialog& dialog) override { return dialog.exec() == QDialog::Accepted; }
@@ -77,18 +81,32 @@ public:
     }
 
 private:
-    static std::optional<QString> RunFileDialog(QFileDialog& dialog, const QString& filter)
+    // Opens in the folder last chosen, with proposedName (when given) in it.
+    static std::optional<QString> RunFileDialog(QFileDialog& dialog, const QString& filter,
+                                                const QString& proposedName = {})
     {
         // Qt's own dialog on every desktop, so that no default suffix is ever
         // added and replacing a file is always confirmed.
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setNameFilters(QtNameFilters(filter));
         dialog.setDefaultSuffix(QString());
+        QSettings settings;
+        const QString folder = settings.value(QString::fromLatin1(kFolderSetting)).toString();
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        {
+            dialog.setDirectory(folder);
+        }
+        if (!proposedName.isEmpty())
+        {
+            dialog.selectFile(proposedName);
+        }
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         {
             return std::nullopt;
         }
-        return dialog.selectedFiles().front();
+        const QString path = dialog.selectedFiles().front();
+        settings.setValue(QString::fromLatin1(kFolderSetting), QFileInfo(path).absolutePath());
+        return path;
     }
 
     CCursorConfinement m_confinement;

@@ -41,6 +41,13 @@ for program in glyphora glyphora-cli glyphora-module-sim; do
     [ -x "/usr/bin/$program" ] || fail "/usr/bin/$program"
     [ -f "/usr/share/man/man1/$program.1.gz" ] || fail "no manual page for $program"
 done
+# Every option that a program's --help shows is in its manual page too.
+for program in glyphora glyphora-cli glyphora-module-sim; do
+    manual="$(zcat "/usr/share/man/man1/$program.1.gz" | sed 's/\\-/-/g')"
+    for option in $(QT_QPA_PLATFORM=offscreen "$program" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+        grep -q -- "$option" <<<"$manual" || fail "the manual page of $program lacks $option"
+    done
+done
 [ -f /usr/share/bash-completion/completions/glyphora-cli ] || fail "no bash completion"
 for size in 16 24 32 48 256; do
     [ -f "/usr/share/icons/hicolor/${size}x${size}/apps/glyphora.png" ] || fail "no $size px icon"

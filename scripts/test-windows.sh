@@ -99,6 +99,14 @@ cli_run 1 convert "Z:$(pwd)/tests/data/pattern-127x64.bmp"
 check "a refused picture says" "Please make sure the image is 128 * 64 24-bit BMP." \
     "$(cat "$work/err.txt")"
 cli_run 2 convert
+# Names outside the ANSI code page, which main's argv cannot hold.
+cp tests/data/sample-128x64.bmp "$work/Zeichen-é-日本.bmp"
+cli_run 0 convert "Z:$work/Zeichen-é-日本.bmp" -o "Z:$work/Seite-日本.bin"
+check "a picture and a page named in any script" "$(hex_of tests/data/sample-128x64.bin)" \
+    "$(hex_of "$work/Seite-日本.bin")"
+cli_run 1 convert "Z:$work/fehlt-日本.bmp"
+check "a missing picture is named as given" "glyphora-cli: cannot read Z:$work/fehlt-日本.bmp:" \
+    "$(sed -n '2s/: [^:]*$/:/p' "$work/err.txt")"
 
 echo "== glyphora-cli.exe on COM5"
 before=$(stat -c %s "$work/received.bin")

@@ -1,5 +1,5 @@
 #include "canvas/CCanvas.h"
-#include "canvas/CCanvasHost.h"
+#include "tests/support/CRecordingCanvasHost.h"
 #include "tests/support/CanvasCells.h"
 
 #include <gtest/gtest.h>
@@ -12,28 +12,6 @@ namespace
 // shows that page coordinates are turned into raster coordinates.
 constexpr std::int32_t kLeft = 13;
 constexpr std::int32_t kTop = 17;
-
-class CRecordingHost : public CCanvasHost
-{
-public:
-    void PresentRaster(const CCanvasRaster&, const RECT& canvasRect) override
-    {
-        ++m_presents;
-        m_lastRect = canvasRect;
-    }
-    void CapturePointer() override { m_bCaptured = true; }
-    void ConfineCursorToCanvas() override { m_bConfined = true; }
-    void ReleasePointer() override
-    {
-        m_bCaptured = false;
-        m_bConfined = false;
-    }
-
-    int m_presents = 0;
-    RECT m_lastRect;
-    bool m_bCaptured = false;
-    bool m_bConfined = false;
-};
 
 class CanvasTest : public ::testing::Test
 {
@@ -65,7 +43,7 @@ protected:
         return true;
     }
 
-    CRecordingHost m_host;
+    CRecordingCanvasHost m_host;
     CCanvas m_canvas{&m_host};
 };
 } // namespace
@@ -83,7 +61,7 @@ TEST_F(CanvasTest, SetUpPlacesA640By320CanvasThatStartsWhite)
 
 TEST(CanvasWithoutRaster, NoStrokeCanBeginBeforeSetUp)
 {
-    CRecordingHost host;
+    CRecordingCanvasHost host;
     CCanvas canvas(&host);
     canvas.OnLButtonDown(0, 0);
     canvas.PresentCanvas(true);
@@ -245,4 +223,17 @@ TEST_F(CanvasTest, FillCellIsShownOnlyByTheNextPresent)
     EXPECT_EQ(m_host.m_presents, 1);
     EXPECT_EQ(m_host.m_lastRect, m_canvas.CanvasRect());
     EXPECT_EQ(BlackCells().size(), 2u) << "presenting without clearing keeps the picture";
+}
+
+// A run of cells is the same as each of its cells filled on its own; the
+// part beyond the last column is cut off.
+TEST_F(CanvasTest, FillCellsFillsARunAlongTheRow)
+{
+    m_canvas.FillCells(3, 7, 4, kBlack);
+    m_canvas.FillCells(125, 63, 10, kBlack);
+    m_canvas.FillCells(4, 7, 2, kWhite);
+    EXPECT_EQ(BlackCells(),
+              (std::set<std::pair<int, int>>{{3, 7}, {6, 7}, {125, 63}, {126, 63}, {127, 63}}));
+    EXPECT_TRUE(CellsAreWhole());
+    EXPECT_EQ(m_host.m_presents, 0);
 }

@@ -39,6 +39,53 @@ inline bool TakeCloseEvent(const std::string& name)
     return bSet;
 }
 
+// Runs the window's events until the page's module command has ended (at
+// once when none runs); false when it still runs after the wait.
+inline bool WaitForCommandEnd(CPainterPage& page,
+                              std::chrono::milliseconds wait = std::chrono::seconds(120))
+{
+    if (page.IsCommandRunning())
+    {
+        QEventLoop loop;
+        QObject::connect(&page, &CPainterPage::CommandFinished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(wait, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return !page.IsCommandRunning();
+}
+
+// Pointer events at canvas offsets, sent to a page as the desktop would.
+class CPagePointer
+{
+public:
+    void Attach(CPainterPage* pPage) { m_pPage = pPage; }
+
+    void Press(int dx, int dy) { Send(QEvent::MouseButtonPress, dx, dy, Qt::LeftButton); }
+    void Move(int dx, int dy) { Send(QEvent::MouseMove, dx, dy, Qt::NoButton); }
+    void Release(int dx, int dy) { Send(QEvent::MouseButtonRelease, dx, dy, Qt::LeftButton); }
+    // A press and a release in the middle of a cell.
+    void ClickCell(int column, int row)
+    {
+        Press(5 * column + 2, 5 * row + 2);
+        Release(5 * column + 2, 5 * row + 2);
+    }
+
+private:
+    void Send(QEvent::Type type, int dx, int dy, Qt::MouseButton button)
+    {
+        const RECT& canvas = m_pPage->Canvas().CanvasRect();
+        const QPointF local(canvas.left + dx, canvas.top + dy);
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : m_heldButtons | button;
+        QMouseEvent event(type, local, m_pPage->mapToGlobal(local), button, held, Qt::NoModifier);
+        m_heldButtons = held;
+        QCoreApplication::sendEvent(m_pPage, &event);
+    }
+
+    CPainterPage* m_pPage = nullptr;
+    Qt::MouseButtons m_heldButtons = Qt::NoButton;
+};
+
 // The editor page against a virtual module (or a given device), with the
 // scripted platform, initialised as the sheet does it.
 class CPageUnderTest
@@ -72,28 +119,18 @@ public:
     }
     void Destroy() { m_pPage.reset(); }
 
-    // Runs the window's events until the page's module command has ended (at
-    // once when none runs); false when it still runs after the wait.
     bool WaitForCommandEnd(std::chrono::milliseconds wait = std::chrono::seconds(120))
     {
-        if (m_pPage->IsCommandRunning())
-        {
-            QEventLoop loop;
-            QObject::connect(m_pPage.get(), &CPainterPage::CommandFinished, &loop,
-                             &QEventLoop::quit);
-            QTimer::singleShot(wait, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        return !m_pPage->IsCommandRunning();
+        return ::WaitForCommandEnd(*m_pPage, wait);
     }
 
     CPainterPage& Page() { return *m_pPage; }
     const RECT& CanvasRect() { return m_pPage->Canvas().CanvasRect(); }
 
     // Pointer events at canvas offsets, sent to the page as the desktop would.
-    void Press(int dx, int dy) { Send(QEvent::MouseButtonPress, dx, dy, Qt::LeftButton); }
-    void Move(int dx, int dy) { Send(QEvent::MouseMove, dx, dy, Qt::NoButton); }
-    void Release(int dx, int dy) { Send(QEvent::MouseButtonRelease, dx, dy, Qt::LeftButton); }
+    void Press(int dx, int dy) { m_pointer.Press(dx, dy); }
+    void Move(int dx, int dy) { m_pointer.Move(dx, dy); }
+    void Release(int dx, int dy) { m_pointer.Release(dx, dy); }
 
     // The cells that are not white.
     std::set<std::pair<int, int>> BlackCells() const { return ::BlackCells(m_pPage->Canvas()); }
@@ -108,18 +145,9 @@ private:
     {
         m_pPage = std::make_unique<CPainterPage>(m_platform, std::move(setup));
         m_pPage->OnInitDialog();
+        m_pointer.Attach(m_pPage.get());
     }
 
-    void Send(QEvent::Type type, int dx, int dy, Qt::MouseButton button)
-    {
-        const QPointF local(CanvasRect().left + dx, CanvasRect().top + dy);
-        const Qt::MouseButtons held =
-            type == QEvent::MouseButtonRelease ? Qt::NoButton : m_heldButtons | button;
-        QMouseEvent event(type, local, m_pPage->mapToGlobal(local), button, held, Qt::NoModifier);
-        m_heldButtons = held;
-        QCoreApplication::sendEvent(m_pPage.get(), &event);
-    }
-
-    Qt::MouseButtons m_heldButtons = Qt::NoButton;
+    CPagePointer m_pointer;
     std::unique_ptr<CPainterPage> m_pPage;
 };

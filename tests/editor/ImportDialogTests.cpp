@@ -3,8 +3,8 @@
 #include "editor/ModuleColours.h"
 #include "imageio/PictureReader.h"
 #include "picture/PicturePipeline.h"
-#include "tests/editor/CMainWindowTest.h"
 #include "tests/editor/CPageUnderTest.h"
+#include "tests/editor/CWindowUnderTest.h"
 #include "tests/support/TestFiles.h"
 
 #include <QAction>
@@ -15,7 +15,9 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTest>
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 
 // The import dialog and its road into the canvas, on pictures made by
@@ -322,13 +324,13 @@ namespace
 {
 // The main window with no import settings kept; its import dialogs answer
 // OK, noting what they showed.
-class MainWindowImportTest : public CMainWindowTest
+class MainWindowImportTest : public CWindowUnderTest
 {
 protected:
     void SetUp() override
     {
         ForgetImportSettings();
-        CMainWindowTest::SetUp();
+        CWindowUnderTest::SetUp();
         m_platform.m_onDialog = [this](QDialog& shown)
         {
             auto& dialog = dynamic_cast<CImportPictureDialog&>(shown);
@@ -364,7 +366,7 @@ TEST_F(MainWindowImportTest, DroppingAPictureFileOpensTheDialogWithIt)
     EXPECT_FALSE(other.isAccepted());
 }
 
-TEST_F(MainWindowImportTest, PastingAPictureOpensTheDialogWithIt)
+TEST_F(MainWindowImportTest, CtrlVPastesAPictureIntoTheDialog)
 {
     QImage image(200, 100, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -376,16 +378,11 @@ TEST_F(MainWindowImportTest, PastingAPictureOpensTheDialogWithIt)
         }
     }
     QGuiApplication::clipboard()->setImage(image);
-    QAction* pPaste = nullptr;
-    for (QAction* pAction : m_pDialog->actions())
-    {
-        if (pAction->shortcut() == QKeySequence(QKeySequence::Paste))
-        {
-            pPaste = pAction;
-        }
-    }
-    ASSERT_NE(pPaste, nullptr);
-    pPaste->trigger();
+    // Ctrl+V pressed in the shown window, as the desktop sends it.
+    m_pDialog->show();
+    QApplication::setActiveWindow(m_pDialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pDialog.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(m_frameCounts, std::vector<std::int32_t>{1});
     // 200 x 100 contained: 128 x 64, the black quarter at the top left.
     const PageBits cells = CellBits(m_pDialog->Page()->Canvas());
@@ -393,6 +390,53 @@ TEST_F(MainWindowImportTest, PastingAPictureOpensTheDialogWithIt)
     EXPECT_EQ(cells[std::size_t(10) * kPageColumns + 10], 0);
     EXPECT_EQ(cells[std::size_t(10) * kPageColumns + 100], 1);
     EXPECT_EQ(cells[std::size_t(50) * kPageColumns + 10], 1);
+}
+
+// An import's OK is one step of the picture's history, whichever way the
+// picture came: Undo gives back exactly the cells before it, Redo the import.
+TEST_F(MainWindowImportTest, AnImportIsOneStepThatUndoTakesBack)
+{
+    CPictureEditor& editor = m_pDialog->Page()->Editor();
+    // A drawing of two pen strokes (one cell each) before the import.
+    m_pointer.ClickCell(3, 3);
+    m_pointer.ClickCell(10, 5);
+    const std::set<std::pair<int, int>> drawn = {{3, 3}, {10, 5}};
+    ASSERT_EQ(BlackCells(), drawn);
+
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"File > Import picture",
+         [&]
+         {
+             m_platform.m_files.push_back(Picture("quadrants.png"));
+             m_pDialog->Page()->OnImportPicture();
+         }},
+        {"a dropped file",
+         [&]
+         {
+             QMimeData data;
+             data.setUrls({QUrl::fromLocalFile(Picture("quadrants.png"))});
+             m_pDialog->Page()->ImportFrom(data);
+         }},
+    };
+    for (const auto& [road, importPicture] : roads)
+    {
+        SCOPED_TRACE(road);
+        importPicture();
+        const PageBits imported = CellBits(m_pDialog->Page()->Canvas());
+        ASSERT_EQ(imported, m_previewed);
+        ASSERT_NE(BlackCells(), drawn);
+        EXPECT_TRUE(editor.HasUnsavedChanges());
+
+        EXPECT_TRUE(editor.Undo());
+        EXPECT_EQ(BlackCells(), drawn);
+        EXPECT_TRUE(editor.Redo());
+        EXPECT_EQ(CellBits(m_pDialog->Page()->Canvas()), imported);
+        EXPECT_TRUE(editor.Undo());
+        EXPECT_EQ(BlackCells(), drawn);
+    }
+    // The step before the import is the second stroke.
+    EXPECT_TRUE(editor.Undo());
+    EXPECT_EQ(BlackCells(), (std::set<std::pair<int, int>>{{3, 3}}));
 }
 
 TEST_F(MainWindowImportTest, FileMenuHoldsOpenImportSaveAndQuitWithTheirKeys)

@@ -98,27 +98,39 @@ TEST_F(PictureTest, CancelledOpenLeavesTheCanvasAsItWas)
     EXPECT_TRUE(m_page.m_platform.m_debugOutput.empty());
 }
 
-TEST_F(PictureTest, RefusedFilesLeaveTheCanvasWhite)
+// A refused file shows its message and leaves the drawing as it was, undo
+// history and all: nothing of it is lost.
+TEST_F(PictureTest, RefusedFilesLeaveTheDrawingAsItWas)
 {
     WriteAll(m_folder.Path() / "notes.bmp", Bytes{'h', 'e', 'l', 'l', 'o', '\n'});
+    // Headers that pass, rows that end after the first few.
+    Bytes truncated = ReadAll(TestData("sample-128x64.bmp"));
+    truncated.resize(54 + 10 * 384);
+    WriteAll(m_folder.Path() / "truncated.bmp", truncated);
     const fs::path files[] = {
-        m_folder.Path() / "notes.bmp",      m_folder.Path() / "missing.bmp",
-        TestData("shapes-128x64-rgba.bmp"), TestData("pattern-127x64.bmp"),
-        TestData("pattern-128x65.bmp"),
+        m_folder.Path() / "notes.bmp",     m_folder.Path() / "missing.bmp",
+        m_folder.Path() / "truncated.bmp", TestData("shapes-128x64-rgba.bmp"),
+        TestData("pattern-127x64.bmp"),    TestData("pattern-128x65.bmp"),
     };
     for (const fs::path& file : files)
     {
         SCOPED_TRACE(file.string());
+        Click(kIdClear);
         PaintSomething();
+        const auto painted = m_page.BlackCells();
         m_page.m_platform.m_messages.clear();
         m_page.m_platform.m_debugOutput.clear();
         m_page.m_platform.m_files.push_back(QString::fromStdString(file.string()));
         Click(kIdOpen);
-        EXPECT_TRUE(m_page.BlackCells().empty());
+        EXPECT_EQ(m_page.BlackCells(), painted);
+        EXPECT_TRUE(m_page.Page().Editor().HasUnsavedChanges());
         EXPECT_EQ(m_page.m_platform.MessageTexts(), std::vector<QString>{kRefusedText});
         EXPECT_EQ(m_page.m_platform.m_debugOutput,
                   std::vector<QString>{QString::fromStdString(file.string())});
         EXPECT_EQ(m_page.Page().Canvas().PenColor(), kBlack);
+        // The last stroke is still the step that Undo takes back.
+        ASSERT_TRUE(m_page.Page().Editor().Undo());
+        EXPECT_EQ(m_page.BlackCells().size(), painted.size() - 1);
     }
 }
 

@@ -3,8 +3,8 @@
 #include "app/CommandLine.h"
 #include "editor/PageLayout.h"
 #include "editor/PageTemplate.h"
-#include "tests/editor/CMainWindowTest.h"
 #include "tests/editor/CPageUnderTest.h"
+#include "tests/editor/CWindowUnderTest.h"
 #include "tests/editor/TestPrinting.h"
 
 #include <QAbstractButton>
@@ -32,9 +32,41 @@ bool ExecUntilClosed(QDialog& dialog)
     dialog.exec();
     return !bStuck;
 }
-} // namespace
 
-using MainWindowTest = CMainWindowTest;
+class MainWindowTest : public CWindowUnderTest
+{
+protected:
+    // Erase of pages 0-511, long enough to close the window during it; the
+    // answers go to its question and to those of the closes.
+    void StartLongErase(std::deque<MessageAnswer> answers)
+    {
+        CPainterPage* pPage = m_pDialog->Page();
+        static_cast<QLineEdit*>(pPage->Control(kIdStartPage))->setText("0");
+        static_cast<QLineEdit*>(pPage->Control(kIdEndPage))->setText("511");
+        m_platform.m_answers = std::move(answers);
+        static_cast<QAbstractButton*>(pPage->Control(kIdErase))->click();
+    }
+
+    // Runs the window, closing it after 1.5 s and again after 3 s, until it
+    // closes. Gives whether the command still ran, the window open, at the
+    // second close.
+    bool CloseTwiceDuringTheCommand()
+    {
+        CPainterPage* pPage = m_pDialog->Page();
+        bool bRunningAfterFirst = false;
+        QTimer::singleShot(1500, m_pDialog.get(), [this] { m_pDialog->close(); });
+        QTimer::singleShot(3000, m_pDialog.get(),
+                           [&]
+                           {
+                               bRunningAfterFirst =
+                                   pPage->IsCommandRunning() && m_pDialog->isVisible();
+                               m_pDialog->close();
+                           });
+        EXPECT_TRUE(ExecUntilClosed(*m_pDialog));
+        return bRunningAfterFirst;
+    }
+};
+} // namespace
 
 TEST_F(MainWindowTest, ShowsTheCaptionAndTheEditorTab)
 {
@@ -80,12 +112,13 @@ TEST_F(MainWindowTest, CannotBeMinimizedMaximizedOrResized)
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_EQ(m_pDialog->minimumSize(), m_pDialog->maximumSize());
-    // The client area keeps the template's size; the menu bar above it adds
-    // its own height and nothing else.
+    // Template 102's area, with the menu bar above it.
     const CDialogBaseUnits& units = m_pDialog->Page()->BaseUnits();
     EXPECT_EQ(m_pDialog->ClientArea()->size(), QSize(units.MapX(525), units.MapY(251)));
-    EXPECT_EQ(m_pDialog->size(),
-              QSize(units.MapX(525), units.MapY(251) + m_pDialog->MenuBar()->height()));
+    const QMenuBar* pMenuBar = m_pDialog->MenuBar();
+    EXPECT_EQ(pMenuBar->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(m_pDialog->ClientArea()->pos(), QPoint(0, pMenuBar->height()));
+    EXPECT_EQ(m_pDialog->size(), QSize(units.MapX(525), units.MapY(251) + pMenuBar->height()));
 }
 
 TEST_F(MainWindowTest, SheetLiesSevenPixelsLeftOfAndAboveTheClientArea)
@@ -128,23 +161,9 @@ TEST_F(MainWindowTest, ClosingEndsTheRunAndClosesThePort)
 TEST_F(MainWindowTest, ClosingDuringACommandAsksFirst)
 {
     CPainterPage* pPage = m_pDialog->Page();
-    static_cast<QLineEdit*>(pPage->Control(kIdStartPage))->setText("0");
-    static_cast<QLineEdit*>(pPage->Control(kIdEndPage))->setText("511");
-    m_platform.m_answers = {MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Yes};
-    static_cast<QAbstractButton*>(pPage->Control(kIdErase))->click();
+    StartLongErase({MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Yes});
     ASSERT_TRUE(pPage->IsCommandRunning());
-
-    bool bRunningAfterNo = false;
-    QTimer::singleShot(1500, m_pDialog.get(), [this] { m_pDialog->close(); });
-    QTimer::singleShot(3000, m_pDialog.get(),
-                       [&]
-                       {
-                           bRunningAfterNo = pPage->IsCommandRunning() && m_pDialog->isVisible();
-                           m_pDialog->close();
-                       });
-    EXPECT_TRUE(ExecUntilClosed(*m_pDialog));
-
-    EXPECT_TRUE(bRunningAfterNo);
+    EXPECT_TRUE(CloseTwiceDuringTheCommand()) << "No let the erase go on";
     EXPECT_FALSE(pPage->IsCommandRunning());
     ASSERT_EQ(m_platform.m_messages.size(), 3u);
     for (std::size_t i : {1u, 2u})
@@ -160,6 +179,24 @@ TEST_F(MainWindowTest, ClosingDuringACommandAsksFirst)
     EXPECT_GE(m_module.Received().size(), 1u + 2u * 3u);
     m_pDialog.reset();
     EXPECT_TRUE(TakeCloseEvent(m_closeEventName));
+}
+
+// With changes not saved, closing during a command asks about the picture
+// first: No keeps the window with the command going on and asks nothing
+// more; Yes then asks about the command, and Yes to that closes.
+TEST_F(MainWindowTest, ClosingWithChangesDuringACommandAsksAboutThePictureFirst)
+{
+    CPainterPage* pPage = m_pDialog->Page();
+    m_pointer.ClickCell(4, 4);
+    StartLongErase({MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Yes, MessageAnswer::Yes});
+    ASSERT_TRUE(pPage->IsCommandRunning());
+    EXPECT_TRUE(CloseTwiceDuringTheCommand()) << "No kept the window and the erase";
+    EXPECT_FALSE(pPage->IsCommandRunning());
+    const std::vector<QString> texts = m_platform.MessageTexts();
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[1], "The picture has changes that are not saved. Close anyway?");
+    EXPECT_EQ(texts[2], "The picture has changes that are not saved. Close anyway?");
+    EXPECT_EQ(texts[3], "A module command is running. Stop it and close?");
 }
 
 // A quit request posted while the page starts ends the modal run as soon as

@@ -80,6 +80,33 @@ TEST(ComPortOpen, AMissingPortFailsWithTheSystemsReasonAndStaysClosed)
     EXPECT_LT(elapsed, 150ms);
 }
 
+TEST(ComPortOpen, FailsOnWhatIsNoSerialPortAndSaysWhy)
+{
+    const CTempFolder folder;
+    const std::filesystem::path file = folder / "picture.bmp";
+    const std::uint8_t contents[] = {0x42, 0x4D};
+    WriteBytes(file, contents);
+    const struct
+    {
+        const char* name;
+        std::string device;
+    } cases[] = {
+        {"the null device", "NUL"},
+        {"a file", file.string()},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CComPort port(c.device);
+        std::string reason;
+        EXPECT_FALSE(port.Open(&reason));
+        EXPECT_EQ(reason, "not a serial port");
+        EXPECT_FALSE(port.IsOpen());
+    }
+    EXPECT_EQ(ReadBytes(file), std::vector<std::uint8_t>(std::begin(contents), std::end(contents)))
+        << "the file is left as it was";
+}
+
 // A port on the module, and the module's log of what it received.
 class Win32PortTest : public ::testing::Test
 {

@@ -1,0 +1,6 @@
+#include "cli/CommandLineArguments.h"
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv)
+{
+    return std::vector<std::string>(argv + 1, argv + argc);
+}

@@ -1,0 +1,139 @@
+#include "editor/EditorMenus.h"
+
+#include "editor/PageMenuItem.h"
+
+#include <QActionGroup>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace
+{
+struct CTransformItem
+{
+    const char* text;
+    PictureTransform transform;
+    QKeySequence shortcut;
+};
+
+struct CToolItem
+{
+    const char* text;
+    DrawingTool tool;
+    QKeySequence shortcut;
+};
+
+// An item that changes the picture through the page's editor.
+template <typename TChange>
+QAction* AddChange(QMenu& menu, const char* text, CPainterPage& page, TChange change)
+{
+    return AddPageItem(menu, text, page, [&page, change] { change(page.Editor()); });
+}
+
+void AddEditMenu(QMenuBar& menuBar, CPainterPage& page)
+{
+    QMenu* pMenu = menuBar.addMenu(QStringLiteral("&Edit"));
+    QAction* pUndo =
+        AddChange(*pMenu, "&Undo", page, [](CPictureEditor& editor) { editor.Undo(); });
+    pUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* pRedo =
+        AddChange(*pMenu, "&Redo", page, [](CPictureEditor& editor) { editor.Redo(); });
+    pRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // Greyed while the menu shows what cannot be done; enabled otherwise,
+    // so that the shortcuts never wait for the menu to have been opened.
+    QObject::connect(pMenu, &QMenu::aboutToShow, pMenu,
+                     [&page, pUndo, pRedo]
+                     {
+                         pUndo->setEnabled(!page.IsCommandRunning() && page.Editor().CanUndo());
+                         pRedo->setEnabled(!page.IsCommandRunning() && page.Editor().CanRedo());
+                     });
+    QObject::connect(pMenu, &QMenu::aboutToHide, pMenu,
+                     [pUndo, pRedo]
+                     {
+                         pUndo->setEnabled(true);
+                         pRedo->setEnabled(true);
+                     });
+
+    const CTransformItem transforms[] = {
+        {"&Invert", PictureTransform::Invert, {}},
+        {"Flip &horizontal", PictureTransform::FlipHorizontal, {}},
+        {"Flip &vertical", PictureTransform::FlipVertical, {}},
+        {"Rotate &180\u00b0", PictureTransform::Rotate180, {}},
+        {"Shift &left", PictureTransform::ShiftLeft, QKeySequence(Qt::CTRL | Qt::Key_Left)},
+        {"Shift righ&t", PictureTransform::ShiftRight, QKeySequence(Qt::CTRL | Qt::Key_Right)},
+        {"Shift u&p", PictureTransform::ShiftUp, QKeySequence(Qt::CTRL | Qt::Key_Up)},
+        {"Shift &down", PictureTransform::ShiftDown, QKeySequence(Qt::CTRL | Qt::Key_Down)},
+    };
+    for (const CTransformItem& item : transforms)
+    {
+        if (item.transform == PictureTransform::Invert ||
+            item.transform == PictureTransform::ShiftLeft)
+        {
+            pMenu->addSeparator();
+        }
+        QAction* pAction = AddChange(*pMenu, item.text, page,
+                                     [transform = item.transform](CPictureEditor& editor)
+                                     { editor.Transform(transform); });
+        pAction->setShortcut(item.shortcut);
+    }
+}
+
+void AddDrawMenu(QMenuBar& menuBar, CPainterPage& page)
+{
+    QMenu* pMenu = menuBar.addMenu(QStringLiteral("&Draw"));
+    auto* pGroup = new QActionGroup(pMenu);
+    pGroup->setExclusive(true);
+    const CToolItem tools[] = {
+        {"&Pen", DrawingTool::Pen, QKeySequence(Qt::Key_P)},
+        {"&Continuous pen", DrawingTool::ContinuousPen, QKeySequence(Qt::Key_B)},
+        {"&Line", DrawingTool::Line, QKeySequence(Qt::Key_L)},
+        {"&Rectangle", DrawingTool::Rectangle, QKeySequence(Qt::Key_R)},
+        {"&Filled rectangle", DrawingTool::FilledRectangle, QKeySequence(Qt::SHIFT | Qt::Key_R)},
+        {"F&ill", DrawingTool::Fill, QKeySequence(Qt::Key_F)},
+        {"&Text\u2026", DrawingTool::Text, QKeySequence(Qt::Key_T)},
+    };
+    for (const CToolItem& item : tools)
+    {
+        QAction* pAction =
+            pMenu->addAction(QString::fromUtf8(item.text), &page,
+                             [&page, tool = item.tool] { page.Editor().SelectTool(tool); });
+        pAction->setShortcut(item.shortcut);
+        pAction->setCheckable(true);
+        pAction->setChecked(item.tool == page.Editor().Tool());
+        pGroup->addAction(pAction);
+    }
+}
+
+void AddViewMenu(QMenuBar& menuBar, CPainterPage& page)
+{
+    QMenu* pMenu = menuBar.addMenu(QStringLiteral("&View"));
+    QAction* pGrid = pMenu->addAction(QStringLiteral("&Grid"));
+    pGrid->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    pGrid->setCheckable(true);
+    pGrid->setChecked(page.IsGridShown());
+    QObject::connect(pGrid, &QAction::toggled, &page, &CPainterPage::SetGridShown);
+}
+} // namespace
+
+void AddEditorMenus(QMenuBar& menuBar, CPainterPage& page)
+{
+    AddEditMenu(menuBar, page);
+    AddDrawMenu(menuBar, page);
+    AddViewMenu(menuBar, page);
+
+    // Beside the menus, so that no text of the page changes with the pointer.
+    auto* pCell = new QLabel(&menuBar);
+    pCell->setObjectName(QStringLiteral("pointerCell"));
+    pCell->setContentsMargins(0, 0, 8, 0);
+    pCell->setMinimumWidth(
+        pCell->fontMetrics().horizontalAdvance(QStringLiteral("Cell 127, 63  ")));
+    pCell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    menuBar.setCornerWidget(pCell, Qt::TopRightCorner);
+    QObject::connect(&page, &CPainterPage::PointerCellChanged, pCell,
+                     [pCell](int column, int row) {
+                         pCell->setText(column < 0
+                                            ? QString()
+                                            : QStringLiteral("Cell %1, %2").arg(column).arg(row));
+                     });
+}

@@ -4,7 +4,9 @@
 # chosen in the file dialog; the preview on the screen shows the picture's
 # pixels by the threshold rule (luminance above 200 lit); Invert changes the
 # preview at once (Alt+I); OK by the pointer puts exactly the previewed pixels into
-# the canvas on the screen, and SAVE (the page's button) writes them.
+# the canvas on the screen, as one step: Ctrl+Z gives back exactly the drawing
+# made before with the pen, Ctrl+Y the import again; SAVE (the page's button)
+# writes the imported pixels.
 # Usage: ImportUnderXvfb.sh PATH/TO/glyphora. Exits 77 (skipped) when Xvfb,
 # xdotool or ImageMagick is missing.
 set -euo pipefail
@@ -41,6 +43,20 @@ expect_bits() { # got expected what
     fi
 }
 inverted() { tr 01 10; }
+
+# A pen stroke across the canvas before the import, as the screen shows it.
+xdotool mousemove $((x0 + 12)) $((y0 + 52)) mousedown 1
+xdotool mousemove $((x0 + 200)) $((y0 + 60))
+sleep 0.1
+xdotool mousemove $((x0 + 400)) $((y0 + 52))
+sleep 0.1
+xdotool mouseup 1
+shot
+drawn="$(bits_at "$x0" "$y0" 5 "255,255,255")"
+case "$drawn" in
+    *0*) ;;
+    *) echo "FAIL: the pen stroke left no black cell"; exit 1 ;;
+esac
 
 # File > Import picture...: the File menu is the menu bar's first item.
 eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -89,6 +105,19 @@ shot
 expect_bits "$(bits_at "$x0" "$y0" 5 "255,255,255")" "$(inverted <"$work/expected.bits")" \
     "the canvas after OK"
 
+# Ctrl+Z takes back the whole import, Ctrl+Y does it again. Without a window
+# manager nobody hands the keyboard back to the main window when the dialog
+# closes; a desktop's manager does.
+xdotool windowfocus "$window"
+sleep 0.2
+xdotool key ctrl+z
+shot
+expect_bits "$(bits_at "$x0" "$y0" 5 "255,255,255")" "$drawn" "the canvas after Ctrl+Z"
+xdotool key ctrl+y
+shot
+expect_bits "$(bits_at "$x0" "$y0" 5 "255,255,255")" "$(inverted <"$work/expected.bits")" \
+    "the canvas after Ctrl+Y"
+
 # SAVE (the page's button below the canvas) writes the same pixels.
 xdotool mousemove $((x0 + 118)) $((y0 + 345)) click 1
 sleep 1
@@ -99,4 +128,4 @@ sleep 1
 saved="$(convert "$work/saved.bmp" -depth 8 rgb:- | od -An -v -tu1 |
     awk '{ for (i = 1; i <= NF; ++i) v[n++] = $i } END { for (p = 0; p < n / 3; ++p) printf "%d", v[3 * p] == 255 }')"
 expect_bits "$saved" "$(inverted <"$work/expected.bits")" "the saved picture"
-echo "Import picture shows the preview by the rules and puts exactly its pixels into the canvas."
+echo "Import picture shows the preview by the rules and puts exactly its pixels into the canvas, as one step that Ctrl+Z takes back."

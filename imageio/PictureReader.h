@@ -102,8 +102,10 @@ private:
 
 // For a program without a window of its own (the command-line tool), to be
 // created on the main thread before the first reader opens and kept while
-// readers are used: Qt's own complaints about damaged files stay off
-// standard error (the program says what is wrong in its own words), and SVG
+// readers are used: the complaints of Qt and of the libraries under its
+// readers (libpng, libtiff) about damaged files stay off standard error while
+// a reader opens or decodes (the program says what is wrong in its own
+// words), and SVG
 // pictures, whose text needs the fonts of a GUI application, can be read
 // without a display (a GUI application on Qt's offscreen platform is started
 // for the first one). A program with a window needs none. One at a time.

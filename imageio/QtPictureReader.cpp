@@ -1,5 +1,6 @@
 // The picture readers on Qt's QImageReader (QtGui, no widgets).
 
+#include "imageio/CQuietStandardError.h"
 #include "imageio/PictureCompleteness.h"
 #include "imageio/PictureRefusal.h"
 #include "imageio/QtGreyPicture.h"
@@ -281,6 +282,7 @@ CPictureReader::~CPictureReader() = default;
 
 bool CPictureReader::Open(const std::filesystem::path& path, CPictureProblem* pProblem)
 {
+    const CQuietStandardError quiet(g_pEnvironment != nullptr);
     const std::int32_t thumbnailSide = m_pImpl->thumbnailSide;
     m_pImpl = std::make_unique<CImpl>();
     m_pImpl->thumbnailSide = thumbnailSide;
@@ -289,6 +291,7 @@ bool CPictureReader::Open(const std::filesystem::path& path, CPictureProblem* pP
 
 bool CPictureReader::OpenBytes(std::vector<std::uint8_t> bytes, CPictureProblem* pProblem)
 {
+    const CQuietStandardError quiet(g_pEnvironment != nullptr);
     const std::int32_t thumbnailSide = m_pImpl->thumbnailSide;
     m_pImpl = std::make_unique<CImpl>();
     m_pImpl->thumbnailSide = thumbnailSide;
@@ -323,7 +326,11 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
                       NoSuchFrameDetail(index, m_pImpl->frameCount));
     }
     std::int32_t delayMs = 0;
-    QImage image = m_pImpl->ReadImage(index, delayMs);
+    QImage image;
+    {
+        const CQuietStandardError quiet(g_pEnvironment != nullptr);
+        image = m_pImpl->ReadImage(index, delayMs);
+    }
     if (image.isNull())
     {
         return Refuse(pProblem, EPictureRefusal::NotAPicture);

@@ -347,6 +347,11 @@ TEST(ImportCommand, ARefusedPictureNamesTheFileAndWritesNothing)
     Bytes cutGif = ReadBytes(Import("anim-3frames.gif"));
     cutGif.resize(cutGif.size() - 4);
     WriteBytes(folder / "cut.gif", cutGif);
+    // Cut short, this one makes libtiff complain on standard error; so does
+    // libpng about a PNG whose rows are missing (header-8192x8192.png).
+    Bytes cutTiff = ReadBytes(Import("quadrants.tiff"));
+    cutTiff.resize(300);
+    WriteBytes(folder / "cut.tiff", cutTiff);
     Bytes noise(30000);
     for (std::size_t i = 0; i < noise.size(); ++i)
     {
@@ -364,6 +369,8 @@ TEST(ImportCommand, ARefusedPictureNamesTheFileAndWritesNothing)
         {(folder / "half.png").string(), notAPicture},
         {(folder / "cut.jpg").string(), notAPicture},
         {(folder / "cut.gif").string(), notAPicture},
+        {(folder / "cut.tiff").string(), notAPicture},
+        {Import("header-8192x8192.png"), notAPicture},
         {(folder / "noise.png").string(), notAPicture},
         {Import("header-100000x100000.png"), "The picture is too large."},
         {Import("header-8193x8192.png"), "The picture is too large."},

@@ -1,5 +1,6 @@
 #include "app/CModuleScreenView.h"
 
+#include "editor/ModuleColours.h"
 #include "sim/CVirtualModule.h"
 #include "sim/ModuleScreen.h"
 
@@ -54,7 +55,8 @@ void CModuleScreenView::RefreshFromModule()
     {
         for (int x = 0; x < kPageColumns; ++x)
         {
-            m_screen.setPixel(x, y, IsPagePixelLit(screen, x, y) ? kLitColour : kDarkColour);
+            m_screen.setPixel(x, y,
+                              IsPagePixelLit(screen, x, y) ? kModuleLitColour : kModuleDarkColour);
         }
     }
     update();

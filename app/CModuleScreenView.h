@@ -10,15 +10,13 @@
 class CVirtualModule;
 
 // A small window that shows what the virtual module's screen shows: its
-// 128 x 64 pixels, lit ones light on a dark panel, each pixel a square of
-// scale x scale screen pixels. It follows every change of the screen
-// (display, clear) as the module reports it.
+// 128 x 64 pixels in the module's colours (editor/ModuleColours.h), each
+// pixel a square of scale x scale screen pixels. It follows every change of
+// the screen (display, clear) as the module reports it.
 class CModuleScreenView : public QWidget
 {
 public:
     static constexpr int kDefaultScale = 4;
-    static constexpr QRgb kLitColour = 0xFFE8F4FF;  // a cool white
-    static constexpr QRgb kDarkColour = 0xFF101418; // the unlit panel
 
     // Shows the module's screen as it is now and from then on. The module
     // must outlive the view; the view takes over the module's screen-changed

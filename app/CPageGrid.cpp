@@ -1,6 +1,6 @@
 #include "app/CPageGrid.h"
 
-#include "app/CModuleScreenView.h"
+#include "editor/ModuleColours.h"
 #include "pagemap/PageRecordText.h"
 
 #include <QHelpEvent>
@@ -76,8 +76,7 @@ QImage CPageGrid::Thumbnail(const CPageRecord& record) const
         auto* pLine = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < kThumbWidth; ++x)
         {
-            pLine[x] = IsPagePixelLit(record.image, x, y) ? CModuleScreenView::kLitColour
-                                                          : CModuleScreenView::kDarkColour;
+            pLine[x] = IsPagePixelLit(record.image, x, y) ? kModuleLitColour : kModuleDarkColour;
         }
     }
     return image;
@@ -185,12 +184,11 @@ void CPageGrid::paintEvent(QPaintEvent* pEvent)
             painter.drawImage(thumb.topLeft(), m_thumbs[std::size_t(page)]);
             break;
         case PageState::Erased:
-            painter.fillRect(thumb, QColor(CModuleScreenView::kDarkColour));
+            painter.fillRect(thumb, QColor(kModuleDarkColour));
             break;
         case PageState::Unknown:
             painter.fillRect(thumb, QColor(kUnknownColour));
-            painter.fillRect(thumb,
-                             QBrush(QColor(CModuleScreenView::kDarkColour), Qt::BDiagPattern));
+            painter.fillRect(thumb, QBrush(QColor(kModuleDarkColour), Qt::BDiagPattern));
             break;
         }
         const QRect caption(thumb.left(), thumb.bottom() + 1, thumb.width(), captionHeight);

@@ -2,8 +2,10 @@
 
 #include "canvas/CCanvas.h"
 #include "canvas/PackPageImage.h"
+#include "editor/CImportPictureDialog.h"
 #include "editor/CSessionRunner.h"
-#include "image/PagePicture.h"
+#include "image/CellPicture.h"
+#include "imageio/PictureFrames.h"
 #include "pagemap/ModuleMapLocation.h"
 #include "pagemap/PageRecordText.h"
 #include "platform/Platform.h"
@@ -401,27 +403,51 @@ void CPagesController::OnErase(std::int32_t first, std::int32_t last)
 
 std::vector<CSourcedPicture> CPagesController::ChoosePictures()
 {
-    std::vector<QString> paths =
-        m_platform.ChooseOpenFiles(&m_pages, QString::fromLatin1(kBmpFileFilter));
+    std::vector<QString> paths = m_platform.ChooseOpenFiles(
+        &m_pages, QString::fromLatin1(CImportPictureDialog::kFileFilter));
     // In the order of their names, numbers counted as numbers: frame2 before
     // frame10.
     std::sort(paths.begin(), paths.end(),
               [](const QString& a, const QString& b)
               { return IsNameBefore(QFileInfo(a).fileName(), QFileInfo(b).fileName()); });
+    // Every frame of each, through the import with the settings of the
+    // Import picture dialog's last OK, into the cells as the import fills them.
+    const CPictureSettings settings = CImportPictureDialog::StoredSettings();
+    CCanvas canvas;
+    if (!canvas.SetUpCanvas(0, 0))
+    {
+        return {};
+    }
     std::vector<CSourcedPicture> pictures;
     for (const QString& path : paths)
     {
-        CCanvas canvas;
-        if (!canvas.SetUpCanvas(0, 0) ||
-            !FillCellsFromPicture(PathFromUtf8(path.toStdString()), canvas))
+        const std::string fileName = QFileInfo(path).fileName().toStdString();
+        CPictureProblem problem;
+        const EPictureFramesOutcome outcome = RenderPictureFrames(
+            PathFromUtf8(path.toStdString()), settings, 0, true,
+            [&](std::int32_t frame, std::int32_t delayMs, const PageBits& page)
+            {
+                FillCellsFromPageBits(canvas, page);
+                CSourcedPicture& picture = pictures.emplace_back();
+                PackPageImage(canvas, picture.image);
+                picture.source.fileName = fileName;
+                if (delayMs > 0)
+                {
+                    picture.source.frame = std::uint32_t(frame);
+                    picture.source.delayMs = std::uint32_t(delayMs);
+                }
+                return true;
+            },
+            &problem);
+        if (outcome != EPictureFramesOutcome::Done)
         {
-            m_platform.ShowMessage(&m_pages, QString::fromLatin1(kPictureRefusedText), {},
-                                   MessageButtons::Ok, MessageIcon::None, path);
+            m_platform.ShowMessage(
+                &m_pages,
+                QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(),
+                                             QString::fromStdString(PictureProblemText(problem))),
+                {}, MessageButtons::Ok, MessageIcon::None, path);
             return {};
         }
-        CSourcedPicture& picture = pictures.emplace_back();
-        PackPageImage(canvas, picture.image);
-        picture.source.fileName = QFileInfo(path).fileName().toStdString();
     }
     return pictures;
 }

@@ -7,10 +7,14 @@
 #include "app/MainMenuBar.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace
 {
@@ -29,6 +33,7 @@ CVARNPainterDlg::CVARNPainterDlg(CPlatform& platform, CPageSetup pageSetup)
 {
     setWindowTitle(QString::fromLatin1(kCaption));
     setFont(DialogFont());
+    setAcceptDrops(true);
     static_cast<QFrame*>(m_pSheetMarker)->setFrameStyle(QFrame::Box | QFrame::Plain);
 }
 
@@ -131,4 +136,27 @@ void CVARNPainterDlg::closeEvent(QCloseEvent* pEvent)
         }
     }
     QDialog::closeEvent(pEvent);
+}
+
+void CVARNPainterDlg::dragEnterEvent(QDragEnterEvent* pEvent)
+{
+    if (m_pPainterPage != nullptr && CPainterPage::CanImportFrom(*pEvent->mimeData()))
+    {
+        pEvent->acceptProposedAction();
+    }
+}
+
+void CVARNPainterDlg::dropEvent(QDropEvent* pEvent)
+{
+    pEvent->acceptProposedAction();
+    // The dialog opens after the drop has ended, so that the program the
+    // picture came from is not held meanwhile.
+    auto pDropped = std::make_shared<QMimeData>();
+    pDropped->setUrls(pEvent->mimeData()->urls());
+    if (pEvent->mimeData()->hasImage())
+    {
+        pDropped->setImageData(pEvent->mimeData()->imageData());
+    }
+    QMetaObject::invokeMethod(
+        this, [this, pDropped] { m_pPainterPage->ImportFrom(*pDropped); }, Qt::QueuedConnection);
 }

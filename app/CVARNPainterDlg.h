@@ -12,11 +12,12 @@ class CPlatform;
 class QMenuBar;
 
 // The main window: a fixed-size dialog holding the menu bar and, below it,
-// the sheet with the editor page. It is closed from its frame; it has no
-// buttons of its own. Closing asks first when the picture has changes that
-// are not saved, and, while a module command runs, whether to stop it; if
-// told to, it stops the command at its next stopping point and closes once
-// the command has ended.
+// the sheet with the editor page. It is closed from its frame or with File >
+// Quit; it has no buttons of its own. Closing asks first when the picture has
+// changes that are not saved, and, while a module command runs, whether to
+// stop it; if told to, it stops the command at its next stopping point and
+// closes once the command has ended. A picture file dropped on it, or a
+// picture pasted (Ctrl+V), opens the import dialog.
 class CVARNPainterDlg final : public QDialog
 {
 public:
@@ -51,6 +52,8 @@ protected:
     // Escape does not end the program: the window closes only from its frame.
     void keyPressEvent(QKeyEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
 
 private:
     CPlatform& m_platform;

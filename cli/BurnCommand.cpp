@@ -28,18 +28,31 @@ struct CBurnArgs
     std::string port = CComPort::DefaultDevice();
     std::string_view module = kDefaultModuleName;
     bool bSkipUnchanged = false;
+    CImportOptions import;
 };
 
-// PAGE INPUT... [--skip-unchanged] [--port DEVICE] [--module NAME], options
-// in any order, each once.
+// PAGE INPUT... [import options] [--skip-unchanged] [--port DEVICE]
+// [--module NAME], options in any order, each once.
 std::optional<CBurnArgs> ParseBurnArgs(std::span<const std::string_view> args)
 {
     CBurnArgs parsed;
+    CImportOptionParser import;
     bool bPortGiven = false;
     bool bModuleGiven = false;
     std::vector<std::string_view> operands;
     for (std::size_t i = 0; i < args.size(); ++i)
     {
+        std::string error;
+        const CImportOptionParser::ETake taken = import.Take(args, i, &error);
+        if (taken == CImportOptionParser::ETake::Wrong)
+        {
+            std::fprintf(stderr, "glyphora-cli: %s\n", error.c_str());
+            return std::nullopt;
+        }
+        if (taken == CImportOptionParser::ETake::Taken)
+        {
+            continue;
+        }
         const std::string_view arg = args[i];
         const bool bHasValue = i + 1 < args.size();
         if (arg == "--port" && bHasValue && !bPortGiven)
@@ -71,6 +84,7 @@ std::optional<CBurnArgs> ParseBurnArgs(std::span<const std::string_view> args)
     }
     parsed.page = operands.front();
     parsed.inputs.assign(operands.begin() + 1, operands.end());
+    parsed.import = import.Options();
     return parsed;
 }
 
@@ -113,7 +127,8 @@ int RunBurn(std::span<const std::string_view> args)
     {
         return kExitUsage;
     }
-    const std::optional<std::vector<CSourcedPicture>> pictures = ReadBurnPictures(parsed->inputs);
+    const std::optional<std::vector<CSourcedPicture>> pictures =
+        ReadBurnPictures(parsed->inputs, parsed->import);
     if (!pictures)
     {
         return kExitFailed;

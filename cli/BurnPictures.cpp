@@ -2,25 +2,35 @@
 
 #include "canvas/CCanvas.h"
 #include "canvas/PackPageImage.h"
-#include "cli/PictureInput.h"
+#include "cli/PictureImport.h"
 #include "util/Utf8Path.h"
 
-#include <filesystem>
-
 std::optional<std::vector<CSourcedPicture>>
-ReadBurnPictures(std::span<const std::string_view> inputs)
+ReadBurnPictures(std::span<const std::string_view> inputs, const CImportOptions& options)
 {
+    const bool bFrameAsked = options.bAllFrames || options.frame != 0;
     std::vector<CSourcedPicture> pictures;
-    for (const std::string_view input : inputs)
+    const EImportOutcome outcome =
+        ImportPictures(inputs, options,
+                       [&](const CCanvas& canvas, const CImportedPage& page)
+                       {
+                           CSourcedPicture& picture = pictures.emplace_back();
+                           PackPageImage(canvas, picture.image);
+                           picture.source.fileName =
+                               Utf8FromPath(PathFromUtf8(page.input).filename());
+                           if (bFrameAsked || page.delayMs > 0)
+                           {
+                               picture.source.frame = std::uint32_t(page.frame);
+                           }
+                           if (page.delayMs > 0)
+                           {
+                               picture.source.delayMs = std::uint32_t(page.delayMs);
+                           }
+                           return true;
+                       });
+    if (outcome != EImportOutcome::Done)
     {
-        CCanvas canvas;
-        if (!FillCanvasFromPictureFile(input, canvas))
-        {
-            return std::nullopt;
-        }
-        CSourcedPicture& picture = pictures.emplace_back();
-        PackPageImage(canvas, picture.image);
-        picture.source.fileName = Utf8FromPath(PathFromUtf8(input).filename());
+        return std::nullopt;
     }
     return pictures;
 }

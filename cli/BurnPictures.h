@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/ImportOptions.h"
 #include "pagemap/CPageMap.h"
 
 #include <optional>
@@ -7,8 +8,11 @@
 #include <string_view>
 #include <vector>
 
-// Every input as burn takes it, in order: a 128 x 64 24-bit BMP read as
-// convert reads it, one page each. No result when an input is refused; the
+// Every input as burn takes it, in order, through the import with its
+// options: one page a picture, or with --frame all one a frame, each with its
+// source (the file's name; the frame and its delay when it came from an
+// animation or a frame was asked for). A 128 x 64 24-bit BMP with no options
+// gives the page that convert gives. No result when an input is refused; the
 // refusal is printed on standard error.
 std::optional<std::vector<CSourcedPicture>>
-ReadBurnPictures(std::span<const std::string_view> inputs);
+ReadBurnPictures(std::span<const std::string_view> inputs, const CImportOptions& options);

@@ -1,46 +1,38 @@
 #include "canvas/CCanvas.h"
-#include "canvas/PackPageImage.h"
 #include "cli/CliCommands.h"
 #include "cli/PageOutput.h"
 #include "cli/PictureInput.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <optional>
-#include <vector>
 
 namespace
 {
 struct CConvertArgs
 {
     std::string_view input;
-    std::string_view output = "-"; // "-" is standard output
-    std::optional<EPageFormat> format;
+    COutputArgs output;
 };
 
 // INPUT [-o OUTPUT] [--format bin|c|bmp], options in any order, each once.
 std::optional<CConvertArgs> ParseConvertArgs(std::span<const std::string_view> args)
 {
     CConvertArgs parsed;
-    bool bOutputGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i)
     {
-        const std::string_view arg = args[i];
-        const bool bHasValue = i + 1 < args.size();
-        if (arg == "-o" && bHasValue && !bOutputGiven)
+        const COutputArgs::ETake taken = parsed.output.Take(args, i);
+        if (taken == COutputArgs::ETake::Wrong)
         {
-            parsed.output = args[++i];
-            bOutputGiven = true;
+            return std::nullopt;
         }
-        else if (arg == "--format" && bHasValue && !parsed.format)
+        if (taken == COutputArgs::ETake::Taken)
         {
-            parsed.format = PageFormatNamed(args[++i]);
-            if (!parsed.format)
-            {
-                return std::nullopt;
-            }
+            continue;
         }
-        else if (!arg.starts_with('-') && parsed.input.empty())
+        if (!args[i].starts_with('-') && parsed.input.empty())
         {
-            parsed.input = arg;
+            parsed.input = args[i];
         }
         else
         {
@@ -53,7 +45,6 @@ std::optional<CConvertArgs> ParseConvertArgs(std::span<const std::string_view> a
     }
     return parsed;
 }
-
 } // namespace
 
 int RunConvert(std::span<const std::string_view> args)
@@ -63,18 +54,16 @@ int RunConvert(std::span<const std::string_view> args)
     {
         return kExitUsage;
     }
+
     // The same road as the window's OPEN: read, the size test, then one
-    // FillCell per pixel by luminance into a canvas raster; its cells are
-    // black or white, so its page image is the whole picture.
+    // FillCell per pixel by luminance into a canvas raster.
     CCanvas canvas;
     if (!FillCanvasFromPictureFile(parsed->input, canvas))
     {
         return kExitFailed;
     }
-    OledPageImage image{};
-    PackPageImage(canvas, image);
-    const std::vector<std::uint8_t> bytes =
-        RenderPages({&image, 1}, PageOutputFormat(parsed->output, parsed->format),
-                    PageOutputCName(parsed->output));
-    return WritePageOutput(parsed->output, bytes) ? kExitOk : kExitFailed;
+
+    CPageOutput output(parsed->output.Format(), parsed->output.CName());
+    output.AddPage(canvas);
+    return WriteOutput(parsed->output, output.Bytes()) ? kExitOk : kExitFailed;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
-#include <string>
 
 namespace
 {
@@ -50,11 +49,7 @@ std::string CIdentifierFor(std::string_view stem)
 
 namespace
 {
-constexpr const char* kLayoutComment =
-    "/* 128 x 64 page image: pixel (x, y) is bit y % 8 of byte 128 * (y / 8) + x,"
-    " 1 = lit */\n";
-
-// The 1024 bytes as 0xNN, 16 a line, each line after indent.
+// The page's bytes as 0xNN, 16 a line, each line indented by indent.
 void AppendBytes(std::string& text, const OledPageImage& image, std::string_view indent)
 {
     for (std::size_t i = 0; i < image.size(); ++i)
@@ -80,7 +75,9 @@ void AppendBytes(std::string& text, const OledPageImage& image, std::string_view
 
 std::string PageImageSource(const OledPageImage& image, std::string_view name)
 {
-    std::string text = kLayoutComment;
+    std::string text =
+        "/* 128 x 64 page image: pixel (x, y) is bit y % 8 of byte 128 * (y / 8) + x,"
+        " 1 = lit */\n";
     text += "const unsigned char ";
     text += name;
     text += "[1024] = {\n";
@@ -95,7 +92,9 @@ std::string PageImagesSource(std::span<const OledPageImage> images, std::string_
     {
         return PageImageSource(images.front(), name);
     }
-    std::string text = kLayoutComment;
+    std::string text = "/* " + std::to_string(images.size()) +
+                       " page images of 128 x 64: pixel (x, y) of page n is bit y % 8 of byte"
+                       " 128 * (y / 8) + x of row n, 1 = lit */\n";
     text += "const unsigned char ";
     text += name;
     text += "[" + std::to_string(images.size()) + "][1024] = {\n";

@@ -15,6 +15,7 @@ std::string CIdentifierFor(std::string_view stem);
 // "const unsigned char NAME[1024] = {", 16 bytes a line as 0xNN, and "};".
 std::string PageImageSource(const OledPageImage& image, std::string_view name);
 
-// Several page images as C source: "const unsigned char NAME[N][1024] = {",
-// each page in braces; one page as PageImageSource gives it.
+// Several page images as C source: one page as PageImageSource writes it;
+// more as a comment, then "const unsigned char NAME[N][1024] = {", each page
+// as "    {", its bytes 16 a line, "    },", and "};".
 std::string PageImagesSource(std::span<const OledPageImage> images, std::string_view name);

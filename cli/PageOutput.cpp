@@ -1,7 +1,10 @@
 #include "cli/PageOutput.h"
 
+#include "canvas/CCanvas.h"
+#include "canvas/PackPageImage.h"
 #include "cli/PageImageSource.h"
 #include "image/BmpCodec.h"
+#include "image/CellPicture.h"
 #include "util/SafeFileWrite.h"
 #include "util/Utf8Path.h"
 
@@ -9,27 +12,29 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string>
+#include <filesystem>
 #include <unistd.h>
 
-std::optional<EPageFormat> PageFormatNamed(std::string_view name)
+namespace
+{
+std::optional<EOutputFormat> FormatNamed(std::string_view name)
 {
     if (name == "bin")
     {
-        return EPageFormat::Bin;
+        return EOutputFormat::Bin;
     }
     if (name == "c")
     {
-        return EPageFormat::C;
+        return EOutputFormat::C;
     }
     if (name == "bmp")
     {
-        return EPageFormat::Bmp;
+        return EOutputFormat::Bmp;
     }
     return std::nullopt;
 }
 
-EPageFormat PageFormatForOutput(const std::filesystem::path& output)
+EOutputFormat FormatForOutput(const std::filesystem::path& output)
 {
     std::string extension = Utf8FromPath(output.extension());
     for (char& c : extension)
@@ -38,68 +43,128 @@ EPageFormat PageFormatForOutput(const std::filesystem::path& output)
     }
     if (extension == ".c" || extension == ".h")
     {
-        return EPageFormat::C;
+        return EOutputFormat::C;
     }
-    return extension == ".bmp" ? EPageFormat::Bmp : EPageFormat::Bin;
+    return extension == ".bmp" ? EOutputFormat::Bmp : EOutputFormat::Bin;
+}
+} // namespace
+
+COutputArgs::ETake COutputArgs::Take(std::span<const std::string_view> args, std::size_t& i)
+{
+    const std::string_view arg = args[i];
+    if (arg != "-o" && arg != "--format")
+    {
+        return ETake::NotMine;
+    }
+    if (i + 1 >= args.size())
+    {
+        return ETake::Wrong;
+    }
+    const std::string_view value = args[++i];
+    if (arg == "-o")
+    {
+        if (bOutputGiven)
+        {
+            return ETake::Wrong;
+        }
+        output = value;
+        bOutputGiven = true;
+        return ETake::Taken;
+    }
+    if (format)
+    {
+        return ETake::Wrong;
+    }
+    format = FormatNamed(value);
+    return format ? ETake::Taken : ETake::Wrong;
 }
 
-std::vector<std::uint8_t> RenderPages(std::span<const OledPageImage> pages, EPageFormat format,
-                                      std::string_view cName)
+EOutputFormat COutputArgs::Format() const
 {
-    std::vector<std::uint8_t> bytes;
-    if (format == EPageFormat::Bmp && !pages.empty())
+    return format.value_or(IsStandardOutput() ? EOutputFormat::Bin
+                                              : FormatForOutput(PathFromUtf8(output)));
+}
+
+std::string COutputArgs::CName() const
+{
+    return CIdentifierFor(IsStandardOutput() ? "" : Utf8FromPath(PathFromUtf8(output).stem()));
+}
+
+CPageOutput::CPageOutput(EOutputFormat format, std::string cName)
+    : m_format(format), m_cName(std::move(cName))
+{
+}
+
+void CPageOutput::AddPage(const CCanvas& canvas)
+{
+    if (m_format == EOutputFormat::Bmp)
     {
-        // A lit pixel white, every other black, rows from the top.
-        std::vector<std::uint8_t> rgb;
-        rgb.reserve(std::size_t(kPageColumns) * kPageRows * 3);
-        for (std::int32_t y = 0; y < kPageRows; ++y)
+        m_bmpRows.push_back(RgbToBmpRows(SampleCellsToRgb(canvas)));
+        return;
+    }
+    OledPageImage image;
+    PackPageImage(canvas, image);
+    m_images.push_back(image);
+}
+
+void CPageOutput::AddPage(const OledPageImage& image)
+{
+    if (m_format != EOutputFormat::Bmp)
+    {
+        m_images.push_back(image);
+        return;
+    }
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(std::size_t(kPageColumns) * kPageRows * 3);
+    for (std::int32_t y = 0; y < kPageRows; ++y)
+    {
+        for (std::int32_t x = 0; x < kPageColumns; ++x)
         {
-            for (std::int32_t x = 0; x < kPageColumns; ++x)
-            {
-                rgb.insert(rgb.end(), 3, IsPagePixelLit(pages.front(), x, y) ? 0xFF : 0x00);
-            }
+            rgb.insert(rgb.end(), 3, IsPagePixelLit(image, x, y) ? 0xFF : 0x00);
         }
-        const std::vector<std::uint8_t> rows = RgbToBmpRows(rgb);
+    }
+    m_bmpRows.push_back(RgbToBmpRows(rgb));
+}
+
+std::vector<std::uint8_t> CPageOutput::Bytes() const
+{
+    switch (m_format)
+    {
+    case EOutputFormat::Bmp:
+    {
+        const std::vector<std::uint8_t>& rows = m_bmpRows.front();
         const auto headers = BmpFileHeaders(std::uint32_t(rows.size()));
-        bytes.assign(headers.begin(), headers.end());
-        bytes.insert(bytes.end(), rows.begin(), rows.end());
+        std::vector<std::uint8_t> file(headers.begin(), headers.end());
+        file.insert(file.end(), rows.begin(), rows.end());
+        return file;
     }
-    else if (format == EPageFormat::C)
+    case EOutputFormat::C:
     {
-        const std::string text = PageImagesSource(pages, cName);
-        bytes.assign(text.begin(), text.end());
+        const std::string text = PageImagesSource(m_images, m_cName);
+        return std::vector<std::uint8_t>(text.begin(), text.end());
     }
-    else
+    case EOutputFormat::Bin:
+        break;
+    }
+    std::vector<std::uint8_t> bytes;
+    for (const OledPageImage& image : m_images)
     {
-        for (const OledPageImage& page : pages)
-        {
-            bytes.insert(bytes.end(), page.begin(), page.end());
-        }
+        bytes.insert(bytes.end(), image.begin(), image.end());
     }
     return bytes;
 }
 
-std::string PageOutputCName(std::string_view output)
+bool WriteOutput(const COutputArgs& args, std::span<const std::uint8_t> bytes)
 {
-    return CIdentifierFor(output == "-" ? "" : Utf8FromPath(PathFromUtf8(output).stem()));
-}
-
-EPageFormat PageOutputFormat(std::string_view output, std::optional<EPageFormat> format)
-{
-    return format.value_or(output == "-" ? EPageFormat::Bin
-                                         : PageFormatForOutput(PathFromUtf8(output)));
-}
-
-bool WritePageOutput(std::string_view output, std::span<const std::uint8_t> bytes)
-{
-    const bool bToStdout = output == "-";
+    const std::filesystem::path output = PathFromUtf8(args.output);
     // Stopped in the middle of the write, the program leaves no temporary file.
     const CSafeWriteStopGuard stopGuard;
-    const bool bWritten = bToStdout ? WriteAllBytes(STDOUT_FILENO, {bytes})
-                                    : WriteFileSafely(PathFromUtf8(output), {bytes});
+    const bool bWritten = args.IsStandardOutput() ? WriteAllBytes(STDOUT_FILENO, {bytes})
+                                                  : WriteFileSafely(output, {bytes});
     if (!bWritten)
     {
-        const std::string target = bToStdout ? std::string("standard output") : std::string(output);
+        const std::string target =
+            args.IsStandardOutput() ? std::string("standard output") : std::string(args.output);
         std::fprintf(stderr, "glyphora-cli: cannot write %s: %s\n", target.c_str(),
                      std::strerror(errno));
     }

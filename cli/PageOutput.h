@@ -3,37 +3,71 @@
 #include "protocol/OledPageImage.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
-// The files that convert and pages export write.
+class CCanvas;
 
-enum class EPageFormat
+// What convert and import write, and where: the output rules they share.
+
+enum class EOutputFormat
 {
     Bin, // the page images one after the other, 1024 bytes each
-    C,   // C source: NAME[1024] for one page, NAME[N][1024] for several
-    Bmp, // the black-and-white picture of one page, as the window's SAVE writes it
+    C,   // C source: one array of 1024 bytes, or NAME[N][1024] for several pages
+    Bmp, // the black-and-white picture as the window's SAVE writes it; one page only
 };
 
-// "bin", "c" or "bmp"; no result for another name.
-std::optional<EPageFormat> PageFormatNamed(std::string_view name);
+// -o OUTPUT and --format bin|c|bmp, each at most once.
+struct COutputArgs
+{
+    std::string_view output = "-"; // "-" is standard output
+    std::optional<EOutputFormat> format;
+    bool bOutputGiven = false;
 
-// By the extension, in any case: .c and .h are C, .bmp is BMP, else bin.
-EPageFormat PageFormatForOutput(const std::filesystem::path& output);
+    enum class ETake
+    {
+        NotMine, // args[i] is no output option
+        Taken,   // taken with its value; i is at the value
+        Wrong,   // a second -o or --format, a missing or unknown value
+    };
+    // Looks at args[i]; on Taken, i has moved to the option's value.
+    ETake Take(std::span<const std::string_view> args, std::size_t& i);
 
-// The bytes of the file; cName names the C array. Bmp takes one page only.
-std::vector<std::uint8_t> RenderPages(std::span<const OledPageImage> pages, EPageFormat format,
-                                      std::string_view cName);
+    bool IsStandardOutput() const { return output == "-"; }
+    // --format, else by OUTPUT's extension (.bin, .c or .h, .bmp in any
+    // case), else bin; bin on standard output.
+    EOutputFormat Format() const;
+    // The C array's name, from OUTPUT's file name (page_image on standard output).
+    std::string CName() const;
+};
 
-// output is "-" for standard output. The C array's name when output is that
-// file (page_image on standard output), and the format (format when given).
-std::string PageOutputCName(std::string_view output);
-EPageFormat PageOutputFormat(std::string_view output, std::optional<EPageFormat> format);
+// Collects the pages, each from the cells of a canvas or a page image, in the
+// output format.
+class CPageOutput
+{
+public:
+    CPageOutput(EOutputFormat format, std::string cName);
 
-// Writes bytes to output: standard output, or the file replaced safely
-// (nothing left behind when stopped meanwhile). False, with the reason
-// printed on standard error, when it cannot be written.
-bool WritePageOutput(std::string_view output, std::span<const std::uint8_t> bytes);
+    void AddPage(const CCanvas& canvas);
+    // A page image as the module holds it; in bmp a lit pixel is white.
+    void AddPage(const OledPageImage& image);
+    std::size_t PageCount() const { return m_images.size() + m_bmpRows.size(); }
+
+    // The bytes of the output file: bin, every page image in order; c, one
+    // page as "NAME[1024]", several as "NAME[N][1024]"; bmp, the first page.
+    std::vector<std::uint8_t> Bytes() const;
+
+private:
+    EOutputFormat m_format;
+    std::string m_cName;
+    std::vector<OledPageImage> m_images;
+    std::vector<std::vector<std::uint8_t>> m_bmpRows;
+};
+
+// Writes the bytes to standard output, or replaces the output file only once
+// they are all written. False after a message on standard error naming the
+// output and the system's reason.
+bool WriteOutput(const COutputArgs& args, std::span<const std::uint8_t> bytes);

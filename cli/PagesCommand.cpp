@@ -23,8 +23,7 @@ struct CPagesArgs
     bool bExport = false;
     std::int32_t first = 0;
     std::int32_t last = 0;
-    std::string_view output;
-    std::optional<EPageFormat> format;
+    COutputArgs output;
 };
 
 // [--module NAME], or export FROM TO -o OUTPUT [--format bin|c|bmp]
@@ -40,22 +39,20 @@ std::optional<CPagesArgs> ParsePagesArgs(std::span<const std::string_view> args)
     {
         const std::string_view arg = args[i];
         const bool bHasValue = i + 1 < args.size();
+        const COutputArgs::ETake output =
+            parsed.bExport ? parsed.output.Take(args, i) : COutputArgs::ETake::NotMine;
+        if (output == COutputArgs::ETake::Wrong)
+        {
+            return std::nullopt;
+        }
+        if (output == COutputArgs::ETake::Taken)
+        {
+            continue;
+        }
         if (arg == "--module" && bHasValue && !bModuleGiven)
         {
             parsed.module = args[++i];
             bModuleGiven = true;
-        }
-        else if (parsed.bExport && arg == "-o" && bHasValue && parsed.output.empty())
-        {
-            parsed.output = args[++i];
-        }
-        else if (parsed.bExport && arg == "--format" && bHasValue && !parsed.format)
-        {
-            parsed.format = PageFormatNamed(args[++i]);
-            if (!parsed.format)
-            {
-                return std::nullopt;
-            }
         }
         else if (parsed.bExport && !arg.starts_with('-'))
         {
@@ -74,14 +71,13 @@ std::optional<CPagesArgs> ParsePagesArgs(std::span<const std::string_view> args)
         operands.size() == 2 ? ParsePage(operands[0]) : std::nullopt;
     const std::optional<std::int32_t> last =
         operands.size() == 2 ? ParsePage(operands[1]) : std::nullopt;
-    if (!first || !last || *first > *last || parsed.output.empty())
+    if (!first || !last || *first > *last || !parsed.output.bOutputGiven)
     {
         return std::nullopt;
     }
     parsed.first = *first;
     parsed.last = *last;
-    if (PageOutputFormat(parsed.output, parsed.format) == EPageFormat::Bmp &&
-        parsed.first != parsed.last)
+    if (parsed.output.Format() == EOutputFormat::Bmp && parsed.first != parsed.last)
     {
         std::fprintf(stderr, "glyphora-cli: a BMP picture holds one page, not %d.\n",
                      int(parsed.last - parsed.first + 1));
@@ -110,14 +106,14 @@ bool IsFileOfTheMap(std::string_view output, const CPageMapStore& store)
 // Writes the pages first to last, which must all be recorded as written.
 int ExportPages(const CPageMap& map, const CPageMapStore& store, const CPagesArgs& args)
 {
-    std::vector<OledPageImage> images;
+    CPageOutput output(args.output.Format(), args.output.CName());
     std::vector<std::int32_t> missing;
     for (std::int32_t page = args.first; page <= args.last; ++page)
     {
         const CPageRecord& record = map.Page(page);
         if (record.state == PageState::Written)
         {
-            images.push_back(record.image);
+            output.AddPage(record.image);
         }
         else
         {
@@ -132,16 +128,14 @@ int ExportPages(const CPageMap& map, const CPageMapStore& store, const CPagesArg
                      missing.size() == 1 ? "" : "s", PageRangesText(missing).c_str());
         return kExitFailed;
     }
-    if (args.output != "-" && IsFileOfTheMap(args.output, store))
+    if (!args.output.IsStandardOutput() && IsFileOfTheMap(args.output.output, store))
     {
         std::fprintf(stderr,
                      "glyphora-cli: %.*s is a file of the module map; nothing was written.\n",
-                     int(args.output.size()), args.output.data());
+                     int(args.output.output.size()), args.output.output.data());
         return kExitFailed;
     }
-    const std::vector<std::uint8_t> bytes = RenderPages(
-        images, PageOutputFormat(args.output, args.format), PageOutputCName(args.output));
-    return WritePageOutput(args.output, bytes) ? kExitOk : kExitFailed;
+    return WriteOutput(args.output, output.Bytes()) ? kExitOk : kExitFailed;
 }
 
 // One line per page that is not unknown: page, state, source, time, in

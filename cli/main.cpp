@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 #include "cli/CommandLineArguments.h"
+#include "cli/ImportOptions.h"
 #include "cli/StandardStreams.h"
 #include "link/CComPort.h"
 
@@ -14,8 +15,14 @@ namespace
 constexpr const char* kUsage =
     "Usage:\n"
     "  glyphora-cli convert INPUT.bmp [-o OUTPUT] [--format bin|c|bmp]\n"
+    "  glyphora-cli import INPUT... [-o OUTPUT] [--format bin|c|bmp] [--fit contain|cover|\n"
+    "               stretch|none] [--offset X,Y] [--filter smooth|nearest] [--background\n"
+    "               white|black] [--brightness N] [--contrast N] [--threshold N]\n"
+    "               [--dither NAME] [--serpentine] [--invert] [--rotate 0|90|180|270]\n"
+    "               [--flip h|v|hv] [--frame N|all]\n"
     "  glyphora-cli probe [--port DEVICE]\n"
-    "  glyphora-cli burn PAGE INPUT... [--skip-unchanged] [--port DEVICE] [--module NAME]\n"
+    "  glyphora-cli burn PAGE INPUT... [import options] [--skip-unchanged] [--port DEVICE]\n"
+    "                    [--module NAME]\n"
     "  glyphora-cli display PAGE [--port DEVICE]\n"
     "  glyphora-cli clear [--port DEVICE]\n"
     "  glyphora-cli erase FROM TO [--port DEVICE] [--module NAME]\n"
@@ -29,10 +36,19 @@ constexpr const char* kUsage =
     "         image (bin), a C array (c) or the black-and-white picture (bmp); the\n"
     "         format follows OUTPUT's extension (.bin, .c, .h, .bmp), else bin.\n"
     "         Without -o, or with -o -, it writes to standard output.\n"
+    "import   turns pictures of any size (PNG, JPEG, GIF, BMP, ICO, PBM/PGM/PPM,\n"
+    "         XBM/XPM, WebP, TIFF, SVG) into pages, written as convert writes them;\n"
+    "         several inputs, or --frame all, give several pages in order: bin\n"
+    "         writes them one after the other, c as NAME[N][1024], bmp takes one.\n"
+    "         A 128 x 64 24-bit BMP with no options gives the page convert gives.\n"
+    "         The steps: composite over the background, rotate and flip, place,\n"
+    "         brightness and contrast, threshold or dithering, invert.\n"
     "probe    looks for the module on the serial port.\n"
     "burn     erases page PAGE (0-511) and writes the picture into it; several\n"
-    "         pictures go into PAGE, PAGE + 1, ... in order. Nothing is sent when\n"
-    "         the last page would be above 511 or a picture is refused.\n"
+    "         pictures go into PAGE, PAGE + 1, ... in order. Every input goes\n"
+    "         through the import with the import options; --frame all burns every\n"
+    "         frame of an animation. Nothing is sent when the last page would be\n"
+    "         above 511 or a picture is refused.\n"
     "         --skip-unchanged leaves out pages that the module map records with\n"
     "         the same bytes. Ctrl+C stops once the page in progress is complete.\n"
     "display  shows page PAGE on the module's screen.\n"
@@ -51,12 +67,15 @@ constexpr const char* kUsage =
     "NAME names the module whose map burn and erase keep and play and pages read:\n"
     "$XDG_DATA_HOME/glyphora/modules/NAME.pages (~/.local/share when XDG_DATA_HOME\n"
     "is not set); letters, digits, '.', '-' and '_'; the default is \"default\".\n"
-    "Exit status: 0 when the module answered every command (convert: the\n"
-    "picture was written), 1 otherwise, 2 for wrong usage.\n";
+    "Exit status: 0 when the module answered every command (convert, import: the\n"
+    "pictures were written), 1 otherwise, 2 for wrong usage.\n"
+    "\n"
+    "Import options:\n";
 
 int Usage(std::FILE* stream, int exitCode)
 {
     std::fprintf(stream, kUsage, CComPort::DefaultPortName().c_str());
+    std::fputs(kImportOptionsHelp, stream);
     return exitCode;
 }
 
@@ -101,6 +120,10 @@ int RunCommandLine(const std::vector<std::string_view>& args)
     else if (command == "play")
     {
         exitCode = RunPlay(rest);
+    }
+    else if (command == "import")
+    {
+        exitCode = RunImport(rest);
     }
     else if (IsDeviceCommand(command))
     {

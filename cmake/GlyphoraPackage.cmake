@@ -47,6 +47,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # glyphora_VERSION_ARCH.deb
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GLYPHORA_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON) # the libraries' packages, from dpkg-shlibdeps
+# The picture readers' plugins, which no library links: WebP and TIFF, and SVG.
+if(GLYPHORA_IMAGE_READERS)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins, libqt6svg6")
+endif()
 # The dialogs' Tahoma; without it the system's sans-serif stands in.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion")

@@ -17,8 +17,11 @@
 #include <optional>
 #include <string>
 
+class CImportPictureDialog;
 class CModuleSession;
 class CSessionRunner;
+class QImage;
+class QMimeData;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -117,6 +120,19 @@ public:
     void OnClearScreen();
     void OnErase();
 
+    // Import picture: chooses a file, then ImportPictureFile.
+    void OnImportPicture();
+    // Opens the import dialog on the picture in the file, or on an image
+    // (pasted) with a name to show for it; OK fills every cell with the
+    // previewed page. A picture that cannot be imported gets its message and
+    // leaves the canvas as it was. True when the canvas took the picture.
+    bool ImportPictureFile(const QString& path);
+    bool ImportPictureImage(const QImage& image, const QString& name);
+    // Dropped or pasted data: a local file first, else an image; nothing
+    // while a module command runs.
+    static bool CanImportFrom(const QMimeData& data);
+    bool ImportFrom(const QMimeData& mimeData);
+
     // The cell grid over the canvas: on the screen only, never in the
     // raster. Off at first.
     void SetGridShown(bool bShown);
@@ -153,6 +169,7 @@ protected:
 private:
     void CreateControls();
     bool SetUpCanvas();
+    bool RunImportDialog(CImportPictureDialog& dialog);
     // Tells the cell under a page point when it changes; none: the pointer left.
     void TrackPointerCell(std::optional<QPoint> point);
 

@@ -1,11 +1,11 @@
 #include "image/CellPicture.h"
 
 #include "canvas/CCanvas.h"
+#include "picture/GreyPicture.h"
 
 COLORREF CellColorByLuminance(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 {
-    const double luminance = (0.587 * double(green) + 0.299 * double(red)) + 0.114 * double(blue);
-    return luminance > 200.0 ? kWhite : kBlack;
+    return Luminance(red, green, blue) > 200.0 ? kWhite : kBlack;
 }
 
 void FillCellsFromRgb(CCanvas& canvas, std::span<const std::uint8_t> rgb)
@@ -18,6 +18,11 @@ void FillCellsFromRgb(CCanvas& canvas, std::span<const std::uint8_t> rgb)
             canvas.FillCell(column, row, CellColorByLuminance(pixel[0], pixel[1], pixel[2]));
         }
     }
+}
+
+void FillCellsFromPageBits(CCanvas& canvas, const PageBits& bits)
+{
+    FillCellsFromRgb(canvas, PageBitsToRgb(bits));
 }
 
 std::vector<std::uint8_t> SampleCellsToRgb(const CCellSampler& sampler)

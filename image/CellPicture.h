@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/CanvasTypes.h"
+#include "picture/PagePixels.h"
 
 #include <cstdint>
 #include <span>
@@ -20,6 +21,10 @@ COLORREF CellColorByLuminance(std::uint8_t red, std::uint8_t green, std::uint8_t
 // Fills every cell of the canvas from a 128 x 64 RGB image by luminance,
 // without presenting the canvas.
 void FillCellsFromRgb(CCanvas& canvas, std::span<const std::uint8_t> rgb);
+
+// Fills every cell of the canvas from an imported page: lit pixels white,
+// dark ones black, through FillCellsFromRgb; without presenting the canvas.
+void FillCellsFromPageBits(CCanvas& canvas, const PageBits& bits);
 
 // One sample per cell, as a 128 x 64 RGB image.
 std::vector<std::uint8_t> SampleCellsToRgb(const CCellSampler& sampler);

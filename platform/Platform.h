@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -77,6 +78,10 @@ public:
     virtual std::vector<QString> ChooseOpenFiles(QWidget* pOwner, const QString& filter) = 0;
     virtual std::optional<QString> ChooseSaveFile(QWidget* pOwner, const QString& filter,
                                                   const QString& proposedName) = 0;
+
+    // Runs one of the program's own dialogs modally over its parent; true
+    // when it was accepted (OK), false when it was cancelled or closed.
+    virtual bool ExecDialog(QDialog& dialog) = 0;
 
     // Ends the main window's modal run with exitCode when events are next
     // processed: a request made during start-up ends the run as soon as it

@@ -2,6 +2,7 @@
 #include "platform/Platform.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -73,6 +74,8 @@ public:
         dialog.setFileMode(QFileDialog::AnyFile);
         return RunFileDialog(dialog, filter, proposedName);
     }
+
+    bool ExecDialog(QDialog& dialog) override { return dialog.exec() == QDialog::Accepted; }
 
     void PostQuitRequest(int exitCode) override
     {

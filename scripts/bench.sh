@@ -4,8 +4,9 @@
 # Targets: PackPageImageFromCanvas under 20 us, OpenPictureIntoCanvas under
 # 200 us, PenEvent within 3 x CopyRaster; UndoAndRedo under 2 x 50 us (one
 # undo and one redo), FillTheWholeCanvas under 1 ms, ContinuousPenEvent
-# within 3 x CopyRaster, TextIntoTheCells under 2 ms; LoadFullMap and
-# SaveFullMap (the module map) under 5 ms each.
+# within 3 x CopyRaster, TextIntoTheCells under 2 ms; DecodePngIntoPage under
+# 40 ms, PlaceAndDitherDecoded under 3 ms, DitherPage under 50 us for every
+# method; LoadFullMap and SaveFullMap (the module map) under 5 ms each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian package given (default: builds it with package-deb.sh)
 # with apt on this machine, tries the installed files and removes the package
-# again: glyphora-cli --version and a convert, the manual pages, the desktop
-# entry (desktop-file-validate) and the AppStream metainfo (appstreamcli).
+# again: glyphora-cli --version, a convert and an import, the manual pages,
+# the desktop entry (desktop-file-validate) and the AppStream metainfo
+# (appstreamcli).
 # Needs root or sudo; a glyphora installed before is removed afterwards too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,6 +29,14 @@ version="$(dpkg-query -W -f='${Version}' glyphora)"
 [ "$(glyphora-cli --version)" = "glyphora-cli $version" ] || fail "glyphora-cli --version"
 glyphora-cli convert tests/data/sample-128x64.bmp -o "$work/sample.bin"
 cmp "$work/sample.bin" tests/data/sample-128x64.bin || fail "the installed convert"
+# import through the installed picture readers: the same page from a PNG and
+# a lossless WebP of the picture, and an SVG, which needs the SVG plugin.
+for format in png webp; do
+    convert tests/data/sample-128x64.bmp -define webp:lossless=true "$work/sample.$format"
+    glyphora-cli import "$work/sample.$format" -o "$work/imported.bin"
+    cmp "$work/imported.bin" tests/data/sample-128x64.bin || fail "the installed import of $format"
+done
+glyphora-cli import tests/data/import/quadrants.svg -o "$work/svg.bin" || fail "the installed import of svg"
 for program in glyphora glyphora-cli glyphora-module-sim; do
     [ -x "/usr/bin/$program" ] || fail "/usr/bin/$program"
     [ -f "/usr/share/man/man1/$program.1.gz" ] || fail "no manual page for $program"

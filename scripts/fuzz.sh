@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Fuzzes the BMP reader: builds the libFuzzer target with clang in build-fuzz
-# and runs it for SECONDS (default 30) over a fresh copy of the seeds, the BMP
-# Suite files and the test pictures. A crashing input is kept as
-# build-fuzz/crash-*; the exit status is non-zero then.
+# Fuzzes the BMP reader, then the picture readers' structure checks and the
+# import's steps: builds the libFuzzer targets with clang in build-fuzz and
+# runs each for SECONDS (default 30) over a fresh copy of the seeds (the BMP
+# Suite files and the test pictures; the import's test pictures). A crashing
+# input is kept as build-fuzz/crash-*; the exit status is non-zero then.
 #   bash scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +12,7 @@ bash scripts/install-deps.sh
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGLYPHORA_BUILD_FUZZ=ON \
     -DGLYPHORA_BUILD_TESTS=OFF -DGLYPHORA_BUILD_WINDOW=OFF >/dev/null
-cmake --build build-fuzz --target bmp_fuzzer
+cmake --build build-fuzz --target bmp_fuzzer picture_fuzzer
 
 corpus=build-fuzz/corpus
 rm -rf "$corpus"
@@ -25,3 +26,10 @@ fi
 cp -t "$corpus" tests/data/*.bmp
 ./build-fuzz/fuzz/bmp_fuzzer -max_total_time="$seconds" -rss_limit_mb=2048 \
     -artifact_prefix=build-fuzz/ "$corpus"
+
+pictures=build-fuzz/picture-corpus
+rm -rf "$pictures"
+mkdir -p "$pictures"
+cp -t "$pictures" tests/data/import/*.{png,jpg,gif,bmp,ico,webp}
+./build-fuzz/fuzz/picture_fuzzer -max_total_time="$seconds" -rss_limit_mb=2048 \
+    -artifact_prefix=build-fuzz/ "$pictures"

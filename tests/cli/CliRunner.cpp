@@ -8,7 +8,7 @@ namespace
 CCliResult ResultOf(const CProgramRun& run)
 {
     return CCliResult{run.exitCode, std::vector<std::uint8_t>(run.out.begin(), run.out.end()),
-                      run.err};
+                      run.err, run.peakMemoryKiB};
 }
 } // namespace
 
@@ -30,4 +30,23 @@ CCliResult RunCliWithLimitedMemory(const std::vector<std::string>& args, long li
         GLYPHORA_CLI_PATH};
     shellArgs.insert(shellArgs.end(), args.begin(), args.end());
     return ResultOf(RunProgram("/bin/sh", shellArgs, false, std::chrono::seconds(120), workFolder));
+}
+
+long CliStartupAddressSpaceKiB()
+{
+    static const long startupKiB = []
+    {
+        // Halves the range between a limit too small to start and one
+        // large enough, to within 1 MiB.
+        long tooSmall = 0;
+        long enough = 1024 * 1024;
+        while (enough - tooSmall > 1024)
+        {
+            const long middle = (tooSmall + enough) / 2;
+            const bool bStarts = RunCliWithLimitedMemory({"--version"}, middle).exitCode == 0;
+            (bStarts ? enough : tooSmall) = middle;
+        }
+        return enough;
+    }();
+    return startupKiB;
 }

@@ -11,6 +11,7 @@ struct CCliResult
     int exitCode = -1; // 128 + the signal when it was killed
     std::vector<std::uint8_t> out;
     std::string err;
+    long peakMemoryKiB = 0;
 
     std::string OutText() const { return std::string(out.begin(), out.end()); }
 };
@@ -25,3 +26,8 @@ CCliResult RunCli(const std::vector<std::string>& args,
 // address space for itself, the program runs without the limit.
 CCliResult RunCliWithLimitedMemory(const std::vector<std::string>& args, long limitKiB,
                                    const std::filesystem::path& workFolder = {});
+
+// The address space that glyphora-cli needs to start (its code and the
+// libraries it loads), to within 1 MiB: what a limit for the data of one
+// command comes on top of.
+long CliStartupAddressSpaceKiB();

@@ -329,10 +329,10 @@ TEST(ConvertCommand, HugeFilesAreReadInAFewMiB)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        // 64 MiB of address space: the program with its libraries, and room
-        // for a few MiB of data.
-        const CCliResult result =
-            RunCliWithLimitedMemory({"convert", c.picture.string(), "-o", "-"}, 64 * 1024);
+        // The address space that the program with its libraries needs, and
+        // room for a few MiB of data.
+        const CCliResult result = RunCliWithLimitedMemory(
+            {"convert", c.picture.string(), "-o", "-"}, CliStartupAddressSpaceKiB() + 16 * 1024);
         EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
         EXPECT_EQ(result.out, c.exitCode == 0 ? expected : std::vector<std::uint8_t>());
         EXPECT_EQ(result.err, c.exitCode == 0 ? "" : kRefused);
@@ -345,9 +345,12 @@ TEST(ConvertCommand, TooLittleMemoryIsAFailureNotAnAbort)
     {
         GTEST_SKIP() << "AddressSanitizer needs all of the address space";
     }
-    // From too little for the libraries to load to enough for the command:
-    // somewhere in between the program's own allocations fail.
-    for (long limitKiB = 4096; limitKiB <= 12 * 1024; limitKiB += 128)
+    // From just enough for the program with its libraries to start to
+    // enough for the command: somewhere in between the program's own
+    // allocations fail. (Below that the libraries' own start-up fails, which
+    // no program can catch.)
+    const long startupKiB = CliStartupAddressSpaceKiB();
+    for (long limitKiB = startupKiB; limitKiB <= startupKiB + 8 * 1024; limitKiB += 128)
     {
         SCOPED_TRACE(limitKiB);
         const CCliResult result = RunCliWithLimitedMemory(

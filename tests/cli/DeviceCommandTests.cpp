@@ -5,6 +5,7 @@
 #include "tests/support/ModuleTestSupport.h"
 #include "tests/support/TestFiles.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
@@ -149,20 +150,21 @@ TEST_F(DeviceCommandTest, WrongUsageSendsNothing)
 
 TEST_F(DeviceCommandTest, RefusedPictureIsReportedBeforeConnecting)
 {
-    const std::string refused = "Please make sure the image is 128 * 64 24-bit BMP.\n";
+    // burn takes its picture through the import: a file that no reader
+    // takes, or that cannot be read, is named with the reason on one line.
+    const std::string notAPicture = kDataDir + "/sample-128x64.bin";
     const std::string missing = kDataDir + "/no-such-picture.bmp";
     const std::pair<std::string, std::string> cases[] = {
-        {kDataDir + "/pattern-127x64.bmp", refused},
-        {kDataDir + "/pattern-128x65.bmp", refused},
-        {missing,
-         refused + "glyphora-cli: cannot read " + missing + ": No such file or directory\n"},
+        {notAPicture, "glyphora-cli: " + notAPicture + ": "},
+        {missing, "glyphora-cli: " + missing + ": No such file or directory\n"},
     };
     for (const auto& [picture, err] : cases)
     {
         const CProgramRun run = RunCli({}, {"burn", "3", picture});
         EXPECT_EQ(run.exitCode, 1) << picture;
         EXPECT_EQ(run.out, "") << picture;
-        EXPECT_EQ(run.err, err) << picture;
+        EXPECT_TRUE(run.err.starts_with(err)) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_TRUE(m_module->Received().empty()) << picture;
     }
 }

@@ -17,6 +17,8 @@ using Ms = std::chrono::milliseconds;
 
 const std::string kSample = kDataDir + "/sample-128x64.bmp";
 const std::string kThreshold = kDataDir + "/threshold-128x64.bmp";
+// Three frames of 100, 200 and 300 ms (made by tests/data/import/make_import_pictures.sh).
+const std::string kAnimation = kDataDir + "/import/anim-3frames.gif";
 
 // The page that convert gives for a picture (made by tests/data/make_expected.py).
 OledPageImage ExpectedPage(const std::string& name)
@@ -94,7 +96,8 @@ protected:
 
 TEST_F(PageRunTest, RangesAndRefusedPicturesAreFoundBeforeAnythingIsSent)
 {
-    const std::string refused = kDataDir + "/pattern-127x64.bmp";
+    // The page image of a picture, 1024 bytes that no picture reader takes.
+    const std::string notAPicture = kDataDir + "/sample-128x64.bin";
     const struct
     {
         const char* name;
@@ -112,10 +115,18 @@ TEST_F(PageRunTest, RangesAndRefusedPicturesAreFoundBeforeAnythingIsSent)
          2,
          "glyphora-cli: 3 pages from page 510 would end at page 512"},
         {"page 512", {"burn", "512", kSample}, 2, "Please make sure the page number is valid.\n"},
-        {"a refused picture after a good one",
-         {"burn", "0", kSample, refused},
+        {"a file that is no picture after a good one",
+         {"burn", "0", kSample, notAPicture},
          1,
-         "Please make sure the image is 128 * 64 24-bit BMP.\n"},
+         "glyphora-cli: " + notAPicture + ": This file is not a picture that can be imported."},
+        {"a frame the animation lacks",
+         {"burn", "0", kAnimation, "--frame", "3"},
+         1,
+         "glyphora-cli: " + kAnimation + ":"},
+        {"an import option with a wrong value",
+         {"burn", "0", kSample, "--dither", "bogus"},
+         2,
+         "glyphora-cli: "},
         {"a module name with a folder",
          {"burn", "0", kSample, "--module", "../x"},
          2,
@@ -184,6 +195,54 @@ TEST_F(PageRunTest, BurnsThePicturesIntoConsecutivePagesInOrder)
     EXPECT_EQ(map.Page(511).image, threshold);
     EXPECT_EQ(map.Page(511).source.fileName, "threshold-128x64.bmp");
     EXPECT_LE(map.Page(510).timeMs, map.Page(511).timeMs);
+}
+
+TEST_F(PageRunTest, BurnsEveryFrameOfAnAnimationThroughTheImportWithItsOptions)
+{
+    if (!GLYPHORA_WITH_IMAGE_READERS)
+    {
+        GTEST_SKIP() << "built without the picture readers";
+    }
+    const std::vector<std::string> options = {"--frame", "all", "--invert", "--filter", "nearest"};
+    std::vector<std::string> import = {"import", kAnimation};
+    import.insert(import.end(), options.begin(), options.end());
+    const CProgramRun imported = RunProgram(kCli, import);
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    ASSERT_EQ(imported.out.size(), 3 * 1024u);
+    std::array<OledPageImage, 3> frames{};
+    for (std::size_t k = 0; k < frames.size(); ++k)
+    {
+        std::copy_n(imported.out.begin() + std::ptrdiff_t(k * 1024), 1024, frames[k].begin());
+    }
+
+    // The frames are counted before anything is sent.
+    const CProgramRun late = RunCli({}, {"burn", "510", kAnimation, "--frame", "all"});
+    EXPECT_EQ(late.exitCode, 2);
+    EXPECT_TRUE(late.err.starts_with("glyphora-cli: 3 pages from page 510 would end at page 512"))
+        << late.err;
+    EXPECT_TRUE(m_module->Received().empty());
+
+    std::vector<std::string> burn = {"burn", "20", kAnimation};
+    burn.insert(burn.end(), options.begin(), options.end());
+    const CProgramRun run = RunCli({}, burn);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.out.ends_with("Complete: 20-22.\n")) << run.out;
+    EXPECT_EQ(m_module->Received(), module_test::Concat({{0xEE},
+                                                         BurnFrames(20, frames[0]),
+                                                         BurnFrames(21, frames[1]),
+                                                         BurnFrames(22, frames[2])}));
+
+    const CPageMap map = Map();
+    EXPECT_EQ(map.KnownCount(), 3);
+    for (std::int32_t k = 0; k < 3; ++k)
+    {
+        const CPageRecord& record = map.Page(20 + k);
+        EXPECT_EQ(record.state, PageState::Written) << k;
+        EXPECT_EQ(record.image, frames[std::size_t(k)]) << k;
+        EXPECT_EQ(record.source.fileName, "anim-3frames.gif") << k;
+        EXPECT_EQ(record.source.frame, std::uint32_t(k)) << k;
+        EXPECT_EQ(record.source.delayMs, std::uint32_t(100 * (k + 1))) << k;
+    }
 }
 
 TEST_F(PageRunTest, AModuleThatStopsAnsweringHalfWayLeavesTheRestUnknown)

@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -67,6 +68,14 @@ public:
         return NextFile();
     }
 
+    // The program's own dialogs: m_onDialog, when set, answers in the
+    // person's place (it may change the dialog first); else they are cancelled.
+    bool ExecDialog(QDialog& dialog) override
+    {
+        ++m_dialogsRun;
+        return m_onDialog ? m_onDialog(dialog) : false;
+    }
+
     void PostQuitRequest(int exitCode) override { m_quitRequests.push_back(exitCode); }
     void DebugOutput(const QString& text) override { m_debugOutput.push_back(text); }
     void CapturePointer(QWidget*) override { m_bCaptured = true; }
@@ -97,6 +106,8 @@ public:
     std::deque<std::vector<QString>> m_fileLists; // answers of the several-files dialog
     std::vector<QString> m_openFilters;
     std::vector<CSaveDialog> m_saveDialogs;
+    std::function<bool(QDialog&)> m_onDialog;
+    int m_dialogsRun = 0;
     std::vector<int> m_quitRequests;
     std::vector<QString> m_debugOutput;
     bool m_bCaptured = false;

@@ -7,7 +7,9 @@
 #include "app/CPagesPage.h"
 #include "app/CVARNPainterDlg.h"
 #include "canvas/PackPageImage.h"
+#include "editor/CImportPictureDialog.h"
 #include "editor/PageTemplate.h"
+#include "image/CellPicture.h"
 #include "pagemap/CPageMapStore.h"
 #include "tests/editor/CPageUnderTest.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -19,12 +21,19 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
 namespace
 {
+// No import settings kept (in the test program's own settings folder).
+void ForgetImportSettings()
+{
+    QSettings(QStringLiteral("glyphora"), QStringLiteral("glyphora")).clear();
+}
+
 using namespace std::chrono_literals;
 
 OledPageImage Pattern(std::uint8_t seed)
@@ -357,6 +366,9 @@ TEST_F(PagesTabTest, PlayShowsTheRangeOverAndOverUntilStop)
 
 TEST_F(PagesTabTest, BurnPicturesTakesPictureFilesInTheOrderOfTheirNames)
 {
+    // The import's settings as they are at first: a 128 x 64 24-bit BMP
+    // gives the page that OPEN and convert give.
+    ForgetImportSettings();
     Open();
     Select(12, 12);
     // Pictures named so that frame2 comes before frame10, chosen in another
@@ -366,13 +378,14 @@ TEST_F(PagesTabTest, BurnPicturesTakesPictureFilesInTheOrderOfTheirNames)
     const std::filesystem::path frame10 = folder.Path() / "frame10.bmp";
     std::filesystem::copy_file(TestDataPath("sample-128x64.bmp"), frame2);
     std::filesystem::copy_file(TestDataPath("threshold-128x64.bmp"), frame10);
-    const QString refused = QString::fromStdString(TestDataPath("pattern-127x64.bmp").string());
+    // A page image is no picture.
+    const QString refused = QString::fromStdString(TestDataPath("sample-128x64.bin").string());
 
-    // One refused picture among them: its message with its name, nothing sent.
+    // One refused picture among them: its name and reason, nothing sent.
     m_platform.m_fileLists.push_back({QString::fromStdString(frame2.string()), refused});
     Click(Pages()->BurnPicturesButton());
     EXPECT_EQ(m_platform.MessageTexts().back(),
-              "Please make sure the image is 128 * 64 24-bit BMP.");
+              "sample-128x64.bin: This file is not a picture that can be imported.");
     EXPECT_EQ(m_platform.m_messages.back().details, refused);
     EXPECT_FALSE(Editor().IsCommandRunning());
     EXPECT_EQ(StoredMap().KnownCount(), 0);
@@ -436,4 +449,46 @@ TEST_F(PagesTabTest, TheMapOfTheWindowsVirtualModuleBeginsEmpty)
     EXPECT_EQ(Pages()->Map().KnownCount(), 0);
     EXPECT_EQ(virtualStore.Load()->KnownCount(), 0);
     EXPECT_EQ(StoredMap().KnownCount(), 1) << "other modules' maps are left alone";
+}
+
+TEST_F(PagesTabTest, BurnPicturesTakesEveryFrameThroughTheImportDialogsSettings)
+{
+    ForgetImportSettings();
+    CPictureSettings settings;
+    settings.bInvert = true;
+    settings.filter = EFilter::Nearest;
+    CImportPictureDialog::StoreSettings(settings);
+    Open();
+    Select(30, 30);
+    // Three frames of 100, 200 and 300 ms.
+    const QString animation =
+        QString::fromStdString(TestDataPath("import/anim-3frames.gif").string());
+    m_platform.m_fileLists.push_back({animation});
+    Click(Pages()->BurnPicturesButton());
+    ASSERT_TRUE(WaitForCommandEnd(Editor()));
+
+    // Each page is what Import picture previews of its frame with the
+    // settings of its last OK.
+    CImportPictureDialog dialog;
+    ASSERT_TRUE(dialog.OpenFile(animation, nullptr));
+    ASSERT_EQ(dialog.FrameCount(), 3);
+    dialog.SetSettings(settings);
+    const CPageMap map = StoredMap();
+    EXPECT_EQ(map.KnownCount(), 3);
+    CCanvas canvas;
+    ASSERT_TRUE(canvas.SetUpCanvas(0, 0));
+    for (std::int32_t frame = 0; frame < 3; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        dialog.SetFrame(frame);
+        FillCellsFromPageBits(canvas, dialog.Bits());
+        OledPageImage previewed{};
+        PackPageImage(canvas, previewed);
+        const CPageRecord& record = map.Page(30 + frame);
+        EXPECT_EQ(record.state, PageState::Written);
+        EXPECT_EQ(record.image, previewed);
+        EXPECT_EQ(record.source.fileName, "anim-3frames.gif");
+        EXPECT_EQ(record.source.frame, std::uint32_t(frame));
+        EXPECT_EQ(record.source.delayMs, std::uint32_t(100 * (frame + 1)));
+    }
 }

@@ -159,9 +159,7 @@ echo "== Burn pictures… into pages 5 and 6"
 start=$(stat -c %s "$work/received.bin")
 click_page 5
 button Pictures
-if ! timeout 10 xdotool search --sync --name '^Open$' >/dev/null; then
-    fail "Burn pictures… opened no file dialog"
-fi
+[ -n "$(wait_for_window '^Open$')" ] || fail "Burn pictures… opened no file dialog"
 sleep 0.5
 xdotool type --delay 20 "$work/frames/"
 xdotool key Return

@@ -2,13 +2,18 @@
 #include "tests/support/TestFiles.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
 
 namespace
 {
 // One application object for the test program, on Qt's offscreen platform
-// unless another was asked for.
+// unless another was asked for. Its settings (QSettings: the import dialog's
+// options, the folders last used) lie in a folder of its own, since the test
+// cases run as programs of their own at the same time and would otherwise
+// read what another case has just stored.
 class CQtEnvironment final : public ::testing::Environment
 {
 public:
@@ -21,6 +26,8 @@ public:
         // The module maps that the window keeps go to a folder of the
         // tests' own, never to the user's.
         m_pDataHome.emplace("XDG_DATA_HOME", m_dataHome.Path().c_str());
+        ASSERT_TRUE(m_settingsFolder.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_settingsFolder.path()));
         m_pApp = std::make_unique<QApplication>(m_argc, m_argv);
     }
     void TearDown() override
@@ -30,6 +37,7 @@ public:
     }
 
 private:
+    QTemporaryDir m_settingsFolder;
     int m_argc = 1;
     char m_name[16] = "editor_tests";
     char* m_argv[2] = {m_name, nullptr};

@@ -132,6 +132,8 @@ TEST_F(MainWindowTest, SheetLiesSevenPixelsLeftOfAndAboveTheClientArea)
 {
     EXPECT_EQ(m_pDialog->SheetMarker()->pos(), QPoint(0, 0));
     EXPECT_EQ(m_pDialog->Sheet()->pos(), QPoint(-7, -7));
+    EXPECT_EQ(m_pDialog->ClientArea()->pos(), QPoint(0, m_pDialog->MenuBar()->height()));
+    EXPECT_EQ(m_pDialog->MenuBar()->pos(), QPoint(0, 0));
 }
 
 TEST_F(MainWindowTest, HoldsTheWholePage)

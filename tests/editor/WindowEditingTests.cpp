@@ -79,6 +79,7 @@ struct MenuItem
 
 const MenuItem kMenuItems[] = {
     {"&File", "&Open\u2026", {QKeySequence(Qt::CTRL | Qt::Key_O)}},
+    {"&File", "&Import picture\u2026", {QKeySequence(Qt::CTRL | Qt::Key_I)}},
     {"&File", "&Save\u2026", {QKeySequence(Qt::CTRL | Qt::Key_S)}},
     {"&File", "&Quit", {QKeySequence(Qt::CTRL | Qt::Key_Q)}},
     {"&Edit", "&Undo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}},

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -191,9 +192,11 @@ CProgramRun CChildProcess::Finish(std::chrono::milliseconds wait)
     CloseHandle(m_hOut);
     CloseHandle(m_hErr);
     int status = 0;
-    if (m_pid > 0 && ::waitpid(m_pid, &status, 0) == m_pid)
+    struct rusage usage = {};
+    if (m_pid > 0 && ::wait4(m_pid, &status, 0, &usage) == m_pid)
     {
         m_run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        m_run.peakMemoryKiB = usage.ru_maxrss;
     }
     m_pid = -1;
     return m_run;

@@ -10,7 +10,8 @@
 // What a finished program left behind.
 struct CProgramRun
 {
-    int exitCode = -1; // 128 + the signal's number when a signal ended it
+    int exitCode = -1;      // 128 + the signal's number when a signal ended it
+    long peakMemoryKiB = 0; // the program's largest resident size
     std::string out;
     std::string err;
 };

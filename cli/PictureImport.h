@@ -1,0 +1,37 @@
+#pragma once
+
+#include "cli/ImportOptions.h"
+
+#include <functional>
+#include <span>
+#include <string_view>
+
+class CCanvas;
+
+// Where a page of the import came from.
+struct CImportedPage
+{
+    std::string_view input;
+    std::int32_t frame = 0;
+    std::int32_t delayMs = 0; // the frame's time in an animation, else 0
+};
+
+enum class EImportOutcome
+{
+    Done,    // every page was made and handed over
+    Refused, // an input could not be imported; the message is on standard error
+    Stopped, // onPage asked to stop
+};
+
+// Imports the inputs in order, each with the chosen frame or, with
+// bAllFrames, every frame from the first: decoding, then the steps of the
+// options' settings, then into the cells of a canvas as OPEN fills them.
+// onPage gets each page's canvas and returns false to stop. The first input
+// that cannot be read, is refused or lacks the frame ends the import with
+// "glyphora-cli: INPUT: reason" on standard error; pages handed over before
+// stay handed over, so a caller that writes nothing on failure collects them
+// first. Needs no display; SVG pictures start a GUI application on Qt's
+// offscreen platform (see CPictureReaderEnvironment).
+EImportOutcome
+ImportPictures(std::span<const std::string_view> inputs, const CImportOptions& options,
+               const std::function<bool(const CCanvas& canvas, const CImportedPage& page)>& onPage);

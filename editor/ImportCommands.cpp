@@ -1,0 +1,111 @@
+// Import picture of the editor page: any picture, through the import dialog,
+// into the canvas cells as OPEN fills them.
+
+#include "editor/CImportPictureDialog.h"
+#include "editor/CPainterPage.h"
+#include "image/CellPicture.h"
+
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+namespace
+{
+QString ProblemText(const QString& path, const CPictureProblem& problem)
+{
+    const QString text = QString::fromStdString(PictureProblemText(problem));
+    return problem.refusal == EPictureRefusal::Unreadable
+               ? QStringLiteral("%1 cannot be read: %2").arg(QFileInfo(path).fileName(), text)
+               : text;
+}
+
+// The first local file among the data's addresses, if any.
+std::optional<QString> LocalFileOf(const QMimeData& data)
+{
+    for (const QUrl& url : data.urls())
+    {
+        if (url.isLocalFile())
+        {
+            return url.toLocalFile();
+        }
+    }
+    return std::nullopt;
+}
+} // namespace
+
+void CPainterPage::OnImportPicture()
+{
+    const std::optional<QString> path =
+        m_platform.ChooseOpenFile(this, QString::fromLatin1(CImportPictureDialog::kFileFilter));
+    if (path)
+    {
+        ImportPictureFile(*path);
+    }
+}
+
+bool CPainterPage::ImportPictureFile(const QString& path)
+{
+    m_platform.DebugOutput(path);
+    CImportPictureDialog dialog(this);
+    CPictureProblem problem;
+    if (!dialog.OpenFile(path, &problem))
+    {
+        m_platform.ShowMessage(this, ProblemText(path, problem));
+        return false;
+    }
+    return RunImportDialog(dialog);
+}
+
+bool CPainterPage::ImportPictureImage(const QImage& image, const QString& name)
+{
+    CImportPictureDialog dialog(this);
+    CPictureProblem problem;
+    if (!dialog.OpenImage(image, name, &problem))
+    {
+        m_platform.ShowMessage(this, ProblemText(name, problem));
+        return false;
+    }
+    return RunImportDialog(dialog);
+}
+
+bool CPainterPage::CanImportFrom(const QMimeData& data)
+{
+    return data.hasImage() || LocalFileOf(data).has_value();
+}
+
+bool CPainterPage::ImportFrom(const QMimeData& mimeData)
+{
+    // Dropped or pasted while a module command runs: the canvas stays as
+    // the command took it.
+    if (IsCommandRunning())
+    {
+        return false;
+    }
+    if (const std::optional<QString> path = LocalFileOf(mimeData))
+    {
+        return ImportPictureFile(*path);
+    }
+    if (mimeData.hasImage())
+    {
+        return ImportPictureImage(qvariant_cast<QImage>(mimeData.imageData()),
+                                  QStringLiteral("Pasted picture"));
+    }
+    return false;
+}
+
+bool CPainterPage::RunImportDialog(CImportPictureDialog& dialog)
+{
+    if (!m_platform.ExecDialog(dialog))
+    {
+        return false;
+    }
+    // What the preview showed, one FillCell per pixel, as one step that Undo
+    // takes back.
+    m_editor.RunStep(
+        [&]
+        {
+            FillCellsFromPageBits(m_canvas, dialog.Bits());
+            m_canvas.PresentCanvas(false);
+        });
+    return true;
+}

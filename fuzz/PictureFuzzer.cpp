@@ -1,0 +1,72 @@
+#include "imageio/PictureCompleteness.h"
+#include "picture/PicturePipeline.h"
+
+#include <cstdlib>
+
+// Any bytes as a picture file for the structure checks of the readers, which
+// must never read outside them; and the same bytes as settings and a small
+// picture for the import's steps, which must hold every size, offset and
+// option together.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::span<const std::uint8_t> file(data, size);
+    const bool bWhole[4] = {IsWholeGif(file), IsWholeJpeg(file), IsWholePng(file),
+                            IsWholeBmp(file)};
+    if (int(bWhole[0]) + int(bWhole[1]) + int(bWhole[2]) + int(bWhole[3]) > 1)
+    {
+        std::abort(); // the signatures exclude each other
+    }
+    if (const auto declared = BmpDeclaredSize(file); declared && declared->height < 0)
+    {
+        std::abort();
+    }
+    if (const auto channels = BmpChannelBits(file);
+        channels &&
+        (channels->red > 32 || channels->green > 32 || channels->blue > 32 || channels->alpha > 32))
+    {
+        std::abort();
+    }
+    if (size < 14)
+    {
+        return 0;
+    }
+    CPictureSettings settings;
+    settings.fit = EFit(data[0] % 4);
+    settings.filter = EFilter(data[1] % 2);
+    settings.background = EBackground(data[2] % 2);
+    settings.rotation = ERotation(data[3] % 4);
+    settings.flip = EFlip(data[4] % 4);
+    settings.dither = EDither(data[5] % 11);
+    settings.bSerpentine = (data[6] & 1) != 0;
+    settings.bInvert = (data[6] & 2) != 0;
+    settings.offsetX = std::int8_t(data[7]);
+    settings.offsetY = std::int8_t(data[8]);
+    settings.brightness = std::int8_t(data[9]) % 101;
+    settings.contrast = std::int8_t(data[10]) % 101;
+    if ((data[6] & 4) != 0)
+    {
+        settings.threshold = data[11];
+    }
+    // Up to 1 x 1000 or 1000 x 1 and everything between.
+    const std::int32_t width = 1 + data[12] * (data[13] % 4 == 0 ? 4 : 1);
+    const std::int32_t height = 1 + data[13] * (data[12] % 4 == 0 ? 4 : 1);
+    CGreyPicture picture = MakeGreyPicture(width, height, (data[6] & 8) != 0);
+    const std::size_t rest = size - 14;
+    for (std::size_t i = 0; i < picture.grey.size(); ++i)
+    {
+        picture.grey[i] = rest == 0 ? data[0] : data[14 + i % rest];
+    }
+    for (std::size_t i = 0; i < picture.alpha.size(); ++i)
+    {
+        picture.alpha[i] = data[i % size];
+    }
+    const PageBits bits = RenderPage(picture, settings);
+    for (const std::uint8_t bit : bits)
+    {
+        if (bit > 1)
+        {
+            std::abort();
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+// While it lives, what is written to standard error (descriptor 2) goes to
+// the null device, and what was there before comes back after: for the
+// libraries under Qt's readers (libpng, libtiff) that print their own
+// complaints about a damaged file there, in words that are not the
+// program's, and name no file or a made-up one. Nothing happens unless
+// bQuiet; nothing happens either when descriptor 2 cannot be kept.
+class CQuietStandardError
+{
+public:
+    explicit CQuietStandardError(bool bQuiet);
+    ~CQuietStandardError();
+    CQuietStandardError(const CQuietStandardError&) = delete;
+    CQuietStandardError& operator=(const CQuietStandardError&) = delete;
+
+private:
+    int m_savedDescriptor = -1; // standard error as it was, while quiet
+};

@@ -1,0 +1,391 @@
+#include "imageio/PictureCompleteness.h"
+
+#include <bit>
+#include <cstddef>
+
+namespace
+{
+// Reads forward through the bytes; every read fails once past the end.
+class CByteWalk
+{
+public:
+    explicit CByteWalk(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+
+    bool AtEnd() const { return m_at >= m_bytes.size(); }
+    bool Take(std::uint8_t& byte)
+    {
+        if (AtEnd())
+        {
+            return false;
+        }
+        byte = m_bytes[m_at++];
+        return true;
+    }
+    bool Skip(std::size_t count)
+    {
+        if (count > m_bytes.size() - m_at)
+        {
+            return false;
+        }
+        m_at += count;
+        return true;
+    }
+
+private:
+    std::span<const std::uint8_t> m_bytes;
+    std::size_t m_at = 0;
+};
+
+// GIF data sub-blocks up to and with the empty one.
+bool SkipGifSubBlocks(CByteWalk& walk)
+{
+    std::uint8_t size = 0;
+    while (walk.Take(size))
+    {
+        if (size == 0)
+        {
+            return true;
+        }
+        if (!walk.Skip(size))
+        {
+            return false;
+        }
+    }
+    return false;
+}
+
+// A colour table announced by a packed byte: 3 * 2^(n + 1) bytes.
+bool SkipGifColourTable(CByteWalk& walk, std::uint8_t packed)
+{
+    return (packed & 0x80) == 0 || walk.Skip(std::size_t(3) << ((packed & 0x07) + 1));
+}
+
+bool TakePair(CByteWalk& walk, std::size_t& value)
+{
+    std::uint8_t high = 0;
+    std::uint8_t low = 0;
+    if (!walk.Take(high) || !walk.Take(low))
+    {
+        return false;
+    }
+    value = std::size_t(high) << 8 | low;
+    return true;
+}
+
+// JPEG: a marker's segment after its two bytes FF xx.
+bool SkipJpegSegment(CByteWalk& walk, std::uint8_t marker)
+{
+    const bool bStandalone = marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8);
+    std::size_t length = 0;
+    return bStandalone || (TakePair(walk, length) && length >= 2 && walk.Skip(length - 2));
+}
+
+// The next marker's code, skipping fill bytes FF.
+bool TakeJpegMarker(CByteWalk& walk, std::uint8_t& marker)
+{
+    std::uint8_t byte = 0;
+    if (!walk.Take(byte) || byte != 0xFF)
+    {
+        return false;
+    }
+    do
+    {
+        if (!walk.Take(marker))
+        {
+            return false;
+        }
+    } while (marker == 0xFF);
+    return true;
+}
+} // namespace
+
+bool IsWholeGif(std::span<const std::uint8_t> file)
+{
+    if (file.size() < 6 || file[0] != 'G' || file[1] != 'I' || file[2] != 'F')
+    {
+        return false;
+    }
+    CByteWalk walk(file);
+    std::uint8_t packed = 0;
+    if (!walk.Skip(6 + 4) || !walk.Take(packed) || !walk.Skip(2) ||
+        !SkipGifColourTable(walk, packed))
+    {
+        return false;
+    }
+    bool bImage = false;
+    std::uint8_t introducer = 0;
+    while (walk.Take(introducer))
+    {
+        if (introducer == 0x3B) // trailer
+        {
+            return bImage;
+        }
+        if (introducer == 0x21) // extension: label, sub-blocks
+        {
+            if (!walk.Skip(1) || !SkipGifSubBlocks(walk))
+            {
+                return false;
+            }
+        }
+        else if (introducer == 0x2C) // image: descriptor, colour table, code size, data
+        {
+            if (!walk.Skip(8) || !walk.Take(packed) || !SkipGifColourTable(walk, packed) ||
+                !walk.Skip(1) || !SkipGifSubBlocks(walk))
+            {
+                return false;
+            }
+            bImage = true;
+        }
+        else
+        {
+            return false;
+        }
+    }
+    return bImage;
+}
+
+namespace
+{
+std::uint32_t Little(std::span<const std::uint8_t> file, std::size_t at, std::size_t bytes)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = bytes; i > 0; --i)
+    {
+        value = value << 8 | file[at + i - 1];
+    }
+    return value;
+}
+
+// The fields of a BMP file's headers that the checks need.
+struct CBmpFields
+{
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::uint32_t bitCount = 0;
+    std::uint32_t compression = 0;
+    std::uint32_t pixelOffset = 0;
+    std::uint32_t headerSize = 0;
+};
+
+std::optional<CBmpFields> BmpFields(std::span<const std::uint8_t> file)
+{
+    if (file.size() < 26 || file[0] != 'B' || file[1] != 'M')
+    {
+        return std::nullopt;
+    }
+    CBmpFields fields;
+    fields.pixelOffset = Little(file, 10, 4);
+    const std::uint32_t headerSize = Little(file, 14, 4);
+    fields.headerSize = headerSize;
+    if (headerSize == 12) // OS/2 1.x: 16-bit sizes, no compression
+    {
+        fields.width = Little(file, 18, 2);
+        fields.height = Little(file, 20, 2);
+        fields.bitCount = Little(file, 24, 2);
+        return fields;
+    }
+    if (headerSize < 16 || file.size() < 34)
+    {
+        return std::nullopt;
+    }
+    fields.width = std::int32_t(Little(file, 18, 4));
+    const auto height = std::int64_t(std::int32_t(Little(file, 22, 4)));
+    fields.height = height < 0 ? -height : height;
+    fields.bitCount = Little(file, 28, 2);
+    fields.compression = headerSize >= 20 ? Little(file, 30, 4) : 0;
+    return fields;
+}
+
+// RLE data from the pixel offset: the walk must reach end of bitmap (00 01).
+bool ReachesRleEnd(std::span<const std::uint8_t> file, std::uint32_t offset, bool bFourBits)
+{
+    if (offset > file.size())
+    {
+        return false;
+    }
+    CByteWalk walk(file.subspan(offset));
+    std::uint8_t count = 0;
+    std::uint8_t value = 0;
+    while (walk.Take(count) && walk.Take(value))
+    {
+        if (count != 0) // a run of count pixels of one value
+        {
+            continue;
+        }
+        if (value == 1)
+        {
+            return true;
+        }
+        if (value == 2 && !walk.Skip(2)) // delta: two bytes of offsets
+        {
+            return false;
+        }
+        if (value >= 3) // value pixels as they are, padded to a whole word
+        {
+            const std::size_t bytes = bFourBits ? (value + 1u) / 2 : value;
+            if (!walk.Skip(bytes + bytes % 2))
+            {
+                return false;
+            }
+        }
+    }
+    return false;
+}
+} // namespace
+
+std::optional<CDeclaredSize> BmpDeclaredSize(std::span<const std::uint8_t> file)
+{
+    const std::optional<CBmpFields> fields = BmpFields(file);
+    if (!fields)
+    {
+        return std::nullopt;
+    }
+    return CDeclaredSize{fields->width, fields->height};
+}
+
+std::optional<CBmpChannelBits> BmpChannelBits(std::span<const std::uint8_t> file)
+{
+    const std::optional<CBmpFields> fields = BmpFields(file);
+    if (!fields || (fields->bitCount != 16 && fields->bitCount != 32))
+    {
+        return std::nullopt;
+    }
+    constexpr std::uint32_t kRgb = 0;
+    constexpr std::uint32_t kBitFields = 3;
+    constexpr std::uint32_t kAlphaBitFields = 6;
+    if (fields->compression == kRgb)
+    {
+        // 16 bits: 5 for each colour; 32 bits: 8 for each.
+        const std::int32_t bits = fields->bitCount == 16 ? 5 : 8;
+        return CBmpChannelBits{bits, bits, bits, 0};
+    }
+    // The OS/2 2.x header's compression 3 is Huffman coding, no bit fields.
+    const bool bFields = (fields->compression == kBitFields && fields->headerSize != 64) ||
+                         fields->compression == kAlphaBitFields;
+    // The masks follow a 40-byte header, or are its later fields.
+    constexpr std::size_t kMasks = 14 + 40;
+    if (!bFields || file.size() < kMasks + 12)
+    {
+        return std::nullopt;
+    }
+    CBmpChannelBits channels;
+    channels.red = std::popcount(Little(file, kMasks, 4));
+    channels.green = std::popcount(Little(file, kMasks + 4, 4));
+    channels.blue = std::popcount(Little(file, kMasks + 8, 4));
+    if ((fields->headerSize >= 56 || fields->compression == kAlphaBitFields) &&
+        file.size() >= kMasks + 16)
+    {
+        channels.alpha = std::popcount(Little(file, kMasks + 12, 4));
+    }
+    return channels;
+}
+
+bool IsWholeBmp(std::span<const std::uint8_t> file)
+{
+    const std::optional<CBmpFields> fields = BmpFields(file);
+    if (!fields || fields->width <= 0 || fields->height <= 0)
+    {
+        return false;
+    }
+    switch (fields->compression)
+    {
+    case 0: // uncompressed
+    case 3: // bit fields
+    case 6: // bit fields with alpha
+    {
+        const std::int64_t rowBits = fields->width * fields->bitCount;
+        const std::int64_t stride = (rowBits + 31) / 32 * 4;
+        const std::int64_t needed =
+            std::int64_t(fields->pixelOffset) + stride * (fields->height - 1) + (rowBits + 7) / 8;
+        return needed <= std::int64_t(file.size());
+    }
+    case 1:
+        return ReachesRleEnd(file, fields->pixelOffset, false);
+    case 2:
+        return ReachesRleEnd(file, fields->pixelOffset, true);
+    default:
+        return true;
+    }
+}
+
+bool IsWholePng(std::span<const std::uint8_t> file)
+{
+    constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    CByteWalk walk(file);
+    for (const std::uint8_t expected : kSignature)
+    {
+        std::uint8_t byte = 0;
+        if (!walk.Take(byte) || byte != expected)
+        {
+            return false;
+        }
+    }
+    for (bool bFirst = true;; bFirst = false)
+    {
+        std::size_t high = 0;
+        std::size_t low = 0;
+        std::uint8_t type[4] = {};
+        if (!TakePair(walk, high) || !TakePair(walk, low) || !walk.Take(type[0]) ||
+            !walk.Take(type[1]) || !walk.Take(type[2]) || !walk.Take(type[3]) ||
+            !walk.Skip((high << 16 | low) + 4))
+        {
+            return false;
+        }
+        const auto IsType = [&type](const char* name) {
+            return type[0] == name[0] && type[1] == name[1] && type[2] == name[2] &&
+                   type[3] == name[3];
+        };
+        if (bFirst && !IsType("IHDR"))
+        {
+            return false;
+        }
+        if (IsType("IEND"))
+        {
+            return true;
+        }
+    }
+}
+
+bool IsWholeJpeg(std::span<const std::uint8_t> file)
+{
+    CByteWalk walk(file);
+    std::uint8_t marker = 0;
+    if (!TakeJpegMarker(walk, marker) || marker != 0xD8)
+    {
+        return false;
+    }
+    // Segments up to the first start of scan.
+    do
+    {
+        if (!TakeJpegMarker(walk, marker) || marker == 0xD9 || !SkipJpegSegment(walk, marker))
+        {
+            return false;
+        }
+    } while (marker != 0xDA);
+    // Coded data, in which FF 00 is a data byte and FF D0-D7 a restart; other
+    // markers (the tables and scans of a progressive file) have segments.
+    std::uint8_t byte = 0;
+    while (walk.Take(byte))
+    {
+        if (byte != 0xFF)
+        {
+            continue;
+        }
+        do
+        {
+            if (!walk.Take(marker))
+            {
+                return false;
+            }
+        } while (marker == 0xFF);
+        if (marker == 0xD9)
+        {
+            return true;
+        }
+        if (marker != 0x00 && !(marker >= 0xD0 && marker <= 0xD7) && !SkipJpegSegment(walk, marker))
+        {
+            return false;
+        }
+    }
+    return false;
+}

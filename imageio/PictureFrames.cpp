@@ -1,0 +1,32 @@
+#include "imageio/PictureFrames.h"
+
+#include "picture/PicturePipeline.h"
+
+EPictureFramesOutcome RenderPictureFrames(
+    const std::filesystem::path& path, const CPictureSettings& settings, std::int32_t frame,
+    bool bAllFrames,
+    const std::function<bool(std::int32_t frame, std::int32_t delayMs, const PageBits& page)>&
+        onPage,
+    CPictureProblem* pProblem)
+{
+    CPictureReader reader;
+    if (!reader.Open(path, pProblem))
+    {
+        return EPictureFramesOutcome::Refused;
+    }
+    const std::int32_t first = bAllFrames ? 0 : frame;
+    const std::int32_t end = bAllFrames ? reader.FrameCount() : first + 1;
+    for (std::int32_t index = first; index < end; ++index)
+    {
+        CPictureFrame decoded;
+        if (!reader.ReadFrame(index, &decoded, pProblem))
+        {
+            return EPictureFramesOutcome::Refused;
+        }
+        if (!onPage(index, decoded.delayMs, RenderPage(decoded.picture, settings)))
+        {
+            return EPictureFramesOutcome::Stopped;
+        }
+    }
+    return EPictureFramesOutcome::Done;
+}

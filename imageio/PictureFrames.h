@@ -1,0 +1,28 @@
+#pragma once
+
+#include "imageio/PictureReader.h"
+#include "picture/PagePixels.h"
+#include "picture/PictureSettings.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+enum class EPictureFramesOutcome
+{
+    Done,    // every frame asked for was made and handed over
+    Refused, // the file could not be read, is no picture, or lacks the frame
+    Stopped, // onPage asked to stop
+};
+
+// The pages that the import makes of a picture file, one a frame: the frame
+// asked for, or with bAllFrames every frame from the first, each decoded and
+// run through every step of the settings (RenderPage). onPage gets each page
+// with its frame and the frame's delay (0 for a still picture) and returns
+// false to stop. On Refused, *pProblem says why.
+EPictureFramesOutcome RenderPictureFrames(
+    const std::filesystem::path& path, const CPictureSettings& settings, std::int32_t frame,
+    bool bAllFrames,
+    const std::function<bool(std::int32_t frame, std::int32_t delayMs, const PageBits& page)>&
+        onPage,
+    CPictureProblem* pProblem);

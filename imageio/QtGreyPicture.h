@@ -1,0 +1,20 @@
+#pragma once
+
+#include "imageio/PictureReader.h"
+
+class QImage;
+
+// A decoded Qt image (any of its formats) as a grey picture with alpha, by
+// the luminance rule of picture/GreyPicture.h; an image without transparency,
+// or whose every pixel is opaque, gets no alpha. False with *pProblem set
+// for a null image or one beyond the size limits of imageio/PictureReader.h.
+// For the window's pasted pictures and for the readers.
+bool GreyPictureFromImage(const QImage& image, CGreyPicture* pPicture,
+                          CPictureProblem* pProblem = nullptr);
+
+// A copy of the image that fits into side x side pixels, smoothly scaled,
+// as a thumbnail (never larger than the image).
+CPictureThumbnail ThumbnailOf(const QImage& image, std::int32_t side);
+
+// Whether a picture of that size stays within the limits of the readers.
+bool IsWithinPictureLimits(std::int64_t width, std::int64_t height);

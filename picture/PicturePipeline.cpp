@@ -1,0 +1,47 @@
+#include "picture/PicturePipeline.h"
+
+#include "picture/Composite.h"
+#include "picture/Dither.h"
+#include "picture/Orientation.h"
+#include "picture/Placement.h"
+#include "picture/Tone.h"
+
+#include <optional>
+
+PageGrey PlacedGrey(const CGreyPicture& decoded, const CPictureSettings& settings)
+{
+    const std::uint8_t background = BackgroundLevel(settings.background);
+    const CGreyPicture* pPicture = &decoded;
+    std::optional<CGreyPicture> composited;
+    if (decoded.HasAlpha())
+    {
+        composited = decoded;
+        CompositeOverBackground(*composited, background);
+        pPicture = &*composited;
+    }
+    std::optional<CGreyPicture> oriented;
+    if (settings.rotation != ERotation::None || settings.flip != EFlip::None)
+    {
+        oriented = OrientPicture(*pPicture, settings.rotation, settings.flip);
+        composited.reset();
+        pPicture = &*oriented;
+    }
+    const CPlacement placement = PlacementOf(pPicture->width, pPicture->height, settings.fit,
+                                             settings.offsetX, settings.offsetY);
+    return PlacePicture(*pPicture, placement, settings.filter, background);
+}
+
+PageBits RenderPage(const CGreyPicture& decoded, const CPictureSettings& settings)
+{
+    PageGrey grey = PlacedGrey(decoded, settings);
+    AdjustBrightnessContrast(grey, settings.brightness, settings.contrast);
+    PageBits bits = DitherPage(grey, settings.dither, ThresholdOf(settings), settings.bSerpentine);
+    if (settings.bInvert)
+    {
+        for (std::uint8_t& bit : bits)
+        {
+            bit ^= 1;
+        }
+    }
+    return bits;
+}

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Import picture in the real window under Xvfb, with the X pointer and
+# keyboard: File > Import picture... by the pointer, a PNG made by ImageMagick
+# chosen in the file dialog; the preview on the screen shows the picture's
+# pixels by the threshold rule (luminance above 200 lit); Invert changes the
+# preview at once (Alt+I); OK by the pointer puts exactly the previewed pixels into
+# the canvas on the screen, as one step: Ctrl+Z gives back exactly the drawing
+# made before with the pen, Ctrl+Y the import again; SAVE (the page's button)
+# writes the imported pixels.
+# Usage: ImportUnderXvfb.sh PATH/TO/glyphora. Exits 77 (skipped) when Xvfb,
+# xdotool or ImageMagick is missing.
+set -euo pipefail
+program="$1"
+source "$(dirname "$0")/XvfbWindow.sh"
+start_window --offline
+
+# A 128 x 64 picture of random colours: by the rule alone, each pixel is lit
+# when 0.299 R + 0.587 G + 0.114 B is above 200.
+convert -size 128x64 xc: -seed 9 +noise Random -depth 8 "$work/picture.png"
+convert "$work/picture.png" -depth 8 rgb:- | od -An -v -tu1 |
+    awk '{ for (i = 1; i <= NF; ++i) v[n++] = $i }
+         END { for (p = 0; p < n / 3; ++p)
+                   printf "%d", (0.299 * v[3 * p] + 0.587 * v[3 * p + 1] + 0.114 * v[3 * p + 2] > 200) }' \
+        >"$work/expected.bits"
+
+shot() {
+    sleep 0.5
+    import -window root "$work/shot.png"
+}
+# The bits of a 128 x 64 area of the last screenshot whose module pixels are
+# SCALE screen pixels wide, from (X, Y); lit is the colour of a lit pixel.
+bits_at() { # x y scale lit-colour
+    convert "$work/shot.png" -crop "$((128 * $3))x$((64 * $3))+$1+$2" +repage -filter point \
+        -resize 128x64\! -depth 8 rgb:- | od -An -v -tu1 |
+        awk -v lit="$4" '{ for (i = 1; i <= NF; ++i) v[n++] = $i }
+             END { split(lit, c, ","); for (p = 0; p < n / 3; ++p)
+                       printf "%d", v[3 * p] == c[1] && v[3 * p + 1] == c[2] && v[3 * p + 2] == c[3] }'
+}
+expect_bits() { # got expected what
+    if [ "$1" != "$2" ]; then
+        echo "FAIL: $3: $(cmp <(echo "$1" | fold -w1) <(echo "$2" | fold -w1) | head -n1)"
+        exit 1
+    fi
+}
+inverted() { tr 01 10; }
+
+# A pen stroke across the canvas before the import, as the screen shows it.
+xdotool mousemove $((x0 + 12)) $((y0 + 52)) mousedown 1
+xdotool mousemove $((x0 + 200)) $((y0 + 60))
+sleep 0.1
+xdotool mousemove $((x0 + 400)) $((y0 + 52))
+sleep 0.1
+xdotool mouseup 1
+shot
+drawn="$(bits_at "$x0" "$y0" 5 "255,255,255")"
+case "$drawn" in
+    *0*) ;;
+    *) echo "FAIL: the pen stroke left no black cell"; exit 1 ;;
+esac
+
+# File > Import picture...: the File menu is the menu bar's first item.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + 18)) $((Y + 8)) click 1
+sleep 0.5
+xdotool key i # the item's underlined letter
+sleep 1.5 # the file dialog
+xdotool type --delay 10 "$work/picture.png"
+xdotool key Return
+import_dialog="$(wait_for_window '^Import picture$')"
+if [ -z "$import_dialog" ]; then
+    echo "FAIL: no Import picture dialog"
+    cat "$work/app.log"
+    exit 1
+fi
+
+# The preview: module pixels at three times their size, lit ones light on
+# the dark panel.
+lit="232,244,255"
+dark="16,20,24"
+shot
+eval "$(xdotool getwindowgeometry --shell "$import_dialog")"
+dx="$X" dy="$Y" dw="$WIDTH" dh="$HEIGHT"
+# The preview's place: the box around the dark pixels of the dialog's right half.
+read -r px py < <(convert "$work/shot.png" -crop "$((dw / 2))x${dh}+$((dx + dw / 2))+$dy" +repage \
+    -fill white +opaque "rgb($dark)" -fill black -opaque "rgb($dark)" -negate -trim \
+    -format "%[fx:page.x] %[fx:page.y]\n" info:)
+px=$((px + dx + dw / 2)) py=$((py + dy))
+echo "preview at $px,$py"
+expect_bits "$(bits_at "$px" "$py" 3 "$lit")" "$(cat "$work/expected.bits")" "the preview"
+
+# Invert by its underlined letter.
+xdotool key alt+i
+shot
+expect_bits "$(bits_at "$px" "$py" 3 "$lit")" "$(inverted <"$work/expected.bits")" "the inverted preview"
+
+# OK by the pointer: the default button, at the dialog's bottom right left of Cancel.
+ok_x=$((dx + dw - 138)) ok_y=$((dy + dh - 23))
+xdotool mousemove "$ok_x" "$ok_y" click 1
+sleep 1
+if xdotool search --onlyvisible --name '^Import picture$' >/dev/null 2>&1; then
+    echo "FAIL: the dialog stayed open after OK at $ok_x,$ok_y"
+    exit 1
+fi
+shot
+# The canvas: black cells are dark module pixels, white ones lit.
+expect_bits "$(bits_at "$x0" "$y0" 5 "255,255,255")" "$(inverted <"$work/expected.bits")" \
+    "the canvas after OK"
+
+# Ctrl+Z takes back the whole import, Ctrl+Y does it again. Without a window
+# manager nobody hands the keyboard back to the main window when the dialog
+# closes; a desktop's manager does.
+xdotool windowfocus "$window"
+sleep 0.2
+xdotool key ctrl+z
+shot
+expect_bits "$(bits_at "$x0" "$y0" 5 "255,255,255")" "$drawn" "the canvas after Ctrl+Z"
+xdotool key ctrl+y
+shot
+expect_bits "$(bits_at "$x0" "$y0" 5 "255,255,255")" "$(inverted <"$work/expected.bits")" \
+    "the canvas after Ctrl+Y"
+
+# SAVE (the page's button below the canvas) writes the same pixels.
+xdotool mousemove $((x0 + 118)) $((y0 + 345)) click 1
+sleep 1
+xdotool type --delay 10 "$work/saved.bmp"
+xdotool key Return
+sleep 1
+[ -f "$work/saved.bmp" ] || { echo "FAIL: SAVE wrote no $work/saved.bmp"; exit 1; }
+saved="$(convert "$work/saved.bmp" -depth 8 rgb:- | od -An -v -tu1 |
+    awk '{ for (i = 1; i <= NF; ++i) v[n++] = $i } END { for (p = 0; p < n / 3; ++p) printf "%d", v[3 * p] == 255 }')"
+expect_bits "$saved" "$(inverted <"$work/expected.bits")" "the saved picture"
+echo "Import picture shows the preview by the rules and puts exactly its pixels into the canvas, as one step that Ctrl+Z takes back."

@@ -1,0 +1,65 @@
+#include "imageio/PictureCompleteness.h"
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+// Every cut of a whole file, at every byte, is found out by the format's
+// check; the whole file passes it.
+TEST(PictureCompleteness, EveryCutOfAFileIsFoundOut)
+{
+    const struct
+    {
+        const char* file;
+        bool (*isWhole)(std::span<const std::uint8_t>);
+        std::size_t keep; // a cut of this many bytes or fewer from the end may pass
+    } cases[] = {
+        // A GIF cut right after a frame is whole up to there, its trailer aside.
+        {"anim-3frames.gif", &IsWholeGif, 1},   {"quadrants.gif", &IsWholeGif, 1},
+        {"quadrants.jpg", &IsWholeJpeg, 0},     {"quadrants.png", &IsWholePng, 0},
+        {"quadrants-24.bmp", &IsWholeBmp, 2}, // the last row's padding
+        {"quadrants-rle8.bmp", &IsWholeBmp, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const std::vector<std::uint8_t> file =
+            ReadBytes(TestDataPath(std::string("import/") + c.file));
+        ASSERT_FALSE(file.empty());
+        EXPECT_TRUE(c.isWhole(file));
+        for (std::size_t size = 0; size + c.keep < file.size(); ++size)
+        {
+            const std::span<const std::uint8_t> cut(file.data(), size);
+            const bool bWhole = c.isWhole(cut);
+            if (std::string(c.file).ends_with(".gif") && bWhole)
+            {
+                continue; // ends right after a whole frame: checked below
+            }
+            ASSERT_FALSE(bWhole) << "cut to " << size << " of " << file.size() << " bytes";
+        }
+    }
+}
+
+TEST(PictureCompleteness, AGifCutBetweenFramesHoldsItsWholeFramesOnly)
+{
+    const std::vector<std::uint8_t> file = ReadBytes(TestDataPath("import/anim-3frames.gif"));
+    int wholeCuts = 0;
+    for (std::size_t size = 0; size < file.size(); ++size)
+    {
+        wholeCuts += IsWholeGif(std::span<const std::uint8_t>(file.data(), size)) ? 1 : 0;
+    }
+    // After each frame's data and after the control block that begins the
+    // next frame (the frames before it are whole), nowhere else.
+    EXPECT_EQ(wholeCuts, 5);
+}
+
+TEST(PictureCompleteness, BmpHeadersDeclareTheirSize)
+{
+    const std::vector<std::uint8_t> file = ReadBytes(TestDataPath("import/quadrants-24.bmp"));
+    const auto size = BmpDeclaredSize(file);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, 64);
+    EXPECT_EQ(size->height, 32);
+    EXPECT_FALSE(BmpDeclaredSize(std::span<const std::uint8_t>(file.data(), 20)));
+    const std::vector<std::uint8_t> png = ReadBytes(TestDataPath("import/quadrants.png"));
+    EXPECT_FALSE(BmpDeclaredSize(png));
+}

@@ -18,6 +18,11 @@ CPictureEditor::~CPictureEditor()
 
 void CPictureEditor::OnLButtonDown(std::int32_t x, std::int32_t y)
 {
+    // One text at a time: its stamp is the open step.
+    if (m_bTextAwaited)
+    {
+        return;
+    }
     m_canvas.OnLButtonDown(x, y);
 }
 
@@ -111,6 +116,7 @@ void CPictureEditor::OnStrokeEnd()
     CloseStep();
     if (m_strokeTool == DrawingTool::Text && m_firstCell && m_textRequest)
     {
+        m_bTextAwaited = true;
         m_textRequest(*m_firstCell);
     }
 }
@@ -191,6 +197,7 @@ void CPictureEditor::ShowStamp(const OledPageImage& mask)
 
 void CPictureEditor::PlaceStamp()
 {
+    m_bTextAwaited = false;
     if (!m_bStamp)
     {
         return;
@@ -202,6 +209,7 @@ void CPictureEditor::PlaceStamp()
 
 void CPictureEditor::WithdrawStamp()
 {
+    m_bTextAwaited = false;
     if (!m_bStamp)
     {
         return;

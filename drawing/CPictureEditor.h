@@ -48,7 +48,8 @@ public:
     DrawingTool Tool() const { return m_tool; }
 
     // Told the cell of a finished Text stroke; it answers with ShowStamp and
-    // then PlaceStamp or WithdrawStamp.
+    // then PlaceStamp or WithdrawStamp. Until that answer no press begins a
+    // stroke.
     void SetTextRequestHandler(std::function<void(CellPoint)> handler)
     {
         m_textRequest = std::move(handler);
@@ -125,4 +126,5 @@ private:
     std::optional<CellPoint> m_firstCell;
     CellPoint m_lastCell;
     bool m_bStamp = false;
+    bool m_bTextAwaited = false; // asked for a text, not yet placed or withdrawn
 };

@@ -242,6 +242,38 @@ TEST(TextTool, AsksForTheTextAtThePressedCellAfterTheRelease)
     EXPECT_EQ(asked, (std::vector<CellPoint>{{30, 20}}));
 }
 
+// A press that comes between a Text click and its stamp (a quick second
+// click, or one while the dialog is open) begins no stroke: there is one
+// question at a time, and the stamp stays one step.
+TEST(TextTool, TakesNoPressWhileItsTextIsAwaited)
+{
+    CEditorFixture fixture;
+    std::vector<CellPoint> asked;
+    fixture.m_editor.SetTextRequestHandler([&](CellPoint cell) { asked.push_back(cell); });
+    fixture.m_editor.SelectTool(DrawingTool::Text);
+    fixture.Send({{Step::Press, 30, 20}, {Step::Release, 30, 20}});
+    ASSERT_EQ(asked.size(), 1u);
+
+    fixture.Send({Step::Press, 50, 30});
+    EXPECT_FALSE(fixture.m_canvas.IsDrawing()) << "before the stamp is shown";
+    EXPECT_FALSE(fixture.m_host.m_bCaptured);
+    fixture.m_editor.ShowStamp(PictureWithDark(AllCellsBut({{31, 21}})));
+    fixture.Send({{Step::Press, 51, 30}, {Step::Release, 51, 30}});
+    EXPECT_FALSE(fixture.m_canvas.IsDrawing()) << "while the stamp is shown";
+    EXPECT_EQ(asked.size(), 1u);
+    fixture.m_editor.PlaceStamp();
+    EXPECT_EQ(fixture.Shown(), (Cells{{31, 21}}));
+    ASSERT_TRUE(fixture.m_editor.Undo());
+    EXPECT_EQ(fixture.Shown(), Cells{});
+    EXPECT_FALSE(fixture.m_editor.CanUndo());
+
+    fixture.Send({{Step::Press, 60, 30}, {Step::Release, 60, 30}});
+    EXPECT_EQ(asked, (std::vector<CellPoint>{{30, 20}, {60, 30}})) << "placed: a new text";
+    fixture.m_editor.WithdrawStamp();
+    fixture.Send({{Step::Press, 61, 30}, {Step::Release, 61, 30}});
+    EXPECT_EQ(asked.size(), 3u) << "withdrawn: a new text";
+}
+
 TEST(Stamp, IsShownInPlaceAndPlacedAsOneStepOrWithdrawn)
 {
     CEditorFixture fixture;

@@ -103,6 +103,40 @@ TEST(TextStamp, HasItsTopLeftCornerAtTheCell)
     }
 }
 
+// Letters whose ink reaches left of or above their line box (the hook of a
+// j, a J's tail, accents over capitals at small sizes): the text moves right
+// and down by as much, so nothing of it lies left of or above the cell and
+// nothing is cut off at the picture's left or top edge.
+TEST(TextStamp, KeepsOverhangingInkRightOfAndBelowTheCell)
+{
+    const CTextStamp stamps[] = {
+        {QStringLiteral("jam"), QStringLiteral("DejaVu Sans"), 16, false},
+        {QStringLiteral("Jo"), QStringLiteral("DejaVu Sans"), 40, true},
+        {QStringLiteral("\u1e60\u00c5"), QStringLiteral("DejaVu Sans"), 8, false},
+    };
+    for (const CTextStamp& stamp : stamps)
+    {
+        SCOPED_TRACE(stamp.text.toStdString() + " " + std::to_string(stamp.pixelSize));
+        const OledPageImage atCell = RenderTextStamp(stamp, {10, 5});
+        int left = kCellColumns;
+        int top = kCellRows;
+        for (int x = 0; x < kCellColumns; ++x)
+        {
+            for (int y = 0; y < kCellRows; ++y)
+            {
+                if (IsPagePixelLit(atCell, x, y))
+                {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                }
+            }
+        }
+        EXPECT_GE(left, 10);
+        EXPECT_GE(top, 5);
+        EXPECT_EQ(RenderTextStamp(stamp, {0, 0}), Shifted(atCell, -10, -5)) << "cut at the edge";
+    }
+}
+
 TEST(TextStamp, StaysInsideThePictureAtItsEdge)
 {
     // A long text from the bottom-right corner: cut off, never wrapped round.

@@ -190,8 +190,14 @@ struct CPictureReader::CImpl
         }
         const std::span<const std::uint8_t> all(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                                 std::size_t(bytes.size()));
-        // Qt's BMP reader does not take a header beyond its own limits at all.
-        const std::optional<CDeclaredSize> declared = BmpDeclaredSize(all);
+        // Qt's BMP reader does not take a header beyond its own limits at all;
+        // its GIF reader tells only the first frame's size and fails to
+        // allocate a screen beyond the limits.
+        std::optional<CDeclaredSize> declared = BmpDeclaredSize(all);
+        if (!declared)
+        {
+            declared = GifDeclaredSize(all);
+        }
         if (declared && declared->width > 0 && declared->height > 0 &&
             !IsWithinPictureLimits(declared->width, declared->height))
         {

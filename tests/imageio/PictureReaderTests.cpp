@@ -181,6 +181,17 @@ std::vector<std::uint8_t> Text(const std::string& text)
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
+// A GIF of one 1 x 1 frame at (left, 0) on a screen of width x height.
+std::vector<std::uint8_t> GifOneFrame(std::uint16_t width, std::uint16_t height, std::uint16_t left)
+{
+    const auto low = [](std::uint16_t v) { return std::uint8_t(v & 0xFF); };
+    const auto high = [](std::uint16_t v) { return std::uint8_t(v >> 8); };
+    return {'G', 'I', 'F', '8', '9', 'a', low(width), high(width), low(height), high(height),
+            0x80, 0, 0, 0, 0, 0, 255, 255, 255,
+            // image descriptor, then code size 2 and the codes clear, 1, end
+            0x2C, low(left), high(left), 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
+}
+
 std::vector<CHostileCase> HostileCases()
 {
     return {
@@ -197,6 +208,10 @@ std::vector<CHostileCase> HostileCases()
         {"PngWiderThan16384", ReadBytes(Picture("header-16385x1.png")), EPictureRefusal::TooLarge},
         {"PngOfMoreThan256MiB", ReadBytes(Picture("header-8193x8192.png")),
          EPictureRefusal::TooLarge},
+        {"GifScreenOf16384x16384", GifOneFrame(16384, 16384, 0), EPictureRefusal::TooLarge},
+        {"GifScreenOf10000x7000", GifOneFrame(10000, 7000, 0), EPictureRefusal::TooLarge},
+        {"GifScreenWiderThan16384", GifOneFrame(20000, 10, 0), EPictureRefusal::TooLarge},
+        {"GifFrameBeyond16384", GifOneFrame(1, 1, 16384), EPictureRefusal::TooLarge},
         {"RandomBytes", RandomBytes(4096, 1), EPictureRefusal::NotAPicture},
         {"MoreRandomBytes", RandomBytes(100000, 2), EPictureRefusal::NotAPicture},
         {"Text", Text("This is not a picture.\n"), EPictureRefusal::NotAPicture},

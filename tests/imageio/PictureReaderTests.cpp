@@ -186,8 +186,8 @@ std::vector<std::uint8_t> GifOneFrame(std::uint16_t width, std::uint16_t height,
 {
     const auto low = [](std::uint16_t v) { return std::uint8_t(v & 0xFF); };
     const auto high = [](std::uint16_t v) { return std::uint8_t(v >> 8); };
-    return {'G', 'I', 'F', '8', '9', 'a', low(width), high(width), low(height), high(height),
-            0x80, 0, 0, 0, 0, 0, 255, 255, 255,
+    return {'G', 'I', 'F', '8', '9', 'a', low(width), high(width), low(height), high(height), 0x80,
+            0, 0, 0, 0, 0, 255, 255, 255,
             // image descriptor, then code size 2 and the codes clear, 1, end
             0x2C, low(left), high(left), 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
 }

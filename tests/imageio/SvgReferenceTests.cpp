@@ -71,13 +71,17 @@ const CSvgCase kSvgCases[] = {
                               (folder / kBlackPng).string() + "\"/>"));
      },
      EPictureRefusal::NotInThisBuild},
-    {"ImageByRelativeName", [](const std::filesystem::path&)
+    {"ImageByRelativeName",
+     [](const std::filesystem::path&)
      { return Bytes(SvgWith("<image width=\"128\" height=\"64\" href=\" " + kBlackPng + "\"/>")); },
      EPictureRefusal::NotInThisBuild},
-    {"ImageOnTheNetwork", [](const std::filesystem::path&)
-     { return Bytes(SvgWith("<image width=\"9\" height=\"9\" href=\"http://192.0.2.1/a.png\"/>")); },
+    {"ImageOnTheNetwork",
+     [](const std::filesystem::path&) {
+         return Bytes(SvgWith("<image width=\"9\" height=\"9\" href=\"http://192.0.2.1/a.png\"/>"));
+     },
      EPictureRefusal::NotInThisBuild},
-    {"UseOfAnotherFile", [](const std::filesystem::path&)
+    {"UseOfAnotherFile",
+     [](const std::filesystem::path&)
      { return Bytes(SvgWith("<use xlink:href=\"other.svg#r\"/>")); },
      EPictureRefusal::NotInThisBuild},
     {"ImageByAbsolutePathInSvgz",

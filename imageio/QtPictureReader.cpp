@@ -2,6 +2,7 @@
 
 #include "imageio/CQuietStandardError.h"
 #include "imageio/PictureCompleteness.h"
+#include "imageio/PictureDeclaredSize.h"
 #include "imageio/PictureRefusal.h"
 #include "imageio/QtGreyPicture.h"
 #include "imageio/SvgText.h"
@@ -214,14 +215,9 @@ struct CPictureReader::CImpl
         }
         const std::span<const std::uint8_t> all(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                                 std::size_t(bytes.size()));
-        // Qt's BMP reader does not take a header beyond its own limits at all;
-        // its GIF reader tells only the first frame's size and fails to
-        // allocate a screen beyond the limits.
-        std::optional<CDeclaredSize> declared = BmpDeclaredSize(all);
-        if (!declared)
-        {
-            declared = GifDeclaredSize(all);
-        }
+        // Several of Qt's readers take no header beyond their own limits, or
+        // fail to allocate it, instead of telling its size.
+        const std::optional<CDeclaredSize> declared = DeclaredPictureSize(all);
         if (declared && declared->width > 0 && declared->height > 0 &&
             !IsWithinPictureLimits(declared->width, declared->height))
         {

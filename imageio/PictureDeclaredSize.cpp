@@ -159,9 +159,9 @@ std::optional<CDeclaredSize> XbmDeclaredSize(std::string_view text)
 std::optional<CDeclaredSize> DeclaredPictureSize(std::span<const std::uint8_t> file)
 {
     const std::string_view text = HeaderText(file);
-    for (const auto& declared : {BmpDeclaredSize(file), GifDeclaredSize(file), PnmDeclaredSize(text),
-                                 WebpDeclaredSize(file), XpmDeclaredSize(text),
-                                 XbmDeclaredSize(text)})
+    for (const auto& declared :
+         {BmpDeclaredSize(file), GifDeclaredSize(file), PnmDeclaredSize(text),
+          WebpDeclaredSize(file), XpmDeclaredSize(text), XbmDeclaredSize(text)})
     {
         if (declared)
         {

@@ -158,10 +158,13 @@ using ErrorRow = std::array<std::int32_t, kPageColumns + 2 * kSpare>;
 // nearest unit (halves up). Dividing, not multiplying by a rounded weight /
 // divisor: with a divisor that is no power of two (42, 48) such a factor is
 // off by a fraction of the whole error, not of a unit.
+// An error lies within +-255 levels; shifted up by kBias divisors it is
+// never negative, so the rounding is one unsigned division by a constant.
 template <std::int32_t kWeight, std::int32_t kDivisor> std::int32_t Share(std::int32_t error)
 {
-    const std::int32_t scaled = error * kWeight + kDivisor / 2;
-    return scaled >= 0 ? scaled / kDivisor : -((-scaled + kDivisor - 1) / kDivisor);
+    constexpr std::uint32_t kBias = (255u * kOne * kWeight + kDivisor - 1) / kDivisor;
+    const auto shifted = std::uint32_t(error * kWeight + kDivisor / 2) + kBias * kDivisor;
+    return std::int32_t(shifted / kDivisor) - std::int32_t(kBias);
 }
 
 // One tap's share, to the pixels ahead in this row (kept in registers) or

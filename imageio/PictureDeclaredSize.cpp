@@ -34,26 +34,16 @@ bool IsBlank(char c)
     return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
-std::optional<CDeclaredSize> PnmDeclaredSize(std::string_view text)
+// Width and height from text[at] on, each after blanks (and, with
+// bComments, # comments up to the line's end).
+std::optional<CDeclaredSize> TakeSides(std::string_view text, std::size_t at, bool bComments)
 {
-    if (text.size() < 3 || text[0] != 'P' || text[1] < '1' || text[1] > '6')
-    {
-        return std::nullopt;
-    }
-    std::size_t at = 2;
     std::int64_t sides[2] = {};
     for (std::int64_t& side : sides)
     {
-        while (at < text.size() && (IsBlank(text[at]) || text[at] == '#'))
+        while (at < text.size() && (IsBlank(text[at]) || (bComments && text[at] == '#')))
         {
-            if (text[at] == '#')
-            {
-                at = std::min(text.size(), text.find('\n', at));
-            }
-            else
-            {
-                ++at;
-            }
+            at = text[at] == '#' ? std::min(text.size(), text.find('\n', at)) : at + 1;
         }
         const std::optional<std::int64_t> number = TakeNumber(text, at);
         if (!number)
@@ -63,6 +53,15 @@ std::optional<CDeclaredSize> PnmDeclaredSize(std::string_view text)
         side = *number;
     }
     return CDeclaredSize{sides[0], sides[1]};
+}
+
+std::optional<CDeclaredSize> PnmDeclaredSize(std::string_view text)
+{
+    if (text.size() < 3 || text[0] != 'P' || text[1] < '1' || text[1] > '6')
+    {
+        return std::nullopt;
+    }
+    return TakeSides(text, 2, true);
 }
 
 std::optional<CDeclaredSize> WebpDeclaredSize(std::span<const std::uint8_t> file)
@@ -87,27 +86,12 @@ std::optional<CDeclaredSize> XpmDeclaredSize(std::string_view text)
     {
         return std::nullopt;
     }
-    std::size_t at = text.find('"', text.find('{'));
+    const std::size_t at = text.find('"', text.find('{'));
     if (at == std::string_view::npos)
     {
         return std::nullopt;
     }
-    std::int64_t sides[2] = {};
-    ++at;
-    for (std::int64_t& side : sides)
-    {
-        while (at < text.size() && IsBlank(text[at]))
-        {
-            ++at;
-        }
-        const std::optional<std::int64_t> number = TakeNumber(text, at);
-        if (!number)
-        {
-            return std::nullopt;
-        }
-        side = *number;
-    }
-    return CDeclaredSize{sides[0], sides[1]};
+    return TakeSides(text, at + 1, false);
 }
 
 // The number of the first "#define NAME<suffix> N" line.

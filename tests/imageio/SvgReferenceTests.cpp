@@ -20,6 +20,12 @@ std::string SvgWith(const std::string& body)
            body + "</svg>";
 }
 
+// An SVG of one whole-page image from href.
+std::string ImageSvg(const std::string& href)
+{
+    return SvgWith("<image width=\"128\" height=\"64\" xlink:href=\"" + href + "\"/>");
+}
+
 std::vector<std::uint8_t> Gzip(const std::string& text, std::size_t repeat = 1)
 {
     z_stream stream{};
@@ -59,17 +65,11 @@ struct CSvgCase
 const CSvgCase kSvgCases[] = {
     {"ImageByAbsolutePath",
      [](const std::filesystem::path& folder)
-     {
-         return Bytes(SvgWith("<image width=\"128\" height=\"64\" xlink:href=\"" +
-                              (folder / kBlackPng).string() + "\"/>"));
-     },
+     { return Bytes(ImageSvg((folder / kBlackPng).string())); },
      EPictureRefusal::NotInThisBuild},
     {"ImageByFileUrl",
      [](const std::filesystem::path& folder)
-     {
-         return Bytes(SvgWith("<image width=\"128\" height=\"64\" xlink:href=\"file://" +
-                              (folder / kBlackPng).string() + "\"/>"));
-     },
+     { return Bytes(ImageSvg("file://" + (folder / kBlackPng).string())); },
      EPictureRefusal::NotInThisBuild},
     {"ImageByRelativeName",
      [](const std::filesystem::path&)
@@ -86,10 +86,7 @@ const CSvgCase kSvgCases[] = {
      EPictureRefusal::NotInThisBuild},
     {"ImageByAbsolutePathInSvgz",
      [](const std::filesystem::path& folder)
-     {
-         return Gzip(SvgWith("<image width=\"128\" height=\"64\" xlink:href=\"" +
-                             (folder / kBlackPng).string() + "\"/>"));
-     },
+     { return Gzip(ImageSvg((folder / kBlackPng).string())); },
      EPictureRefusal::NotInThisBuild},
     {"SvgzOfMoreThan256MiB",
      [](const std::filesystem::path&)

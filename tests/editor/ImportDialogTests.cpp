@@ -14,7 +14,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTest>
 #include <QUrl>
 #include <functional>
@@ -59,10 +58,9 @@ std::size_t LitCount(const PageBits& bits)
     return std::size_t(std::count(bits.begin(), bits.end(), 1));
 }
 
-// No import settings kept, in Qt's test locations rather than the user's.
+// No import settings kept (in the test program's own settings folder).
 void ForgetImportSettings()
 {
-    QStandardPaths::setTestModeEnabled(true);
     QSettings(QStringLiteral("glyphora"), QStringLiteral("glyphora")).clear();
 }
 

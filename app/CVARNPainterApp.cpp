@@ -1,6 +1,7 @@
 #include "app/CVARNPainterApp.h"
 
 #include "app/AppIcons.h"
+#include "app/CStopSignalWatcher.h"
 #include "app/CVARNPainterDlg.h"
 
 CVARNPainterApp::CVARNPainterApp(int& argc, char** argv) : QApplication(argc, argv)
@@ -17,6 +18,9 @@ bool CVARNPainterApp::InitInstance(CPlatform& platform, const CPageSetup& pageSe
 {
     CVARNPainterDlg dialog(platform, pageSetup);
     dialog.OnInitDialog();
-    dialog.exec();
+    {
+        const CStopSignalWatcher stopSignals([&dialog] { dialog.EndWhenIdle(); });
+        dialog.exec();
+    }
     return false;
 }

@@ -42,7 +42,11 @@ void CVARNPainterDlg::OnInitDialog()
     connect(m_pPainterPage, &CPainterPage::CommandFinished, this,
             [this]
             {
-                if (m_bCloseWhenIdle)
+                if (m_bEndWhenIdle)
+                {
+                    EndWhenIdle();
+                }
+                else if (m_bCloseWhenIdle)
                 {
                     close();
                 }
@@ -72,6 +76,18 @@ void CVARNPainterDlg::OnInitDialog()
     pLayout->activate();
     // Keys go to the canvas's shortcuts from the start, not to a button.
     m_pPainterPage->setFocus();
+}
+
+void CVARNPainterDlg::EndWhenIdle()
+{
+    m_bEndWhenIdle = true;
+    if (m_pPainterPage != nullptr && m_pPainterPage->IsCommandRunning())
+    {
+        m_pPainterPage->CancelCommand();
+        return;
+    }
+    // Ends every modal run, a message box's or a file dialog's too.
+    m_platform.PostQuitRequest(0);
 }
 
 void CVARNPainterDlg::keyPressEvent(QKeyEvent* pEvent)

@@ -38,6 +38,12 @@ public:
     static constexpr const char* kStopAndCloseText =
         "A module command is running. Stop it and close?";
 
+    // A stop signal to the program: ends it as a close whose questions were
+    // all answered Yes, asking nothing. A command in progress stops at its
+    // next stopping point (a page being burnt is finished); then the modal
+    // run ends, whatever dialog is open, and the port closes as usual.
+    void EndWhenIdle();
+
 protected:
     // Escape does not end the program: the window closes only from its frame.
     void keyPressEvent(QKeyEvent* pEvent) override;
@@ -55,4 +61,5 @@ private:
     CPainterPage* m_pPainterPage = nullptr;
     CMainSheet* m_pMainSheet = nullptr;
     bool m_bCloseWhenIdle = false; // the user chose to stop the command and close
+    bool m_bEndWhenIdle = false;   // a stop signal came: end once no command runs
 };

@@ -2,6 +2,10 @@
 
 class CModuleSession;
 
+// Told on standard error when the first stop signal comes.
+inline constexpr char kStopFinishingPageText[] =
+    "Stopping once the page in progress is complete; a second Ctrl+C stops at once.\n";
+
 // While it lives, the stop signals of a device command go through the
 // session's cancel. The first Ctrl+C, kill or terminal hang-up (SIGINT,
 // SIGTERM, SIGHUP) asks the session to stop after the page in progress and

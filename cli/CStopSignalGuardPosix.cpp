@@ -1,11 +1,12 @@
 #include "cli/CStopSignalGuard.h"
 
 #include "session/CModuleSession.h"
+#include "util/CSignalHandlers.h"
 
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <unistd.h>
 
 namespace
@@ -21,12 +22,9 @@ bool g_bErrorOnTerminal = false;
 // Signals after which the page in progress is finished first.
 constexpr int kFinishPageSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-// What each stop signal had before the guard, for the destructor.
-std::array<struct sigaction, std::size(kStopSignals)> g_earlier{};
-std::array<bool, std::size(kStopSignals)> g_bInstalled{};
+// The guard's handlers, and what the signals had before it.
+std::optional<CSignalHandlers> g_handlers;
 
-constexpr char kFinishingText[] =
-    "Stopping once the page in progress is complete; a second Ctrl+C stops at once.\n";
 // Takes a progress bar off its line first.
 constexpr char kClearLine[] = "\r\033[K";
 
@@ -48,15 +46,7 @@ void StopAtOnce(int signalNumber)
     {
         pSession->ReleaseExclusiveUse();
     }
-    // The signal is blocked until the handler returns; with the default
-    // action back it then ends the program as it would have.
-    struct sigaction action
-    {
-    };
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(signalNumber, &action, nullptr);
-    ::raise(signalNumber);
+    CSignalHandlers::EndBySignal(signalNumber);
 }
 
 void OnStopSignal(int signalNumber)
@@ -79,7 +69,7 @@ void OnStopSignal(int signalNumber)
             ::write(STDERR_FILENO, kClearLine, sizeof kClearLine - 1);
     }
     [[maybe_unused]] const auto written =
-        ::write(STDERR_FILENO, kFinishingText, sizeof kFinishingText - 1);
+        ::write(STDERR_FILENO, kStopFinishingPageText, sizeof kStopFinishingPageText - 1);
     errno = savedErrno;
 }
 } // namespace
@@ -89,33 +79,12 @@ CStopSignalGuard::CStopSignalGuard(CModuleSession& session)
     g_pSession = &session;
     g_stopSignal = 0;
     g_bErrorOnTerminal = ::isatty(STDERR_FILENO) == 1;
-    struct sigaction action
-    {
-    };
-    action.sa_handler = OnStopSignal;
-    // One handler at a time: a second signal waits for the first to be done.
-    sigemptyset(&action.sa_mask);
-    for (const int signalNumber : kStopSignals)
-    {
-        sigaddset(&action.sa_mask, signalNumber);
-    }
-    for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
-    {
-        g_bInstalled[i] = ::sigaction(kStopSignals[i], nullptr, &g_earlier[i]) == 0 &&
-                          g_earlier[i].sa_handler != SIG_IGN &&
-                          ::sigaction(kStopSignals[i], &action, nullptr) == 0;
-    }
+    g_handlers.emplace(kStopSignals, OnStopSignal);
 }
 
 CStopSignalGuard::~CStopSignalGuard()
 {
-    for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
-    {
-        if (g_bInstalled[i])
-        {
-            ::sigaction(kStopSignals[i], &g_earlier[i], nullptr);
-        }
-    }
+    g_handlers.reset();
     g_pSession = nullptr;
 }
 

@@ -32,8 +32,7 @@ BOOL WINAPI OnConsoleControl(DWORD controlType)
     {
         pSession->RequestCancel();
     }
-    std::fputs("Stopping once the page in progress is complete; a second Ctrl+C stops at once.\n",
-               stderr);
+    std::fputs(kStopFinishingPageText, stderr);
     return TRUE;
 }
 } // namespace

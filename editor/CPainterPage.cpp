@@ -150,6 +150,11 @@ void CPainterPage::CreateControls()
     m_pCancelButton = new QPushButton(QString::fromLatin1(kCancelCaption), this);
     m_pCancelButton->setGeometry(m_baseUnits.MapRect(kCancelX, kCancelY, kCancelCx, kCancelCy));
     m_pCancelButton->setShortcut(QKeySequence(Qt::Key_Escape));
+    // Esc or the pointer, never a Return or Space meant for something else:
+    // without this the focus of the disabled button that started the command
+    // would pass to Cancel, and a second Return would stop the command.
+    m_pCancelButton->setFocusPolicy(Qt::NoFocus);
+    m_pCancelButton->setAutoDefault(false);
     m_pCancelButton->setCursor(Qt::ArrowCursor);
     m_pCancelButton->hide();
     connect(m_pCancelButton, &QAbstractButton::clicked, this, &CPainterPage::CancelCommand);

@@ -7,6 +7,7 @@
 #include "tests/editor/TestPrinting.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -227,6 +228,34 @@ const CancelCase kCancelCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Requests, CancelTest, ::testing::ValuesIn(kCancelCases), CaseName());
+
+// Return or Space pressed during an erase (a second Return meant for the
+// confirmation, say) does not cancel it: the Cancel button takes no keyboard
+// focus from the disabled Erase button; Esc and the pointer cancel.
+TEST_F(RunningCommandTest, ReturnOrSpaceDuringAnEraseDoesNotCancelIt)
+{
+    CPainterPage& p = m_page.Page();
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    // As a click with the pointer leaves it.
+    Button(p, kIdErase)->setFocus();
+    StartErase(0, 511);
+    ASSERT_TRUE(m_page.m_module.WaitForReceived(3, 30s));
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+    {
+        QWidget* pFocus = QApplication::focusWidget();
+        QTest::keyClick(pFocus != nullptr ? pFocus : &p, key);
+    }
+    ProcessEventsFor(1500ms);
+    EXPECT_TRUE(p.IsCommandRunning());
+    for (const QString& status : m_statuses)
+    {
+        EXPECT_FALSE(status.startsWith("Erase stopped")) << status.toStdString();
+    }
+    p.CancelCommand();
+    ASSERT_TRUE(m_page.WaitForCommandEnd(30s));
+    EXPECT_EQ(QApplication::focusWidget(), Button(p, kIdErase));
+}
 
 // A cancel request does not carry over into the next command.
 TEST_F(RunningCommandTest, CancelIsForgottenWhenTheNextCommandStarts)

@@ -1,4 +1,5 @@
 #include "app/CMainSheet.h"
+#include "app/CStopSignalWatcher.h"
 #include "app/CVARNPainterDlg.h"
 #include "app/CommandLine.h"
 #include "editor/PageLayout.h"
@@ -13,7 +14,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace
@@ -198,6 +201,70 @@ TEST_F(MainWindowTest, ClosingWithChangesDuringACommandAsksAboutThePictureFirst)
     EXPECT_EQ(texts[2], "The picture has changes that are not saved. Close anyway?");
     EXPECT_EQ(texts[3], "A module command is running. Stop it and close?");
 }
+
+struct StopSignalCase
+{
+    const char* name;
+    friend void PrintTo(const StopSignalCase& test, std::ostream* pStream)
+    {
+        *pStream << test.name;
+    }
+    bool bDuringABurn; // else while no command runs
+};
+
+class StopSignalTest : public MainWindowTest, public ::testing::WithParamInterface<StopSignalCase>
+{
+};
+
+// A kill (SIGTERM) ends the window as a close answered Yes would, asking
+// nothing: at once when no command runs; during a burn only once the page
+// is written whole, so that the module is not left inside a write frame. The
+// handler found before comes back afterwards.
+TEST_P(StopSignalTest, EndsTheWindowOnceNoCommandRuns)
+{
+    using namespace std::chrono_literals;
+    struct sigaction before
+    {
+    };
+    ASSERT_EQ(sigaction(SIGTERM, nullptr, &before), 0);
+    m_pointer.ClickCell(4, 4); // changes not saved: not asked about
+    m_module.ClearReceived();
+    {
+        const CStopSignalWatcher watcher([this] { m_pDialog->EndWhenIdle(); });
+        CPainterPage& page = Page();
+        if (GetParam().bDuringABurn)
+        {
+            static_cast<QAbstractButton*>(page.Control(kIdBurnImage))->click();
+            ASSERT_TRUE(page.IsCommandRunning());
+            ASSERT_TRUE(m_module.WaitForReceived(3 + 100, 30s));
+        }
+        ASSERT_EQ(raise(SIGTERM), 0);
+        QElapsedTimer timer;
+        timer.start();
+        while (m_platform.m_quitRequests.empty() && timer.elapsed() < 30000)
+        {
+            QTest::qWait(10);
+        }
+        // Asked for once the burn had ended, not before.
+        EXPECT_EQ(m_platform.m_quitRequests, std::vector<int>{0});
+        EXPECT_FALSE(page.IsCommandRunning());
+        EXPECT_EQ(m_module.Received().size(), GetParam().bDuringABurn ? 3u + 1027u : 0u);
+        EXPECT_TRUE(m_platform.m_messages.empty());
+    }
+    struct sigaction after
+    {
+    };
+    ASSERT_EQ(sigaction(SIGTERM, nullptr, &after), 0);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+const StopSignalCase kStopSignalCases[] = {
+    {.name = "Idle", .bDuringABurn = false},
+    {.name = "DuringABurn", .bDuringABurn = true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Moments, StopSignalTest, ::testing::ValuesIn(kStopSignalCases),
+                         CaseName());
 
 // A quit request posted while the page starts ends the modal run as soon as
 // it begins, with nothing more from the user.

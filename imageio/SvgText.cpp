@@ -2,6 +2,7 @@
 
 #include "imageio/PictureRefusal.h"
 
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <zlib.h>
@@ -64,7 +65,19 @@ std::optional<QString> SvgOutsideReference(const QByteArray& text)
     QXmlStreamReader xml(text);
     while (!xml.atEnd())
     {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        // Qt's renderer reads the style sheet a processing instruction
+        // names, whatever it is (a device without end fills the memory).
+        if (token == QXmlStreamReader::ProcessingInstruction &&
+            xml.processingInstructionTarget() == u"xml-stylesheet")
+        {
+            const QString data = xml.processingInstructionData().toString();
+            static const QRegularExpression kHref(QStringLiteral(R"(href\s*=\s*(["'])(.*?)\1)"));
+            const QRegularExpressionMatch href = kHref.match(data);
+            return href.hasMatch() ? href.captured(2) : data.trimmed();
+        }
+        // A link (a) is never followed while the picture is drawn.
+        if (token != QXmlStreamReader::StartElement || xml.name() == u"a")
         {
             continue;
         }

@@ -84,6 +84,14 @@ const CSvgCase kSvgCases[] = {
      [](const std::filesystem::path&)
      { return Bytes(SvgWith("<use xlink:href=\"other.svg#r\"/>")); },
      EPictureRefusal::NotInThisBuild},
+    {"StyleSheetFromADevice",
+     [](const std::filesystem::path&)
+     {
+         return Bytes("<?xml version=\"1.0\"?>\n"
+                      "<?xml-stylesheet type=\"text/css\" href=\"/dev/zero\"?>\n" +
+                      SvgWith("<rect width=\"128\" height=\"64\"/>"));
+     },
+     EPictureRefusal::NotInThisBuild},
     {"ImageByAbsolutePathInSvgz",
      [](const std::filesystem::path& folder)
      { return Gzip(ImageSvg((folder / kBlackPng).string())); },
@@ -135,6 +143,10 @@ TEST(SvgReference, InlineDataAndPartsOfTheFileAreDrawn)
                 pgmBase64 + "\"/>"),
         SvgWith("<defs><rect id=\"r\" width=\"128\" height=\"64\"/></defs>"
                 "<use xlink:href=\"#r\"/>"),
+        // A link and the usual document type, neither of which is read.
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+        "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n" +
+            SvgWith("<a xlink:href=\"http://192.0.2.1/\"><rect width=\"128\" height=\"64\"/></a>"),
     };
     for (const std::string& text : cases)
     {

@@ -234,14 +234,17 @@ void CVirtualModule::CState::HangUp(std::string reason)
 {
     CloseHandle(hMaster);
     pendingReplies.clear();
+    {
+        // Marked before it is told, so that whoever hears of it finds it so.
+        std::lock_guard lock(mutex);
+        bHungUp = true;
+        hangUpReason = reason;
+        receivedChanged.notify_all();
+    }
     if (!reason.empty())
     {
         Tell(reason + "; the module has hung up");
     }
-    std::lock_guard lock(mutex);
-    bHungUp = true;
-    hangUpReason = std::move(reason);
-    receivedChanged.notify_all();
 }
 
 int CVirtualModule::CState::PollTimeoutMs() const

@@ -77,17 +77,6 @@ x.XSendEvent(display, int(sys.argv[1]), 0, 0, ctypes.byref(event))
 x.XFlush(display)
 PYTHON
 }
-wait_for_window() { # name
-    # A search fails when a window it looks at goes away meanwhile (a file
-    # dialog closing); it is tried again.
-    local found=""
-    for _ in $(seq 50); do
-        found="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)"
-        [ -n "$found" ] && break
-        sleep 0.2
-    done
-    echo "$found"
-}
 
 # The pen, the default tool: one cell per pointer event, a jump leaves a gap.
 xdotool mousemove $(at 1 1) click 1

@@ -66,7 +66,8 @@ xdotool key i # the item's underlined letter
 sleep 1.5 # the file dialog
 xdotool type --delay 10 "$work/picture.png"
 xdotool key Return
-if ! import_dialog="$(timeout 20 xdotool search --sync --onlyvisible --name '^Import picture$' | head -n1)"; then
+import_dialog="$(wait_for_window '^Import picture$')"
+if [ -z "$import_dialog" ]; then
     echo "FAIL: no Import picture dialog"
     cat "$work/app.log"
     exit 1

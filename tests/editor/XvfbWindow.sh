@@ -1,8 +1,9 @@
 # Sourced by the tests of the real window under Xvfb: starts Xvfb on a free
 # display and the program on it ("$program" with the arguments given to
-# start_window), finds the white 640 x 320 canvas on the screen (x0, y0) and
-# reads pixels of screenshots. Exits 77 (skipped) when Xvfb, xdotool or
-# ImageMagick is missing. Everything ends with the sourcing script.
+# start_window), finds the white 640 x 320 canvas on the screen (x0, y0),
+# waits for the program's windows and reads pixels of screenshots. Exits 77
+# (skipped) when Xvfb, xdotool or ImageMagick is missing. Everything ends
+# with the sourcing script.
 
 for tool in Xvfb xdotool import convert; do
     if ! command -v "$tool" >/dev/null; then
@@ -61,6 +62,18 @@ start_window() { # arguments of the program; sets app_pid, window, x0, y0
     x0="$(echo "$canvas" | cut -d+ -f2)"
     y0="$(echo "$canvas" | cut -d+ -f3)"
     echo "canvas at $x0,$y0"
+}
+
+wait_for_window() { # name; prints the first visible window of that name within 20 s, if any
+    # A search fails when a window it looks at goes away meanwhile (a file
+    # dialog closing); it is tried again.
+    local found=""
+    for _ in $(seq 100); do
+        found="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)"
+        [ -n "$found" ] && break
+        sleep 0.2
+    done
+    echo "$found"
 }
 
 pixel() { # file x y -> "r,g,b"

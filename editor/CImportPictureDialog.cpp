@@ -234,6 +234,7 @@ void CImportPictureDialog::CreateControls()
 
     auto* pButtons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::RestoreDefaults, this);
+    m_pOk = pButtons->button(QDialogButtonBox::Ok);
     connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(pButtons->button(QDialogButtonBox::RestoreDefaults), &QPushButton::clicked, this,
@@ -301,8 +302,7 @@ bool CImportPictureDialog::OpenFile(const QString& path, CPictureProblem* pProbl
         m_pReader.reset();
         return false;
     }
-    m_pOriginal->setPixmap(OriginalOf(m_frame.thumbnail));
-    UpdatePreview();
+    ShowDecoded();
     return true;
 }
 
@@ -324,8 +324,7 @@ bool CImportPictureDialog::OpenImage(const QImage& image, const QString& name,
     {
         pWidget->hide();
     }
-    m_pOriginal->setPixmap(OriginalOf(m_frame.thumbnail));
-    UpdatePreview();
+    ShowDecoded();
     return true;
 }
 
@@ -351,10 +350,22 @@ void CImportPictureDialog::ShowFrame()
     QGuiApplication::restoreOverrideCursor();
     if (!bRead)
     {
+        // Nothing of another frame stays to be put into the canvas.
         m_pFrameCount->setText(QString::fromStdString(PictureProblemText(problem)));
+        m_frame = CPictureFrame();
+        m_bits = PageBits{};
+        m_pOriginal->clear();
+        m_pPreview->clear();
+        m_pOk->setEnabled(false);
         return;
     }
     m_pFrameCount->setText(QStringLiteral("of %1, the first is 0").arg(m_frameCount));
+    ShowDecoded();
+}
+
+void CImportPictureDialog::ShowDecoded()
+{
+    m_pOk->setEnabled(true);
     m_pOriginal->setPixmap(OriginalOf(m_frame.thumbnail));
     UpdatePreview();
 }

@@ -11,6 +11,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QSlider;
 class QSpinBox;
 
@@ -62,8 +63,11 @@ public:
 
 private:
     void CreateControls();
-    // Decodes the chosen frame, then updates the preview.
+    // Decodes the chosen frame, then updates the preview; a frame that
+    // cannot be decoded leaves no preview, and OK disabled.
     void ShowFrame();
+    // The decoded frame in the views; OK enabled.
+    void ShowDecoded();
     // Runs the import's steps on the frame with the controls' settings.
     void UpdatePreview();
     void UpdateThresholdControls();
@@ -96,4 +100,5 @@ private:
     QSlider* m_pThreshold = nullptr;
     QSpinBox* m_pThresholdBox = nullptr;
     QCheckBox* m_pInvert = nullptr;
+    QPushButton* m_pOk = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "imageio/PictureCompleteness.h"
+#include "imageio/PictureDeclaredSize.h"
 #include "picture/PicturePipeline.h"
 
 #include <cstdlib>
@@ -19,6 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto declared = BmpDeclaredSize(file); declared && declared->height < 0)
     {
         std::abort();
+    }
+    if (const auto declared = DeclaredPictureSize(file); declared && declared->height < 0)
+    {
+        std::abort(); // heights are magnitudes; a BMP's width may be negative
     }
     if (const auto channels = BmpChannelBits(file);
         channels &&

@@ -1,5 +1,6 @@
 #include "imageio/PictureCompleteness.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 
@@ -99,8 +100,15 @@ bool TakeJpegMarker(CByteWalk& walk, std::uint8_t& marker)
 }
 } // namespace
 
-bool IsWholeGif(std::span<const std::uint8_t> file)
+namespace
 {
+// Walks a GIF file's blocks to the trailer; every image descriptor's left,
+// top, width and height go to onImage. False when a block is cut off or
+// unknown.
+template <typename OnImage>
+bool WalkGif(std::span<const std::uint8_t> file, bool& bImage, OnImage onImage)
+{
+    bImage = false;
     if (file.size() < 6 || file[0] != 'G' || file[1] != 'I' || file[2] != 'F')
     {
         return false;
@@ -112,13 +120,12 @@ bool IsWholeGif(std::span<const std::uint8_t> file)
     {
         return false;
     }
-    bool bImage = false;
     std::uint8_t introducer = 0;
     while (walk.Take(introducer))
     {
         if (introducer == 0x3B) // trailer
         {
-            return bImage;
+            return true;
         }
         if (introducer == 0x21) // extension: label, sub-blocks
         {
@@ -129,8 +136,19 @@ bool IsWholeGif(std::span<const std::uint8_t> file)
         }
         else if (introducer == 0x2C) // image: descriptor, colour table, code size, data
         {
-            if (!walk.Skip(8) || !walk.Take(packed) || !SkipGifColourTable(walk, packed) ||
-                !walk.Skip(1) || !SkipGifSubBlocks(walk))
+            std::uint8_t descriptor[8] = {};
+            for (std::uint8_t& byte : descriptor)
+            {
+                if (!walk.Take(byte))
+                {
+                    return false;
+                }
+            }
+            const auto little = [&](std::size_t at)
+            { return std::int64_t(descriptor[at]) | std::int64_t(descriptor[at + 1]) << 8; };
+            onImage(little(0), little(2), little(4), little(6));
+            if (!walk.Take(packed) || !SkipGifColourTable(walk, packed) || !walk.Skip(1) ||
+                !SkipGifSubBlocks(walk))
             {
                 return false;
             }
@@ -141,7 +159,33 @@ bool IsWholeGif(std::span<const std::uint8_t> file)
             return false;
         }
     }
-    return bImage;
+    return true; // the file ends right after a whole block
+}
+} // namespace
+
+bool IsWholeGif(std::span<const std::uint8_t> file)
+{
+    bool bImage = false;
+    return WalkGif(file, bImage, [](std::int64_t, std::int64_t, std::int64_t, std::int64_t) {}) &&
+           bImage;
+}
+
+std::optional<CDeclaredSize> GifDeclaredSize(std::span<const std::uint8_t> file)
+{
+    if (file.size() < 10 || file[0] != 'G' || file[1] != 'I' || file[2] != 'F')
+    {
+        return std::nullopt;
+    }
+    CDeclaredSize size{std::int64_t(file[6]) | std::int64_t(file[7]) << 8,
+                       std::int64_t(file[8]) | std::int64_t(file[9]) << 8};
+    bool bImage = false;
+    WalkGif(file, bImage,
+            [&](std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height)
+            {
+                size.width = std::max(size.width, left + width);
+                size.height = std::max(size.height, top + height);
+            });
+    return size;
 }
 
 namespace

@@ -23,6 +23,12 @@ struct CDeclaredSize
 };
 std::optional<CDeclaredSize> BmpDeclaredSize(std::span<const std::uint8_t> file);
 
+// The size a GIF file's frames need: its logical screen, grown to hold every
+// image descriptor's rectangle that the bytes hold (a decoder makes room
+// for a frame beyond the screen). No result when the file does not start
+// with "GIF" or is too short for its screen descriptor.
+std::optional<CDeclaredSize> GifDeclaredSize(std::span<const std::uint8_t> file);
+
 // The bits of each channel of a BMP file whose pixels are bit fields (16 or
 // 32 bits a pixel, uncompressed or with masks), from its headers; 0 for a
 // channel it lacks. No result for other BMP files and for other files.

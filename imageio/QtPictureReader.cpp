@@ -2,8 +2,10 @@
 
 #include "imageio/CQuietStandardError.h"
 #include "imageio/PictureCompleteness.h"
+#include "imageio/PictureDeclaredSize.h"
 #include "imageio/PictureRefusal.h"
 #include "imageio/QtGreyPicture.h"
+#include "imageio/SvgText.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -132,7 +134,8 @@ bool HasGuiApplication()
 struct CPictureReader::CImpl
 {
     QFile file;
-    QByteArray bytes; // the file's bytes: over its mapping, or a copy
+    QByteArray bytes;   // the file's bytes: over its mapping, or a copy
+    QByteArray svgText; // an SVG picture's text, checked, which the reader gets instead
     std::vector<std::uint8_t> given;
     QBuffer buffer;
     std::unique_ptr<QImageReader> pReader;
@@ -180,6 +183,28 @@ struct CPictureReader::CImpl
         return true;
     }
 
+    // An SVG picture goes to the reader as its plain text (Qt's own
+    // inflating of SVGZ has no bound), and only when it refers to nothing
+    // outside itself.
+    bool TakeSvgText(CPictureProblem* pProblem)
+    {
+        if (!SvgPlainText(bytes, &svgText, pProblem))
+        {
+            return false;
+        }
+        if (const std::optional<QString> reference = SvgOutsideReference(svgText))
+        {
+            return Refuse(pProblem, EPictureRefusal::NotInThisBuild,
+                          "It refers to " + reference->toStdString() +
+                              " outside itself, which the import does not read.");
+        }
+        buffer.close();
+        buffer.setBuffer(&svgText);
+        format = "svg";
+        return buffer.open(QIODevice::ReadOnly) ||
+               Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
+    }
+
     bool Start(CPictureProblem* pProblem)
     {
         QImageReader::setAllocationLimit(int(kMaxDecodeBytes >> 20));
@@ -190,8 +215,9 @@ struct CPictureReader::CImpl
         }
         const std::span<const std::uint8_t> all(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                                 std::size_t(bytes.size()));
-        // Qt's BMP reader does not take a header beyond its own limits at all.
-        const std::optional<CDeclaredSize> declared = BmpDeclaredSize(all);
+        // Several of Qt's readers take no header beyond their own limits, or
+        // fail to allocate it, instead of telling its size.
+        const std::optional<CDeclaredSize> declared = DeclaredPictureSize(all);
         if (declared && declared->width > 0 && declared->height > 0 &&
             !IsWithinPictureLimits(declared->width, declared->height))
         {
@@ -224,6 +250,10 @@ struct CPictureReader::CImpl
         {
             return Refuse(pProblem, EPictureRefusal::NotInThisBuild,
                           "SVG pictures need the program's picture environment.");
+        }
+        if (IsVectorFormat(format) && !TakeSvgText(pProblem))
+        {
+            return false;
         }
         // Each question on a fresh reader: some handlers (TIFF) answer the
         // next one from wherever the last left the buffer.

@@ -145,8 +145,8 @@ PageBits Ordered(const PageGrey& page, std::int32_t size, std::int32_t threshold
 
 // Error diffusion with the kernel of kMethods[kIndex], its taps known at
 // compile time. Levels and errors are whole numbers of 1/65536 of a level
-// (an int32 holds any sum that can arise), so every share is exact to that
-// and the result is the same on every machine. The shares for the next two
+// (an int32 holds any sum that can arise, and error * weight too), every
+// share rounded to that, so the result is the same on every machine. The shares for the next two
 // pixels of the row stay in registers; those for the rows below wait in two
 // rows with two spare places at each end, where the shares beyond a row's
 // ends land and are never read.
@@ -154,25 +154,26 @@ constexpr std::int32_t kOne = 1 << 16;
 constexpr std::int32_t kSpare = 2;
 using ErrorRow = std::array<std::int32_t, kPageColumns + 2 * kSpare>;
 
-// A tap's weight / divisor as a multiplier in units of 1/65536.
-constexpr std::int64_t ShareFactor(const CTap& tap, std::int32_t divisor)
+// The tap's share of an error, error * weight / divisor rounded to the
+// nearest unit (halves up). Dividing, not multiplying by a rounded weight /
+// divisor: with a divisor that is no power of two (42, 48) such a factor is
+// off by a fraction of the whole error, not of a unit.
+// An error lies within +-255 levels; shifted up by kBias divisors it is
+// never negative, so the rounding is one unsigned division by a constant.
+template <std::int32_t kWeight, std::int32_t kDivisor> std::int32_t Share(std::int32_t error)
 {
-    return (std::int64_t(tap.weight) * kOne + divisor / 2) / divisor;
-}
-
-// The tap's share of an error, rounded to the nearest unit.
-template <std::int64_t kFactor> std::int32_t Share(std::int32_t error)
-{
-    return std::int32_t((std::int64_t(error) * kFactor + kOne / 2) >> 16);
+    constexpr std::uint32_t kBias = (255u * kOne * kWeight + kDivisor - 1) / kDivisor;
+    const auto shifted = std::uint32_t(error * kWeight + kDivisor / 2) + kBias * kDivisor;
+    return std::int32_t(shifted / kDivisor) - std::int32_t(kBias);
 }
 
 // One tap's share, to the pixels ahead in this row (kept in registers) or
 // to a row below.
-template <CTap kTap, std::int64_t kFactor, std::int32_t kDirection>
+template <CTap kTap, std::int32_t kDivisor, std::int32_t kDirection>
 void Spread(std::int32_t error, std::int32_t x, std::int32_t& next, std::int32_t& afterNext,
             std::int32_t* pBelow, std::int32_t* pBelowNext)
 {
-    const std::int32_t share = Share<kFactor>(error);
+    const std::int32_t share = Share<kTap.weight, kDivisor>(error);
     if constexpr (kTap.dy == 0)
     {
         (kTap.dx == 1 ? next : afterNext) += share;
@@ -206,8 +207,8 @@ void DiffuseRow(const std::uint8_t* pLevels, std::uint8_t* pBits, ErrorRow& belo
         afterNext = 0;
         [&]<std::size_t... kTap>(std::index_sequence<kTap...>)
         {
-            (Spread<method.taps[kTap], ShareFactor(method.taps[kTap], method.divisor), kDirection>(
-                 error, x, next, afterNext, pBelow, pBelowNext),
+            (Spread<method.taps[kTap], method.divisor, kDirection>(error, x, next, afterNext,
+                                                                   pBelow, pBelowNext),
              ...);
         }
         (std::make_index_sequence<method.tapCount>{});

@@ -30,6 +30,6 @@ cp -t "$corpus" tests/data/*.bmp
 pictures=build-fuzz/picture-corpus
 rm -rf "$pictures"
 mkdir -p "$pictures"
-cp -t "$pictures" tests/data/import/*.{png,jpg,gif,bmp,ico,webp}
+cp -t "$pictures" tests/data/import/*.{png,jpg,gif,bmp,ico,webp,pbm,pgm,ppm,xbm,xpm}
 ./build-fuzz/fuzz/picture_fuzzer -max_total_time="$seconds" -rss_limit_mb=2048 \
     -artifact_prefix=build-fuzz/ "$pictures"

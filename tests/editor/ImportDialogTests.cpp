@@ -10,9 +10,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QUrl>
@@ -182,6 +184,69 @@ TEST_F(ImportDialogTest, FrameChooserShowsEachFrameOfAnAnimation)
     dialog.SetFrame(1);
     EXPECT_EQ(dialog.Bits()[std::size_t(32) * kPageColumns + 64], 0);
     dialog.SetFrame(0);
+    EXPECT_EQ(LitCount(dialog.Bits()), kPagePixelCount);
+}
+
+namespace
+{
+// A TIFF file of two 8 x 8 grey pages: the first white, the second's pixels
+// said to lie beyond the file's end.
+std::vector<std::uint8_t> TiffWithADamagedSecondPage()
+{
+    // The header (the first page's entries follow its pixels), the pixels.
+    std::vector<std::uint8_t> bytes = {'I', 'I', 42, 0, 8 + 64, 0, 0, 0};
+    bytes.resize(8 + 64, 255);
+    const auto put = [&bytes](std::uint32_t value, std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            bytes.push_back(std::uint8_t(value >> (8 * i)));
+        }
+    };
+    const std::uint32_t ifdSize = 2 + 8 * 12 + 4;
+    for (const std::uint32_t pixels : {8u, 100000u}) // where each page's pixels lie
+    {
+        const auto next = std::uint32_t(bytes.size()) + ifdSize;
+        put(8, 2);
+        for (const auto& [tag, value] : {std::pair<std::uint32_t, std::uint32_t>{256, 8},
+                                         {257, 8},
+                                         {258, 8},
+                                         {259, 1},
+                                         {262, 1},
+                                         {273, pixels},
+                                         {278, 8},
+                                         {279, 64}})
+        {
+            put(tag, 2);
+            put(4, 2); // LONG
+            put(1, 4);
+            put(value, 4);
+        }
+        put(pixels == 8 ? next : 0, 4);
+    }
+    return bytes;
+}
+} // namespace
+
+// A frame that cannot be decoded leaves nothing to put into the canvas: no
+// preview, OK disabled, until a frame that can is chosen.
+TEST_F(ImportDialogTest, AFrameThatCannotBeDecodedDisablesOk)
+{
+    CTempFolder folder;
+    WriteBytes(folder / "pages.tiff", TiffWithADamagedSecondPage());
+    CImportPictureDialog dialog;
+    CPictureProblem problem;
+    ASSERT_TRUE(dialog.OpenFile(QString::fromStdString((folder / "pages.tiff").string()), &problem))
+        << PictureProblemText(problem);
+    ASSERT_EQ(dialog.FrameCount(), 2);
+    QPushButton* pOk = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    EXPECT_EQ(LitCount(dialog.Bits()), kPagePixelCount);
+    EXPECT_TRUE(pOk->isEnabled());
+    dialog.SetFrame(1);
+    EXPECT_FALSE(pOk->isEnabled());
+    EXPECT_EQ(LitCount(dialog.Bits()), 0u);
+    dialog.SetFrame(0);
+    EXPECT_TRUE(pOk->isEnabled());
     EXPECT_EQ(LitCount(dialog.Bits()), kPagePixelCount);
 }
 

@@ -181,6 +181,17 @@ std::vector<std::uint8_t> Text(const std::string& text)
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
+// A GIF of one 1 x 1 frame at (left, 0) on a screen of width x height.
+std::vector<std::uint8_t> GifOneFrame(std::uint16_t width, std::uint16_t height, std::uint16_t left)
+{
+    const auto low = [](std::uint16_t v) { return std::uint8_t(v & 0xFF); };
+    const auto high = [](std::uint16_t v) { return std::uint8_t(v >> 8); };
+    return {'G', 'I', 'F', '8', '9', 'a', low(width), high(width), low(height), high(height), 0x80,
+            0, 0, 0, 0, 0, 255, 255, 255,
+            // image descriptor, then code size 2 and the codes clear, 1, end
+            0x2C, low(left), high(left), 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
+}
+
 std::vector<CHostileCase> HostileCases()
 {
     return {
@@ -196,6 +207,25 @@ std::vector<CHostileCase> HostileCases()
          EPictureRefusal::TooLarge},
         {"PngWiderThan16384", ReadBytes(Picture("header-16385x1.png")), EPictureRefusal::TooLarge},
         {"PngOfMoreThan256MiB", ReadBytes(Picture("header-8193x8192.png")),
+         EPictureRefusal::TooLarge},
+        {"GifScreenOf16384x16384", GifOneFrame(16384, 16384, 0), EPictureRefusal::TooLarge},
+        {"GifScreenOf10000x7000", GifOneFrame(10000, 7000, 0), EPictureRefusal::TooLarge},
+        {"GifScreenWiderThan16384", GifOneFrame(20000, 10, 0), EPictureRefusal::TooLarge},
+        {"GifFrameBeyond16384", GifOneFrame(1, 1, 16384), EPictureRefusal::TooLarge},
+        // Headers that Qt's readers refuse as beyond their own limits.
+        {"PgmOf100000x100000", Text("P5\n100000 100000\n255\n"), EPictureRefusal::TooLarge},
+        {"PbmWithCommentsWiderThan16384", Text("P4 # made by hand\n# a wide one\n16385 1\n"),
+         EPictureRefusal::TooLarge},
+        {"XpmOf100000x100000",
+         Text("/* XPM */\nstatic char *x[] = {\n\"100000 100000 2 1\",\n\"a c #000000\",\n"
+              "\"b c #ffffff\",\n\"ab\"};\n"),
+         EPictureRefusal::TooLarge},
+        {"XbmOf100000x100000",
+         Text("#define x_width 100000\n#define x_height 100000\nstatic char x_bits[] = {0};\n"),
+         EPictureRefusal::TooLarge},
+        {"WebpCanvasOf100000x100000",
+         {'R', 'I', 'F', 'F', 22, 0, 0, 0, 'W', 'E',  'B',  'P',  'V',  'P',  '8',
+          'X', 10,  0,   0,   0,  0, 0, 0, 0,   0x9F, 0x86, 0x01, 0x9F, 0x86, 0x01},
          EPictureRefusal::TooLarge},
         {"RandomBytes", RandomBytes(4096, 1), EPictureRefusal::NotAPicture},
         {"MoreRandomBytes", RandomBytes(100000, 2), EPictureRefusal::NotAPicture},

@@ -148,3 +148,89 @@ TEST(Dither, SerpentineRunsOddRowsFromTheRight)
     EXPECT_EQ(LitShare(forward), LitShare(serpentine));
     EXPECT_EQ(LitShare(forward) * double(kPagePixelCount), 1.0);
 }
+
+namespace
+{
+// Pages of pseudo-random levels (the C library's old rand from a seed:
+// x = 1103515245 x + 12345 mod 2^31, the level is bits 16-23) and each
+// method's result on it as an FNV-1a hash of its 8192 bits (0 or 1, by
+// rows), worked out with exact fractions by a separate Python program from
+// the rule: a value above the threshold is lit, the kernel's weights over
+// its divisor share the error exactly.
+PageGrey NoisePage(std::uint32_t seed)
+{
+    PageGrey page{};
+    std::uint32_t x = seed;
+    for (std::uint8_t& level : page)
+    {
+        x = (1103515245u * x + 12345u) & 0x7FFFFFFFu;
+        level = std::uint8_t(x >> 16);
+    }
+    return page;
+}
+
+std::uint32_t BitsHash(const PageBits& bits)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const std::uint8_t bit : bits)
+    {
+        hash = (hash ^ bit) * 16777619u;
+    }
+    return hash;
+}
+
+struct CExactCase
+{
+    const char* name;
+    std::uint32_t seed;
+    EDither method;
+    std::int32_t threshold;
+    bool bSerpentine;
+    std::uint32_t hash;
+};
+
+const CExactCase kExactCases[] = {
+    {"FloydSteinberg77", 1, EDither::FloydSteinberg, 77, false, 0x89873D8E},
+    {"FloydSteinberg128Serpentine", 1, EDither::FloydSteinberg, 128, true, 0x68288193},
+    {"FloydSteinberg200", 1, EDither::FloydSteinberg, 200, false, 0xB978BD88},
+    {"Atkinson77", 1, EDither::Atkinson, 77, false, 0xD7C54FB4},
+    {"Atkinson128Serpentine", 1, EDither::Atkinson, 128, true, 0xED4166E3},
+    {"Atkinson200", 1, EDither::Atkinson, 200, false, 0xAA7E94FD},
+    {"JarvisJudiceNinke77", 1, EDither::JarvisJudiceNinke, 77, false, 0x4EC8B969},
+    {"JarvisJudiceNinke128Serpentine", 1, EDither::JarvisJudiceNinke, 128, true, 0xD2CF1B67},
+    {"JarvisJudiceNinke200", 1, EDither::JarvisJudiceNinke, 200, false, 0x4183C6F9},
+    {"Stucki77", 1, EDither::Stucki, 77, false, 0xB3AD8531},
+    {"Stucki128Serpentine", 1, EDither::Stucki, 128, true, 0xCC41C104},
+    {"Stucki200", 1, EDither::Stucki, 200, false, 0xA59EFEDC},
+    {"Burkes77", 1, EDither::Burkes, 77, false, 0x482799BC},
+    {"Burkes128Serpentine", 1, EDither::Burkes, 128, true, 0x4BC5FEBF},
+    {"Burkes200", 1, EDither::Burkes, 200, false, 0x0F9F2E40},
+    {"Sierra77", 1, EDither::Sierra, 77, false, 0xF2A87D68},
+    {"Sierra128Serpentine", 1, EDither::Sierra, 128, true, 0x75E87573},
+    {"Sierra200", 1, EDither::Sierra, 200, false, 0x9AE1FF9C},
+    {"SierraLite77", 1, EDither::SierraLite, 77, false, 0x7909B685},
+    {"SierraLite128Serpentine", 1, EDither::SierraLite, 128, true, 0x1D84525A},
+    {"SierraLite200", 1, EDither::SierraLite, 200, false, 0x213CA057},
+    // Where weights rounded to 65536ths gave other pixels.
+    {"Stucki77Seed5", 5, EDither::Stucki, 77, false, 0xF72AB54F},
+    {"JarvisJudiceNinke77Seed5", 5, EDither::JarvisJudiceNinke, 77, false, 0x6C0171CB},
+    {"Stucki128SerpentineSeed7", 7, EDither::Stucki, 128, true, 0x72D6D9FC},
+    {"JarvisJudiceNinke77SerpentineSeed3", 3, EDither::JarvisJudiceNinke, 77, true, 0x0D1A9BF7},
+};
+
+class DitherExactTest : public ::testing::TestWithParam<CExactCase>
+{
+};
+} // namespace
+
+// Weights whose divisor is no power of two (Stucki's 42, Jarvis's 48) must
+// not be rounded: a share of 8 / 42 taken as 12483 / 65536 moved values that
+// lie near the threshold to its other side.
+TEST_P(DitherExactTest, NoisePageGivesTheExactResult)
+{
+    const CExactCase& c = GetParam();
+    EXPECT_EQ(BitsHash(DitherPage(NoisePage(c.seed), c.method, c.threshold, c.bSerpentine)),
+              c.hash);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, DitherExactTest, ::testing::ValuesIn(kExactCases), CaseName());

@@ -94,10 +94,16 @@ void CPageGrid::SetSelection(std::int32_t anchor, std::int32_t current)
     {
         return;
     }
+    const bool bMoved = current != m_current;
     m_anchor = anchor;
     m_current = current;
     update();
     Q_EMIT SelectionChanged(SelectionFirst(), SelectionLast());
+    if (bMoved)
+    {
+        Q_EMIT CurrentPageMoved(
+            QRect(ThumbRect(current).topLeft(), QSize(kThumbWidth, CellHeight() - kGap)));
+    }
 }
 
 QRect CPageGrid::ThumbRect(std::int32_t page) const

@@ -45,6 +45,9 @@ public:
 
 Q_SIGNALS:
     void SelectionChanged(std::int32_t first, std::int32_t last);
+    // The page that the keys and the last click moved to has moved; cell is
+    // where its thumbnail and caption stand, for a scroll area to show it.
+    void CurrentPageMoved(const QRect& cell);
     // A double click on a page.
     void PageActivated(std::int32_t page);
 

@@ -88,6 +88,13 @@ CPagesPage::CPagesPage(QWidget* pParent)
                 UpdateActions();
                 ShowSelectionRecord();
             });
+    connect(m_pGrid, &CPageGrid::CurrentPageMoved, pScroll,
+            [pScroll](const QRect& cell)
+            {
+                pScroll->ensureVisible(cell.center().x(), cell.center().y(),
+                                       cell.width() / 2 + CPageGrid::kGap,
+                                       cell.height() / 2 + CPageGrid::kGap);
+            });
     connect(m_pGrid, &CPageGrid::PageActivated, this,
             [this](std::int32_t page)
             {

@@ -21,9 +21,12 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace
@@ -154,6 +157,42 @@ TEST_F(PagesTabTest, ShowsTheModuleMapWithTheStateAndSourceOfEachPage)
     const QRect thumb = Pages()->Grid()->ThumbRect(5);
     EXPECT_EQ(Pages()->Grid()->PageAt(thumb.center()), 5);
     EXPECT_EQ(Pages()->Grid()->PageAt(thumb.topLeft() - QPoint(1, 1)), std::nullopt);
+}
+
+TEST_F(PagesTabTest, TheKeysScrollTheSelectedPageIntoView)
+{
+    Open();
+    m_pDialog->show();
+    CPageGrid* pGrid = Pages()->Grid();
+    const QScrollArea* pScroll = Pages()->findChild<QScrollArea*>();
+    ASSERT_NE(pScroll, nullptr);
+    ASSERT_TRUE(RunEventsUntil([&] { return pScroll->viewport()->height() > 0; }));
+    // Whether page's thumbnail lies wholly inside the scroll area's view.
+    const auto shown = [&](std::int32_t page)
+    {
+        const QRect view(QPoint(0, pScroll->verticalScrollBar()->value()),
+                         pScroll->viewport()->size());
+        return view.contains(pGrid->ThumbRect(page));
+    };
+    ASSERT_TRUE(shown(0));
+    ASSERT_FALSE(shown(511));
+
+    Select(0, 0);
+    const int rowsTo100 = 100 / pGrid->Columns();
+    for (int i = 0; i < rowsTo100; ++i)
+    {
+        QTest::keyClick(pGrid, Qt::Key_Down);
+    }
+    QTest::keyClick(pGrid, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(Pages()->SelectionLast(), rowsTo100 * pGrid->Columns() + 1);
+    EXPECT_TRUE(shown(Pages()->SelectionLast()));
+    for (int i = 0; i < rowsTo100; ++i)
+    {
+        QTest::keyClick(pGrid, Qt::Key_Up);
+    }
+    EXPECT_TRUE(shown(1));
+    Select(511, 511);
+    EXPECT_TRUE(shown(511)) << "a selection made by the program is shown too";
 }
 
 TEST_F(PagesTabTest, LoadIntoEditorPutsThePageIntoTheCanvas)

@@ -75,6 +75,16 @@ wait_listed() {
 }
 # The command bytes the module received since the count of bytes given.
 received_since() { tail -c +$(($1 + 1)) "$work/received.bin"; }
+# Whether the module has received exactly the bytes whose hex is $1 since the
+# log held $2 bytes; the log follows the line within 0.1 s, later on a loaded
+# machine, so it is given 15 s to catch up.
+received_is() {
+    for _ in $(seq 150); do
+        [ "$(received_since "$2" | hex_of)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
 page_bytes() { printf '%b' "$(printf '\\x%02x\\x%02x' $(($1 / 256)) $(($1 % 256)))"; }
 
 # Pictures made by ImageMagick: the stroke that is painted below, and two
@@ -118,7 +128,7 @@ expect_pixel "$work/shot.png" "$(thumb_x 2 100)" "$(thumb_y 2 10)" "$lit" "page 
     printf '\x08'; page_bytes 2; printf '\x05'; page_bytes 2
     cat "$work/stroke.bin"
 } >"$work/expected.bin"
-[ "$(hex_of "$work/expected.bin")" = "$(received_since "$start" | hex_of)" ] ||
+received_is "$(hex_of "$work/expected.bin")" "$start" ||
     fail "the module did not receive the erase and the write of page 2 with the canvas"
 
 echo "== Load into editor, one step of the history"
@@ -150,7 +160,7 @@ for _ in $(seq 40); do
     sleep 0.25
 done
 sleep 0.5
-[ "$(received_since "$start" | hex_of)" = "06 00 02" ] || fail "Display did not send Display of page 2"
+received_is "06 00 02" "$start" || fail "Display did not send Display of page 2"
 [ "$(convert "$work/screen.bmp" -depth 8 gray:- | od -An -v -tu1 | tr -s ' \n' ' ')" = \
     "$(convert "$work/stroke.bmp" -depth 8 gray:- | od -An -v -tu1 | tr -s ' \n' ' ')" ] ||
     fail "the module's screen does not show page 2"
@@ -173,7 +183,7 @@ wait_listed "6 written"
         cat "$work/frames/frame$k.bin"
     done
 } >"$work/expected.bin"
-[ "$(hex_of "$work/expected.bin")" = "$(received_since "$start" | hex_of)" ] ||
+received_is "$(hex_of "$work/expected.bin")" "$start" ||
     fail "the module did not receive frame0 into page 5 and frame1 into page 6"
 shot
 expect_pixel "$work/shot.png" "$(thumb_x 5 5)" "$(thumb_y 5 30)" "$dark" "page 5's thumbnail, frame 0's band"
@@ -193,7 +203,7 @@ xdotool mousemove $((x0 + 603)) $((y0 + 178)) click 1 # Loop off
 sleep 0.2
 button Play
 sleep 2
-[ "$(received_since "$start" | hex_of)" = "06 00 05 06 00 06" ] ||
+received_is "06 00 05 06 00 06" "$start" ||
     fail "Play did not display page 5 and then page 6"
 [ "$(convert "$work/screen.bmp" -depth 8 gray:- | od -An -v -tu1 | tr -s ' \n' ' ')" = \
     "$(convert "$work/frames/frame1.bmp" -depth 8 gray:- | od -An -v -tu1 | tr -s ' \n' ' ')" ] ||
@@ -219,7 +229,7 @@ button Erase
 sleep 0.5
 xdotool key Return # Yes to the question
 wait_listed "2 erased"
-[ "$(received_since "$start" | hex_of)" = "08 00 02" ] || fail "Erase did not send the erase of page 2"
+received_is "08 00 02" "$start" || fail "Erase did not send the erase of page 2"
 shot
 expect_pixel "$work/shot.png" "$(thumb_x 2 2)" "$(thumb_y 2 10)" "$dark" "the erased page 2 is shown dark"
 expect_pixel "$work/shot.png" "$(thumb_x 2 100)" "$(thumb_y 2 40)" "$dark" "the erased page 2 is shown dark"

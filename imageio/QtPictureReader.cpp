@@ -7,13 +7,18 @@
 #include "imageio/QtGreyPicture.h"
 #include "imageio/SvgText.h"
 
+#include "picture/Placement.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <algorithm>
+#include <cmath>
+#include <mutex>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 namespace
 {
@@ -73,6 +78,53 @@ QImage WithFullScaleFields(QImage image, const CBmpChannelBits& channels)
     return image;
 }
 
+// A JPEG picture decoded at a reduced scale: the size to ask Qt's reader for,
+// and the size of the full decode (turned as the reader turns it).
+struct CReducedJpeg
+{
+    QSize size;
+    QSize full;
+};
+
+// When the placement shrinks the picture at least twofold: the size at which
+// libjpeg decodes it at M/8 of its size and Qt scales it no further, M the
+// smallest that keeps it as large as its placement, and the one Qt's reader
+// takes for that size (the largest M/8 not below the smaller of the two
+// ratios asked for).
+std::optional<CReducedJpeg> ReducedJpeg(QImageReader& reader, const CPictureSettings& settings,
+                                        std::int32_t width, std::int32_t height)
+{
+    if (settings.fit == EFit::None || settings.filter != EFilter::Smooth || width <= 0 ||
+        height <= 0)
+    {
+        return std::nullopt;
+    }
+    const bool bTurned = (reader.transformation() & QImageIOHandler::TransformationRotate90) != 0;
+    const QSize full = bTurned ? QSize(height, width) : QSize(width, height);
+    const bool bTurnedByUser = settings.rotation == ERotation::Clockwise90 ||
+                               settings.rotation == ERotation::Clockwise270;
+    const QSize placed = bTurnedByUser ? full.transposed() : full;
+    const CPlacement placement =
+        PlacementOf(placed.width(), placed.height(), settings.fit, 0, 0);
+    const double shrink = std::min(double(placed.width()) / placement.width,
+                                   double(placed.height()) / placement.height);
+    if (shrink < 2.0)
+    {
+        return std::nullopt;
+    }
+    for (auto m = std::int32_t(std::ceil(8.0 / shrink)); m < 8; ++m)
+    {
+        const QSize size((width * m + 7) / 8, (height * m + 7) / 8);
+        const double ratio =
+            std::min(double(width) / size.width(), double(height) / size.height());
+        if (std::clamp(std::int32_t(std::ceil(8.0 / ratio)), 1, 8) == m)
+        {
+            return CReducedJpeg{size, full};
+        }
+    }
+    return std::nullopt;
+}
+
 CPictureReaderEnvironment::CImpl* g_pEnvironment = nullptr;
 } // namespace
 
@@ -85,6 +137,7 @@ struct CPictureReaderEnvironment::CImpl
     char platform[10] = "offscreen";
     char* argv[4] = {name, platformOption, platform, nullptr};
     std::unique_ptr<QGuiApplication> pApplication;
+    std::thread::id thread = std::this_thread::get_id(); // the one that may start it
 
     // Qt's warnings about damaged files and missing desktop settings; what
     // is fatal still ends the program as Qt says.
@@ -114,14 +167,18 @@ CPictureReaderEnvironment::~CPictureReaderEnvironment()
 namespace
 {
 // SVG text needs the fonts of a GUI application: the window's, or one on the
-// offscreen platform started by the environment.
+// offscreen platform started by the environment, on its own thread only
+// (readers on other threads refuse the picture until it runs).
 bool HasGuiApplication()
 {
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
     {
         return true;
     }
-    if (QCoreApplication::instance() != nullptr || g_pEnvironment == nullptr)
+    if (QCoreApplication::instance() != nullptr || g_pEnvironment == nullptr ||
+        g_pEnvironment->thread != std::this_thread::get_id())
     {
         return false;
     }
@@ -146,6 +203,7 @@ struct CPictureReader::CImpl
     bool bAnimation = false;
     std::int32_t nextFrame = 0; // the frame the reader gives next
     std::int32_t thumbnailSide = 0;
+    std::optional<CPictureSettings> placementHint;
     std::optional<CBmpChannelBits> bmpChannels; // a BMP file of bit fields
 
     void Restart()
@@ -207,14 +265,17 @@ struct CPictureReader::CImpl
 
     bool Start(CPictureProblem* pProblem)
     {
-        QImageReader::setAllocationLimit(int(kMaxDecodeBytes >> 20));
+        static std::once_flag limitSet;
+        std::call_once(limitSet,
+                       [] { QImageReader::setAllocationLimit(int(kMaxDecodeBytes >> 20)); });
         buffer.setBuffer(&bytes);
         if (!buffer.open(QIODevice::ReadOnly))
         {
             return Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
         }
-        const std::span<const std::uint8_t> all(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                std::size_t(bytes.size()));
+        // constData: the non-const data() would copy a mapped file's bytes.
+        const std::span<const std::uint8_t> all(
+            reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
         // Several of Qt's readers take no header beyond their own limits, or
         // fail to allocate it, instead of telling its size.
         const std::optional<CDeclaredSize> declared = DeclaredPictureSize(all);
@@ -273,12 +334,24 @@ struct CPictureReader::CImpl
     }
 
     // The next image from the reader: the next frame of an animation, or
-    // image index of a file of several (ICO, TIFF).
-    QImage ReadImage(std::int32_t index, std::int32_t& delayMs)
+    // image index of a file of several (ICO, TIFF). A JPEG picture at a
+    // reduced scale when the placement hint allows it (*pReduced then).
+    QImage ReadImage(std::int32_t index, std::int32_t& delayMs,
+                     std::optional<CReducedJpeg>* pReduced)
     {
+        pReduced->reset();
         if (!bAnimation)
         {
             Restart();
+            if (format == "jpeg" && placementHint)
+            {
+                *pReduced = ReducedJpeg(*pReader, *placementHint, width, height);
+                Restart();
+                if (*pReduced)
+                {
+                    pReader->setScaledSize((*pReduced)->size);
+                }
+            }
             if (index > 0 && !pReader->jumpToImage(index))
             {
                 return {};
@@ -308,23 +381,31 @@ struct CPictureReader::CImpl
 };
 
 CPictureReader::CPictureReader() : m_pImpl(std::make_unique<CImpl>()) {}
+
+namespace
+{
+// A reader's state for the next file: nothing but the choices made.
+std::unique_ptr<CPictureReader::CImpl> FreshImpl(const CPictureReader::CImpl& old)
+{
+    auto pImpl = std::make_unique<CPictureReader::CImpl>();
+    pImpl->thumbnailSide = old.thumbnailSide;
+    pImpl->placementHint = old.placementHint;
+    return pImpl;
+}
+} // namespace
 CPictureReader::~CPictureReader() = default;
 
 bool CPictureReader::Open(const std::filesystem::path& path, CPictureProblem* pProblem)
 {
     const CQuietStandardError quiet(g_pEnvironment != nullptr);
-    const std::int32_t thumbnailSide = m_pImpl->thumbnailSide;
-    m_pImpl = std::make_unique<CImpl>();
-    m_pImpl->thumbnailSide = thumbnailSide;
+    m_pImpl = FreshImpl(*m_pImpl);
     return m_pImpl->ReadBytes(path, pProblem) && m_pImpl->Start(pProblem);
 }
 
 bool CPictureReader::OpenBytes(std::vector<std::uint8_t> bytes, CPictureProblem* pProblem)
 {
     const CQuietStandardError quiet(g_pEnvironment != nullptr);
-    const std::int32_t thumbnailSide = m_pImpl->thumbnailSide;
-    m_pImpl = std::make_unique<CImpl>();
-    m_pImpl->thumbnailSide = thumbnailSide;
+    m_pImpl = FreshImpl(*m_pImpl);
     m_pImpl->given = std::move(bytes);
     m_pImpl->bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(m_pImpl->given.data()),
                                              qsizetype(m_pImpl->given.size()));
@@ -356,10 +437,11 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
                       NoSuchFrameDetail(index, m_pImpl->frameCount));
     }
     std::int32_t delayMs = 0;
+    std::optional<CReducedJpeg> reduced;
     QImage image;
     {
         const CQuietStandardError quiet(g_pEnvironment != nullptr);
-        image = m_pImpl->ReadImage(index, delayMs);
+        image = m_pImpl->ReadImage(index, delayMs, &reduced);
     }
     if (image.isNull())
     {
@@ -373,6 +455,11 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
     {
         return false;
     }
+    if (reduced)
+    {
+        pFrame->picture.fullWidth = reduced->full.width();
+        pFrame->picture.fullHeight = reduced->full.height();
+    }
     pFrame->delayMs = delayMs;
     pFrame->thumbnail = ThumbnailOf(image, m_pImpl->thumbnailSide);
     return true;
@@ -381,4 +468,9 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
 void CPictureReader::SetThumbnailSide(std::int32_t side)
 {
     m_pImpl->thumbnailSide = side;
+}
+
+void CPictureReader::SetPlacementHint(const CPictureSettings& settings)
+{
+    m_pImpl->placementHint = settings;
 }

@@ -13,9 +13,15 @@ struct CGreyPicture
     std::int32_t height = 0;
     std::vector<std::uint8_t> grey;  // width * height
     std::vector<std::uint8_t> alpha; // width * height, or empty: every pixel is opaque
+    // A picture decoded at a reduced scale stands for one of this size, from
+    // which it is placed; 0 x 0: its own size.
+    std::int32_t fullWidth = 0;
+    std::int32_t fullHeight = 0;
 
     bool HasAlpha() const { return !alpha.empty(); }
     std::size_t PixelCount() const { return std::size_t(width) * std::size_t(height); }
+    std::int32_t FullWidth() const { return fullWidth > 0 ? fullWidth : width; }
+    std::int32_t FullHeight() const { return fullHeight > 0 ? fullHeight : height; }
 };
 
 // A black picture of the given size (both at least 1), opaque or, with

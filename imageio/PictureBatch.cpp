@@ -50,10 +50,11 @@ public:
             std::size_t input = 0;
             {
                 std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [this] {
-                    return m_bStopping || m_next >= m_paths.size() ||
-                           m_next < m_delivered + m_window;
-                });
+                m_changed.wait(lock,
+                               [this] {
+                                   return m_bStopping || m_next >= m_paths.size() ||
+                                          m_next < m_delivered + m_window;
+                               });
                 if (m_bStopping || m_next >= m_paths.size())
                 {
                     return;
@@ -142,12 +143,12 @@ private:
 };
 } // namespace
 
-EPictureFramesOutcome RenderPictureBatch(
-    std::span<const std::filesystem::path> paths, const CPictureSettings& settings,
-    std::int32_t frame, bool bAllFrames, std::int32_t threads,
-    const std::function<bool(std::size_t input, std::int32_t frame, std::int32_t delayMs,
-                             const PageBits& page)>& onPage,
-    std::size_t* pFailedInput, CPictureProblem* pProblem)
+EPictureFramesOutcome
+RenderPictureBatch(std::span<const std::filesystem::path> paths, const CPictureSettings& settings,
+                   std::int32_t frame, bool bAllFrames, std::int32_t threads,
+                   const std::function<bool(std::size_t input, std::int32_t frame,
+                                            std::int32_t delayMs, const PageBits& page)>& onPage,
+                   std::size_t* pFailedInput, CPictureProblem* pProblem)
 {
     const auto workers = std::min<std::size_t>(
         std::size_t(threads > 0 ? threads : UsableProcessorCount()), paths.size());
@@ -161,8 +162,8 @@ EPictureFramesOutcome RenderPictureBatch(
     for (std::size_t input = 0; input < paths.size() && outcome == EPictureFramesOutcome::Done;
          ++input)
     {
-        const auto onInputPage = [&](std::int32_t pageFrame, std::int32_t delayMs,
-                                     const PageBits& page)
+        const auto onInputPage =
+            [&](std::int32_t pageFrame, std::int32_t delayMs, const PageBits& page)
         { return onPage(input, pageFrame, delayMs, page); };
         std::optional<CInputPages> result;
         if (!pool.empty())
@@ -182,8 +183,8 @@ EPictureFramesOutcome RenderPictureBatch(
             continue;
         }
         // Without the pool, and for what a worker could not read: here.
-        outcome = RenderPictureFrames(paths[input], settings, frame, bAllFrames, onInputPage,
-                                      pProblem);
+        outcome =
+            RenderPictureFrames(paths[input], settings, frame, bAllFrames, onInputPage, pProblem);
         if (outcome == EPictureFramesOutcome::Refused && pFailedInput != nullptr)
         {
             *pFailedInput = input;

@@ -6,7 +6,6 @@
 #include "imageio/PictureRefusal.h"
 #include "imageio/QtGreyPicture.h"
 #include "imageio/SvgText.h"
-
 #include "picture/Placement.h"
 
 #include <QBuffer>
@@ -101,11 +100,10 @@ std::optional<CReducedJpeg> ReducedJpeg(QImageReader& reader, const CPictureSett
     }
     const bool bTurned = (reader.transformation() & QImageIOHandler::TransformationRotate90) != 0;
     const QSize full = bTurned ? QSize(height, width) : QSize(width, height);
-    const bool bTurnedByUser = settings.rotation == ERotation::Clockwise90 ||
-                               settings.rotation == ERotation::Clockwise270;
+    const bool bTurnedByUser =
+        settings.rotation == ERotation::Clockwise90 || settings.rotation == ERotation::Clockwise270;
     const QSize placed = bTurnedByUser ? full.transposed() : full;
-    const CPlacement placement =
-        PlacementOf(placed.width(), placed.height(), settings.fit, 0, 0);
+    const CPlacement placement = PlacementOf(placed.width(), placed.height(), settings.fit, 0, 0);
     const double shrink = std::min(double(placed.width()) / placement.width,
                                    double(placed.height()) / placement.height);
     if (shrink < 2.0)
@@ -115,8 +113,7 @@ std::optional<CReducedJpeg> ReducedJpeg(QImageReader& reader, const CPictureSett
     for (auto m = std::int32_t(std::ceil(8.0 / shrink)); m < 8; ++m)
     {
         const QSize size((width * m + 7) / 8, (height * m + 7) / 8);
-        const double ratio =
-            std::min(double(width) / size.width(), double(height) / size.height());
+        const double ratio = std::min(double(width) / size.width(), double(height) / size.height());
         if (std::clamp(std::int32_t(std::ceil(8.0 / ratio)), 1, 8) == m)
         {
             return CReducedJpeg{size, full};

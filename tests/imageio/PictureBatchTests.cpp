@@ -53,9 +53,9 @@ CBatchRun RunBatch(const std::vector<std::filesystem::path>& paths,
 // them, several times over, so that the pool has more inputs than threads.
 std::vector<std::filesystem::path> ManyPictures()
 {
-    const char* names[] = {"quadrants.png", "anim-3frames.gif", "quadrants.jpg",
-                           "quadrants-24.bmp", "quadrants.tiff", "quadrants.webp",
-                           "grey-quadrants.pgm", "two-icons.ico", "quadrants.xpm"};
+    const char* names[] = {"quadrants.png",      "anim-3frames.gif", "quadrants.jpg",
+                           "quadrants-24.bmp",   "quadrants.tiff",   "quadrants.webp",
+                           "grey-quadrants.pgm", "two-icons.ico",    "quadrants.xpm"};
     std::vector<std::filesystem::path> paths;
     for (int round = 0; round < 4; ++round)
     {
@@ -111,9 +111,8 @@ TEST_P(BatchThreadsTest, GivesThePagesOfEachFileInOrderWhateverTheThreads)
     ASSERT_EQ(run.pages.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
     {
-        EXPECT_TRUE(run.pages[i] == expected[i])
-            << "page " << i << " (input " << expected[i].input << ", frame "
-            << expected[i].frame << ")";
+        EXPECT_TRUE(run.pages[i] == expected[i]) << "page " << i << " (input " << expected[i].input
+                                                 << ", frame " << expected[i].frame << ")";
     }
 }
 

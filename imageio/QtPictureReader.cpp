@@ -4,6 +4,7 @@
 #include "imageio/PictureCompleteness.h"
 #include "imageio/PictureDeclaredSize.h"
 #include "imageio/PictureRefusal.h"
+#include "imageio/PngGreyDecode.h"
 #include "imageio/QtGreyPicture.h"
 #include "imageio/SvgText.h"
 #include "picture/Placement.h"
@@ -432,6 +433,25 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
     {
         return Refuse(pProblem, EPictureRefusal::NoSuchFrame,
                       NoSuchFrameDetail(index, m_pImpl->frameCount));
+    }
+    if (m_pImpl->format == "png" && m_pImpl->thumbnailSide <= 0)
+    {
+        // Straight into grey, row by row: no picture of 32 bits a pixel.
+        const std::span<const std::uint8_t> file(
+            reinterpret_cast<const std::uint8_t*>(m_pImpl->bytes.constData()),
+            std::size_t(m_pImpl->bytes.size()));
+        const EPngGreyDecode decoded =
+            DecodePngGrey(file, m_pImpl->width, m_pImpl->height, &pFrame->picture);
+        if (decoded == EPngGreyDecode::Damaged)
+        {
+            return Refuse(pProblem, EPictureRefusal::NotAPicture);
+        }
+        if (decoded == EPngGreyDecode::Done)
+        {
+            pFrame->delayMs = 0;
+            pFrame->thumbnail = {};
+            return true;
+        }
     }
     std::int32_t delayMs = 0;
     std::optional<CReducedJpeg> reduced;

@@ -48,3 +48,8 @@ void GreyFromArgb32(const std::uint32_t* pArgb, std::size_t count, std::uint8_t*
 
 // Converts count pixels of three bytes each (red, green, blue) to grey levels.
 void GreyFromRgb(const std::uint8_t* pRgb, std::size_t count, std::uint8_t* pGrey);
+
+// Converts count pixels of four bytes each (red, green, blue, alpha) to grey
+// levels and alpha.
+void GreyFromRgba(const std::uint8_t* pRgba, std::size_t count, std::uint8_t* pGrey,
+                  std::uint8_t* pAlpha);

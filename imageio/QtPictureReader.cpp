@@ -193,6 +193,8 @@ struct CPictureReader::CImpl
     QByteArray svgText; // an SVG picture's text, checked, which the reader gets instead
     std::vector<std::uint8_t> given;
     QBuffer buffer;
+    QIODevice* pDevice = &buffer; // where the decoders read: the bytes, or the file
+    uchar* pMapped = nullptr;
     std::unique_ptr<QImageReader> pReader;
     QByteArray format;
     std::int32_t frameCount = 0;
@@ -207,8 +209,8 @@ struct CPictureReader::CImpl
     void Restart()
     {
         pReader.reset();
-        buffer.seek(0);
-        pReader = std::make_unique<QImageReader>(&buffer, format);
+        pDevice->seek(0);
+        pReader = std::make_unique<QImageReader>(pDevice, format);
         pReader->setAutoTransform(true);
         nextFrame = 0;
     }
@@ -221,7 +223,7 @@ struct CPictureReader::CImpl
             return Refuse(pProblem, EPictureRefusal::Unreadable, file.errorString().toStdString());
         }
         const qint64 size = file.size();
-        uchar* pMapped = size > 0 ? file.map(0, size) : nullptr;
+        pMapped = size > 0 ? file.map(0, size) : nullptr;
         if (pMapped != nullptr)
         {
             bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(pMapped), size);
@@ -327,8 +329,25 @@ struct CPictureReader::CImpl
         Restart();
         bAnimation = pReader->supportsAnimation();
         frameCount = std::max(1, pReader->imageCount());
+        ReadFromTheFile();
         Restart();
         return true;
+    }
+
+    // A mapped file's pages count in the program's memory while they are
+    // mapped: once the checks are done, Qt's decoders read the file itself
+    // (PNG rows are taken from the bytes by libpng, in one pass).
+    void ReadFromTheFile()
+    {
+        if (pMapped == nullptr || format == "png" || IsVectorFormat(format))
+        {
+            return;
+        }
+        buffer.close();
+        bytes.clear();
+        file.unmap(pMapped);
+        pMapped = nullptr;
+        pDevice = &file;
     }
 
     // The next image from the reader: the next frame of an animation, or

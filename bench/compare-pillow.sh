@@ -82,14 +82,7 @@ for name in sys.argv[2:]:
         out.write(page.convert("1").tobytes())
 PY
 
-seconds() {
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null
-    end=$(date +%s.%N)
-    awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f\n", e - s }'
-}
-median() { sort -n | awk '{ a[NR] = $1 } END { printf "%.3f", a[int((NR + 1) / 2)] }'; }
+source bench/wall-times.sh
 
 echo "Machine: $(nproc) processors${CPUS:+, run on processors $CPUS}; load: $(uptime | sed 's/.*load average: //')"
 for kind in png jpg; do

@@ -219,10 +219,10 @@ std::vector<CHostileCase> HostileCases()
         {"PngOf100000x100000", ReadBytes(Picture("header-100000x100000.png")),
          EPictureRefusal::TooLarge},
         {"PngWiderThan16384", ReadBytes(Picture("header-16385x1.png")), EPictureRefusal::TooLarge},
-        {"PngOfMoreThan256MiB", ReadBytes(Picture("header-8193x8192.png")),
+        {"PngOfMoreThan384MiB", ReadBytes(Picture("header-12288x8193.png")),
          EPictureRefusal::TooLarge},
         {"GifScreenOf16384x16384", GifOneFrame(16384, 16384, 0), EPictureRefusal::TooLarge},
-        {"GifScreenOf10000x7000", GifOneFrame(10000, 7000, 0), EPictureRefusal::TooLarge},
+        {"GifScreenOf12288x8193", GifOneFrame(12288, 8193, 0), EPictureRefusal::TooLarge},
         {"GifScreenWiderThan16384", GifOneFrame(20000, 10, 0), EPictureRefusal::TooLarge},
         {"GifFrameBeyond16384", GifOneFrame(1, 1, 16384), EPictureRefusal::TooLarge},
         // Headers that Qt's readers refuse as beyond their own limits.
@@ -279,13 +279,13 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileFileTest, ::testing::ValuesIn(HostileCase
 
 TEST(PictureReader, TakesAHeaderRightAtTheLimits)
 {
-    // 8192 x 8192 at 4 bytes a pixel is exactly 256 MiB: the header is taken
+    // 12288 x 8192 at 4 bytes a pixel is exactly 384 MiB: the header is taken
     // (its one row of pixel data then is not enough to decode).
     CPictureReader reader;
     CPictureProblem problem;
-    EXPECT_TRUE(reader.Open(Picture("header-8192x8192.png"), &problem))
+    EXPECT_TRUE(reader.Open(Picture("header-12288x8192.png"), &problem))
         << PictureProblemText(problem);
-    EXPECT_EQ(reader.Width(), 8192);
+    EXPECT_EQ(reader.Width(), 12288);
 }
 
 // BMP files whose pixels are bit fields of 5 and 6 bits, from the BMP

@@ -5,7 +5,9 @@
 #include "editor/CImportPictureDialog.h"
 #include "editor/CSessionRunner.h"
 #include "image/CellPicture.h"
+#include "imageio/PictureBatch.h"
 #include "imageio/PictureFrames.h"
+#include "pagemap/ModuleMapLocation.h"
 #include "pagemap/PageRecordText.h"
 #include "platform/Platform.h"
 #include "playback/CPagePlayer.h"
@@ -272,36 +274,39 @@ std::vector<CSourcedPicture> CPagesController::ChoosePictures()
     {
         return {};
     }
-    std::vector<CSourcedPicture> pictures;
+    std::vector<std::filesystem::path> files;
     for (const QString& path : paths)
     {
-        const std::string fileName = QFileInfo(path).fileName().toStdString();
-        CPictureProblem problem;
-        const EPictureFramesOutcome outcome = RenderPictureFrames(
-            PathFromUtf8(path.toStdString()), settings, 0, true,
-            [&](std::int32_t frame, std::int32_t delayMs, const PageBits& page)
-            {
-                FillCellsFromPageBits(canvas, page);
-                CSourcedPicture& picture = pictures.emplace_back();
-                PackPageImage(canvas, picture.image);
-                picture.source.fileName = fileName;
-                if (delayMs > 0)
-                {
-                    picture.source.frame = std::uint32_t(frame);
-                    picture.source.delayMs = std::uint32_t(delayMs);
-                }
-                return true;
-            },
-            &problem);
-        if (outcome != EPictureFramesOutcome::Done)
+        files.push_back(PathFromUtf8(path.toStdString()));
+    }
+    std::vector<CSourcedPicture> pictures;
+    std::size_t failed = 0;
+    CPictureProblem problem;
+    const EPictureFramesOutcome outcome = RenderPictureBatch(
+        files, settings, 0, true, 0,
+        [&](std::size_t input, std::int32_t frame, std::int32_t delayMs, const PageBits& page)
         {
-            m_platform.ShowMessage(
-                &m_pages,
-                QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(),
-                                             QString::fromStdString(PictureProblemText(problem))),
-                {}, MessageButtons::Ok, MessageIcon::None, path);
-            return {};
-        }
+            FillCellsFromPageBits(canvas, page);
+            CSourcedPicture& picture = pictures.emplace_back();
+            PackPageImage(canvas, picture.image);
+            picture.source.fileName = QFileInfo(paths[input]).fileName().toStdString();
+            if (delayMs > 0)
+            {
+                picture.source.frame = std::uint32_t(frame);
+                picture.source.delayMs = std::uint32_t(delayMs);
+            }
+            return true;
+        },
+        &failed, &problem);
+    if (outcome != EPictureFramesOutcome::Done)
+    {
+        const QString& path = paths[failed];
+        m_platform.ShowMessage(
+            &m_pages,
+            QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(),
+                                         QString::fromStdString(PictureProblemText(problem))),
+            {}, MessageButtons::Ok, MessageIcon::None, path);
+        return {};
     }
     return pictures;
 }

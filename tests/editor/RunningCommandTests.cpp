@@ -267,6 +267,10 @@ TEST_F(RunningCommandTest, ACommandGivenWhileAnotherRunsIsRefused)
     bool bRan = false;
     EXPECT_FALSE(m_page.Runner().Run([&](CModuleSession&) { bRan = true; }));
     EXPECT_FALSE(m_page.Runner().RunErase(5, 6, {}));
+    // A handler called by a program meanwhile says that it was not started.
+    p.OnClearScreen();
+    EXPECT_EQ(m_page.m_platform.m_debugOutput,
+              std::vector<QString>{"A module command runs; this one was not started."});
     EXPECT_TRUE(p.IsCommandRunning());
     p.CancelCommand();
     ASSERT_TRUE(m_page.WaitForCommandEnd(30s));
@@ -274,10 +278,13 @@ TEST_F(RunningCommandTest, ACommandGivenWhileAnotherRunsIsRefused)
     EXPECT_TRUE(m_page.Runner().Run([&](CModuleSession&) { bRan = true; }));
     ASSERT_TRUE(m_page.WaitForCommandEnd(30s));
     EXPECT_TRUE(bRan);
-    // Nothing but the erase of the first page or two went out.
-    for (std::size_t i = 0; i < m_page.m_module.Received().size(); i += 3)
+    // Nothing but the erase of the first pages went out.
+    const Bytes received = m_page.m_module.Received();
+    ASSERT_EQ(received.size() % 3, 0u);
+    for (std::size_t i = 0; i < received.size(); i += 3)
     {
-        EXPECT_EQ(m_page.m_module.Received()[i + 2], i / 3) << i;
+        EXPECT_EQ(received[i], 0x08) << i;
+        EXPECT_EQ(received[i + 2], i / 3) << i;
     }
 }
 

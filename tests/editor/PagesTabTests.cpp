@@ -12,6 +12,7 @@
 #include "image/CellPicture.h"
 #include "pagemap/CPageMapStore.h"
 #include "tests/editor/CPageUnderTest.h"
+#include "tests/support/ModuleTestSupport.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestFiles.h"
 
@@ -406,6 +407,39 @@ TEST_F(PagesTabTest, EraseOfARangeAsksRecordsEachPageAndCancels)
     EXPECT_TRUE(Pages()->StatusLabel()->text().startsWith(
         QStringLiteral("Complete: 20-%1; not erased: ").arg(19 + erased)))
         << Pages()->StatusLabel()->text().toStdString();
+}
+
+// A module that stopped answering gets no page of the tab's run after the
+// first one without a reply; the editor's Erase still takes every page.
+TEST_F(PagesTabTest, ARunEndsAfterTheFirstPageWithoutAReply)
+{
+    // The probe and the erases of pages 20 and 21 are answered, nothing after.
+    Open({}, module_test::Faults([](CModuleFaults& f) { f.silentAfterCommands = 3; }));
+    Select(20, 24);
+    m_platform.m_answers.push_back(MessageAnswer::Yes);
+    Click(Pages()->EraseButton());
+    ASSERT_TRUE(WaitForCommandEnd(Editor()));
+    EXPECT_EQ(Pages()->StatusLabel()->text(),
+              "Page 22 got no reply; the run stopped after it. Complete: 20-21; not erased: "
+              "22-24.");
+    std::vector<std::uint8_t> expected{0xEE};
+    for (const std::uint8_t page : {20, 21, 22})
+    {
+        expected.insert(expected.end(), {0x08, 0x00, page});
+    }
+    EXPECT_EQ(m_module.Received(), expected);
+    const CPageMap map = StoredMap();
+    EXPECT_EQ(map.Page(21).state, PageState::Erased);
+    EXPECT_EQ(map.KnownCount(), 2);
+
+    m_module.ClearReceived();
+    static_cast<QLineEdit*>(Editor().Control(kIdStartPage))->setText("30");
+    static_cast<QLineEdit*>(Editor().Control(kIdEndPage))->setText("31");
+    m_platform.m_answers.push_back(MessageAnswer::Yes);
+    Editor().OnErase();
+    ASSERT_TRUE(WaitForCommandEnd(Editor()));
+    EXPECT_EQ(m_module.Received(), (std::vector<std::uint8_t>{0x08, 0x00, 30, 0x08, 0x00, 31}));
+    EXPECT_EQ(Editor().Status(), "Erase page 31 failed.");
 }
 
 // The map's lock made a folder: the map still reads, but no change of it can

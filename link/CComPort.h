@@ -68,13 +68,12 @@ public:
     // Windows), or that the device refuses the line settings.
     bool Open(std::string* pReason = nullptr);
 
-    // Waits 200 ms (CLineTiming::CloseSettle) for the line to settle, puts back the line settings found
-    // at open, closes the device and posts the close event. Does nothing on a
-    // port that is not open. The device is closed once and not retried: a
-    // close releases the device even when it reports an error, and closing
-    // the same handle again could close one that another thread has opened
-    // meanwhile. Output still queued then (a stuck line) is thrown away, so
-    // the close cannot hang on it.
+    // Waits 200 ms (CLineTiming::CloseSettle) for the line to settle, puts back the line settings
+    // found at open, closes the device and posts the close event. Does nothing on a port that is
+    // not open. The device is closed once and not retried: a close releases the device even when it
+    // reports an error, and closing the same handle again could close one that another thread has
+    // opened meanwhile. Output still queued then (a stuck line) is thrown away, so the close cannot
+    // hang on it.
     void Close();
 
     bool IsOpen() const { return m_bOpen; }

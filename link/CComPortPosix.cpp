@@ -124,7 +124,9 @@ bool IsPseudoTerminal(int hDevice)
 {
     constexpr unsigned kFirstPtyMajor = 136;
     constexpr unsigned kLastPtyMajor = 143;
-    struct stat status{};
+    struct stat status
+    {
+    };
     return ::fstat(hDevice, &status) == 0 && S_ISCHR(status.st_mode) &&
            major(status.st_rdev) >= kFirstPtyMajor && major(status.st_rdev) <= kLastPtyMajor;
 }

@@ -557,8 +557,7 @@ void CVirtualModule::CState::SendDueReplies()
     }
 }
 
-CVirtualModule::CVirtualModule(CLineTiming timing)
-    : m_pState(std::make_unique<CState>(timing))
+CVirtualModule::CVirtualModule(CLineTiming timing) : m_pState(std::make_unique<CState>(timing))
 {
     m_pState->hWake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }

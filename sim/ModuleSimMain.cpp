@@ -119,9 +119,8 @@ CParsedOptions ParseOptions(const std::vector<std::string_view>& args)
         return parsed;
     };
     constexpr std::string_view kValued[] = {
-        "--screen",       "--store",        "--received",   "--frame-log",
-        "--wrong-reply",  "--silent-for",   "--stray",      "--delay",
-        "--silent-after", "--hang-up-after", "--speed-up"};
+        "--screen", "--store", "--received",     "--frame-log",     "--wrong-reply", "--silent-for",
+        "--stray",  "--delay", "--silent-after", "--hang-up-after", "--speed-up"};
     for (std::size_t i = 0; i < args.size(); ++i)
     {
         const std::string_view arg = args[i];
@@ -148,8 +147,8 @@ CParsedOptions ParseOptions(const std::vector<std::string_view>& args)
         const std::optional<std::uint32_t> count = ParseCount(value);
         const std::optional<std::uint8_t> byte = ParseHexByte(value);
         const bool bTakesByte = arg == "--wrong-reply" || arg == "--silent-for";
-        const bool bTakesCount = !bTakesByte && arg != "--screen" && arg != "--store" && arg != "--speed-up" &&
-                                 arg != "--received" && arg != "--frame-log";
+        const bool bTakesCount = !bTakesByte && arg != "--screen" && arg != "--store" &&
+                                 arg != "--speed-up" && arg != "--received" && arg != "--frame-log";
         if (bTakesByte && !byte)
         {
             return wrong(std::string(arg) + " takes a byte in hexadecimal (00 to FF), not " +

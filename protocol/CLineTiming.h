@@ -18,11 +18,11 @@
 //
 // The module's own pace is the default. The virtual module and the tests may
 // run the line a whole number of times faster (the speed-up, 1 to
-// kMaxSpeedUp): the character time and the waits are divided by it, the
-// bounds are not, since they only guard against a line or a machine that is
-// slower than it should be. A port takes a speed-up only on a
-// pseudo-terminal, the virtual module's line; on a serial device it keeps the
-// module's pace, so that a module is never driven faster than it can follow.
+// kMaxSpeedUp): the character time and the waits are divided by it (a reply
+// wait down to kShortestReplyWait), the bounds are not, since they only guard against a line or a
+// machine that is slower than it should be. A port takes a speed-up only on a pseudo-terminal, the
+// virtual module's line; on a serial device it keeps the module's pace, so that a module is never
+// driven faster than it can follow.
 class CLineTiming
 {
 public:
@@ -35,6 +35,8 @@ public:
     // Waiting for one byte of a reply ends after this (at most 2000 ms on
     // Windows, whose driver counts the wait by itself).
     static constexpr auto kReadTimeout = std::chrono::milliseconds(20);
+    // The shortest reply wait at any speed-up (ReplyWait).
+    static constexpr auto kShortestReplyWait = std::chrono::milliseconds(50);
 
     // The module's pace.
     CLineTiming() = default;
@@ -83,12 +85,15 @@ public:
 
     // The wait before each of the three reads of the reply to the command
     // byte's frame: 100 ms for the probe, Display and Clear Screen, 1000 ms
-    // for an erase and for the write of a page.
+    // for an erase and for the write of a page. At a speed-up never below
+    // kShortestReplyWait: the virtual module answers at once, but a busy
+    // machine may hold its thread for tens of milliseconds.
     Duration ReplyWait(std::uint8_t command) const
     {
         using namespace std::chrono_literals;
         const bool bLong = command == ModuleProtocol::kErase || command == ModuleProtocol::kWrite;
-        return Scaled(bLong ? 1000ms : 100ms);
+        const Duration modulePace = bLong ? 1000ms : 100ms;
+        return std::min(modulePace, std::max<Duration>(Scaled(modulePace), kShortestReplyWait));
     }
 
     // Before the port is closed and after it is opened again by a connect.

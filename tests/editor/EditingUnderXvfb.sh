@@ -36,7 +36,7 @@ drag() { # from-column from-row to-column to-row [through-column through-row sho
         expect_cell "$7" "$8" "$9" "the drag on its way"
     fi
     xdotool mousemove $(at "$3" "$4")
-    xdotool mouseup 1
+    end_stroke
 }
 key() { xdotool key "$@"; }
 focus_main() { focus_window "$window"; }
@@ -91,7 +91,7 @@ xdotool mousemove $(at 2 30) mousedown 1
 xdotool mousemove $(at 30 31)
 expect_cell 30 31 "$black" "the line while it is dragged"
 xdotool mousemove $(at 40 40)
-xdotool mouseup 1
+end_stroke
 expect_cell 2 30 "$black" "line start"
 expect_cell 21 35 "$black" "line middle"
 expect_cell 40 40 "$black" "line end"

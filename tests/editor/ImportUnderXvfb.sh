@@ -54,7 +54,7 @@ xdotool mousemove $((x0 + 12)) $((y0 + 52)) mousedown 1
 xdotool mousemove $((x0 + 200)) $((y0 + 60))
 wait_pixel $((x0 + 200)) $((y0 + 60)) "0,0,0" "the stroke on its way"
 xdotool mousemove $((x0 + 400)) $((y0 + 52))
-xdotool mouseup 1
+end_stroke
 wait_pixel $((x0 + 400)) $((y0 + 52)) "0,0,0" "the stroke's end"
 shot
 drawn="$(bits_at "$x0" "$y0" 5 "255,255,255")"

@@ -116,7 +116,7 @@ xdotool mousemove $((x0 + 12)) $((y0 + 52)) mousedown 1
 for dx in $(seq 12 5 202); do
     xdotool mousemove $((x0 + dx)) $((y0 + 52))
 done
-xdotool mouseup 1
+end_stroke
 
 echo "== Burn the canvas here"
 pages_tab

@@ -55,7 +55,6 @@ for dx in $(seq 12 5 202); do
     xdotool mousemove $((x0 + dx)) $((y0 + 52))
 done
 xdotool mousemove $((x0 + 900)) $((y0 + 52))
-pointer_x() { xdotool getmouselocation --shell | sed -n 's/^X=//p'; }
 pointer_at() { [ "$(pointer_x)" = "$1" ]; }
 # The move beyond the canvas is held at its right edge, and painted there.
 if ! wait_until pointer_at $((x0 + 639)); then

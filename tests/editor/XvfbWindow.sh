@@ -89,6 +89,20 @@ wait_pixel() { # x y colour what: the screen shows it within 30 s
     fi
 }
 
+pointer_x() { xdotool getmouselocation --shell | sed -n 's/^X=//p'; }
+pointer_moves_to() { xdotool mousemove "$1" "$2"; [ "$(pointer_x)" = "$1" ]; }
+# Ends a stroke on the canvas: releases the button, then waits until the
+# pointer leaves the canvas freely, that is until the window has ended the
+# stroke and the cursor's confinement to the canvas; a click elsewhere made
+# before would land inside the canvas.
+end_stroke() {
+    xdotool mouseup 1
+    if ! wait_until pointer_moves_to $((x0 - 10)) $((y0 - 10)); then
+        echo "FAIL: the cursor stayed confined to the canvas after the stroke"
+        exit 1
+    fi
+}
+
 # Without a window manager nobody hands the keyboard to a window that opens
 # or back to the main window when a dialog closes; a desktop's manager does.
 focus_window() { xdotool windowfocus --sync "$1"; }

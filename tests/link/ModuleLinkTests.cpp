@@ -209,8 +209,11 @@ INSTANTIATE_TEST_SUITE_P(
                   Faults([](CModuleFaults& f) { f.strayBytesBefore = 2; }), true, 300ms},
         ReplyCase{"three stray bytes then the acknowledgement", kDisplay,
                   Faults([](CModuleFaults& f) { f.strayBytesBefore = 3; }), false, 300ms},
+        // Halfway between the end of the first read (100 ms + 25 ms of frame +
+        // 20 ms) and the second wait's end, so that a busy machine's late
+        // wake-up cannot move it to another attempt.
         ReplyCase{"acknowledgement later than one wait", kDisplay,
-                  Faults([](CModuleFaults& f) { f.replyDelayMs = 150; }), true, 200ms},
+                  Faults([](CModuleFaults& f) { f.replyDelayMs = 195; }), true, 200ms},
         ReplyCase{"the probe byte instead", kDisplay,
                   Faults([](CModuleFaults& f) { f.wrongReply = 0xEE; }), false, 300ms},
         ReplyCase{"no answer", kDisplay, Faults([](CModuleFaults& f) { f.bSilent = true; }), false,
@@ -389,7 +392,8 @@ TEST_F(ModuleLinkTest, UnplugInTheMiddleOfABurnFailsItAndEverythingAfter)
         bool bLater = true;
         const auto elapsed = TimeOf([&] { bLater = c.command(*m_pLink); });
         EXPECT_FALSE(bLater);
-        EXPECT_LT(elapsed, m_timing.Scaled(c.waits));
+        // Less than three of the shortest reply waits there are.
+        EXPECT_LT(elapsed, std::min<Clock::duration>(c.waits, 3 * CLineTiming::kShortestReplyWait));
     }
     EXPECT_EQ(m_pLink->ConnectModule(), ConnectOutcome::PortOpenFailed) << "the device is gone";
     EXPECT_FALSE(m_pPort->IsOpen());

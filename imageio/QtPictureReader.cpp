@@ -148,6 +148,7 @@ struct CPictureReader::CImpl
     std::int32_t nextFrame = 0; // the frame the reader gives next
     std::int32_t thumbnailSide = 0;
     std::optional<CBmpChannelBits> bmpChannels; // a BMP file of bit fields
+    std::int64_t svgImageBytes = 0; // what an SVG picture's inline images need decoded
     std::optional<CPngColourKey> pngColourKey;  // a 16-bit PNG's key, its chunk left out of bytes
 
     void Restart()
@@ -190,15 +191,10 @@ struct CPictureReader::CImpl
     // outside itself.
     bool TakeSvgText(CPictureProblem* pProblem)
     {
-        if (!SvgPlainText(bytes, &svgText, pProblem))
+        if (!SvgPlainText(bytes, &svgText, pProblem) ||
+            !CheckSvgText(svgText, &svgImageBytes, pProblem))
         {
             return false;
-        }
-        if (const std::optional<QString> reference = SvgOutsideReference(svgText))
-        {
-            return Refuse(pProblem, EPictureRefusal::NotInThisBuild,
-                          "It refers to " + reference->toStdString() +
-                              " outside itself, which the import does not read.");
         }
         buffer.close();
         buffer.setBuffer(&svgText);
@@ -279,7 +275,9 @@ struct CPictureReader::CImpl
         // next one from wherever the last left the buffer.
         Restart();
         const QSize size = pReader->size();
-        if (size.isValid() && !IsWithinPictureLimits(size.width(), size.height()))
+        if (size.isValid() && (!IsWithinPictureLimits(size.width(), size.height()) ||
+                               4 * std::int64_t(size.width()) * size.height() + svgImageBytes >
+                                   kMaxDecodeBytes))
         {
             return Refuse(pProblem, EPictureRefusal::TooLarge);
         }

@@ -1,5 +1,6 @@
 // The picture readers on Qt's QImageReader (QtGui, no widgets).
 
+#include "imageio/CCutMappingGuard.h"
 #include "imageio/CQuietStandardError.h"
 #include "imageio/PictureCompleteness.h"
 #include "imageio/PictureDeclaredSize.h"
@@ -135,8 +136,9 @@ bool HasGuiApplication()
 struct CPictureReader::CImpl
 {
     QFile file;
-    QByteArray bytes;   // the file's bytes: over its mapping, or a copy
-    QByteArray svgText; // an SVG picture's text, checked, which the reader gets instead
+    CCutMappingGuard mappingGuard; // ends before the file's mapping
+    QByteArray bytes;              // the file's bytes: over its mapping, or a copy
+    QByteArray svgText;            // an SVG picture's text, checked, which the reader gets instead
     std::vector<std::uint8_t> given;
     QBuffer buffer;
     std::unique_ptr<QImageReader> pReader;
@@ -148,7 +150,7 @@ struct CPictureReader::CImpl
     std::int32_t nextFrame = 0; // the frame the reader gives next
     std::int32_t thumbnailSide = 0;
     std::optional<CBmpChannelBits> bmpChannels; // a BMP file of bit fields
-    std::int64_t svgImageBytes = 0; // what an SVG picture's inline images need decoded
+    std::int64_t svgImageBytes = 0;             // what an SVG picture's inline images need decoded
     std::optional<CPngColourKey> pngColourKey;  // a 16-bit PNG's key, its chunk left out of bytes
 
     void Restart()
@@ -169,6 +171,11 @@ struct CPictureReader::CImpl
         }
         const qint64 size = file.size();
         uchar* pMapped = size > 0 ? file.map(0, size) : nullptr;
+        if (pMapped != nullptr && !mappingGuard.Watch(pMapped, std::size_t(size)))
+        {
+            file.unmap(pMapped);
+            pMapped = nullptr;
+        }
         if (pMapped != nullptr)
         {
             bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(pMapped), size);
@@ -184,6 +191,13 @@ struct CPictureReader::CImpl
             return Refuse(pProblem, EPictureRefusal::TooLarge);
         }
         return true;
+    }
+
+    // False, with the reason, when the file was cut while it was read.
+    bool IsWhole(CPictureProblem* pProblem) const
+    {
+        return !mappingGuard.WasCut() || Refuse(pProblem, EPictureRefusal::Unreadable,
+                                                "The file was cut short while it was read.");
     }
 
     // An SVG picture goes to the reader as its plain text (Qt's own
@@ -225,8 +239,9 @@ struct CPictureReader::CImpl
         {
             return Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
         }
-        const std::span<const std::uint8_t> all(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                std::size_t(bytes.size()));
+        // constData: the non-const data() would copy a mapped file's bytes.
+        const std::span<const std::uint8_t> all(
+            reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
         // Several of Qt's readers take no header beyond their own limits, or
         // fail to allocate it, instead of telling its size.
         const std::optional<CDeclaredSize> declared = DeclaredPictureSize(all);
@@ -275,9 +290,9 @@ struct CPictureReader::CImpl
         // next one from wherever the last left the buffer.
         Restart();
         const QSize size = pReader->size();
-        if (size.isValid() && (!IsWithinPictureLimits(size.width(), size.height()) ||
-                               4 * std::int64_t(size.width()) * size.height() + svgImageBytes >
-                                   kMaxDecodeBytes))
+        if (size.isValid() &&
+            (!IsWithinPictureLimits(size.width(), size.height()) ||
+             4 * std::int64_t(size.width()) * size.height() + svgImageBytes > kMaxDecodeBytes))
         {
             return Refuse(pProblem, EPictureRefusal::TooLarge);
         }
@@ -334,7 +349,8 @@ bool CPictureReader::Open(const std::filesystem::path& path, CPictureProblem* pP
     const std::int32_t thumbnailSide = m_pImpl->thumbnailSide;
     m_pImpl = std::make_unique<CImpl>();
     m_pImpl->thumbnailSide = thumbnailSide;
-    return m_pImpl->ReadBytes(path, pProblem) && m_pImpl->Start(pProblem);
+    return m_pImpl->ReadBytes(path, pProblem) && m_pImpl->Start(pProblem) &&
+           m_pImpl->IsWhole(pProblem);
 }
 
 bool CPictureReader::OpenBytes(std::vector<std::uint8_t> bytes, CPictureProblem* pProblem)
@@ -378,6 +394,10 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
     {
         const CQuietStandardError quiet(g_pEnvironment != nullptr);
         image = m_pImpl->ReadImage(index, delayMs);
+    }
+    if (!m_pImpl->IsWhole(pProblem))
+    {
+        return false;
     }
     if (image.isNull())
     {

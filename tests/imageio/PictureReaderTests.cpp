@@ -389,3 +389,26 @@ TEST(PictureReader, ReadsSvgWithinThePictureEnvironment)
     }
     EXPECT_GT(lit, 20);
 }
+
+// A file cut while it is read (the reader maps it): refused with the
+// reason, never the end of the program by a bus error.
+TEST(PictureReader, RefusesAFileCutWhileItIsRead)
+{
+    CTempFolder folder;
+    const std::string header = "P6\n1000 1000\n255\n";
+    std::vector<std::uint8_t> bytes(header.begin(), header.end());
+    bytes.resize(header.size() + 3 * 1000 * 1000, 0x80);
+    WriteBytes(folder / "cut.ppm", bytes);
+    CPictureReader reader;
+    CPictureProblem problem;
+    ASSERT_TRUE(reader.Open(folder / "cut.ppm", &problem)) << PictureProblemText(problem);
+    std::filesystem::resize_file(folder / "cut.ppm", 1000);
+    CPictureFrame frame;
+    EXPECT_FALSE(reader.ReadFrame(0, &frame, &problem));
+    EXPECT_EQ(problem.refusal, EPictureRefusal::Unreadable);
+    EXPECT_EQ(PictureProblemText(problem), "The file was cut short while it was read.");
+    // A reader opened afterwards reads the file as it now is.
+    EXPECT_FALSE(reader.Open(folder / "cut.ppm", &problem) &&
+                 reader.ReadFrame(0, &frame, &problem));
+    EXPECT_EQ(problem.refusal, EPictureRefusal::NotAPicture);
+}

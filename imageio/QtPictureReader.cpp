@@ -8,6 +8,8 @@
 #include "imageio/PngColourKey.h"
 #include "imageio/QtGreyPicture.h"
 #include "imageio/SvgText.h"
+#include "imageio/TiffPages.h"
+#include "imageio/XbmText.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -150,6 +152,7 @@ struct CPictureReader::CImpl
     std::int32_t nextFrame = 0; // the frame the reader gives next
     std::int32_t thumbnailSide = 0;
     std::optional<CBmpChannelBits> bmpChannels; // a BMP file of bit fields
+    std::int32_t tiffPageCount = 0;             // a TIFF file's pages, counted by the reader when 0
     std::int64_t svgImageBytes = 0;             // what an SVG picture's inline images need decoded
     std::optional<CPngColourKey> pngColourKey;  // a 16-bit PNG's key, its chunk left out of bytes
 
@@ -217,6 +220,41 @@ struct CPictureReader::CImpl
                Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
     }
 
+    // A TIFF file's pages, counted from its directories: one that is
+    // damaged is refused (the reader would count the pages before it only).
+    bool TakeTiffPages(std::span<const std::uint8_t> all, CPictureProblem* pProblem)
+    {
+        const std::optional<CTiffPages> pages = TiffPages(all);
+        if (pages && pages->bDamaged)
+        {
+            return Refuse(pProblem, EPictureRefusal::NotAPicture,
+                          "Its page " + std::to_string(pages->count) + " is damaged.");
+        }
+        tiffPageCount = pages ? pages->count : 0;
+        return true;
+    }
+
+    // An XBM picture goes to the reader with its values one to a line, and
+    // only when none is missing.
+    bool TakeXbmText(const std::optional<CDeclaredSize>& declared, CPictureProblem* pProblem)
+    {
+        QByteArray text;
+        if (!declared || !XbmTextForReader(bytes, declared->width, declared->height, &text))
+        {
+            return Refuse(pProblem, EPictureRefusal::NotAPicture);
+        }
+        return ReplaceBytes(std::move(text), pProblem);
+    }
+
+    // The reader gets these bytes instead of the file's.
+    bool ReplaceBytes(QByteArray replacement, CPictureProblem* pProblem)
+    {
+        buffer.close();
+        bytes = std::move(replacement);
+        return buffer.open(QIODevice::ReadOnly) ||
+               Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
+    }
+
     bool TakePngColourKey(CPictureProblem* pProblem)
     {
         QByteArray withoutKey;
@@ -225,10 +263,7 @@ struct CPictureReader::CImpl
         {
             return true;
         }
-        buffer.close();
-        bytes = std::move(withoutKey);
-        return buffer.open(QIODevice::ReadOnly) ||
-               Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
+        return ReplaceBytes(std::move(withoutKey), pProblem);
     }
 
     bool Start(CPictureProblem* pProblem)
@@ -263,6 +298,14 @@ struct CPictureReader::CImpl
             (format == "png" && !IsWholePng(all)) || (format == "bmp" && !IsWholeBmp(all)))
         {
             return Refuse(pProblem, EPictureRefusal::NotAPicture);
+        }
+        if (format == "tiff" && !TakeTiffPages(all, pProblem))
+        {
+            return false;
+        }
+        if (format == "xbm" && !TakeXbmText(declared, pProblem))
+        {
+            return false;
         }
         if (format == "png" && !TakePngColourKey(pProblem))
         {
@@ -300,7 +343,7 @@ struct CPictureReader::CImpl
         height = size.isValid() ? size.height() : 0;
         Restart();
         bAnimation = pReader->supportsAnimation();
-        frameCount = std::max(1, pReader->imageCount());
+        frameCount = tiffPageCount > 0 ? tiffPageCount : std::max(1, pReader->imageCount());
         Restart();
         return true;
     }
@@ -311,12 +354,19 @@ struct CPictureReader::CImpl
     {
         if (!bAnimation)
         {
-            Restart();
-            if (index > 0 && !pReader->jumpToImage(index))
+            // A TIFF file's pages read in order go on from the last one:
+            // a jump walks the directories from the first again.
+            const bool bSequential = format == "tiff";
+            if (!bSequential || index != nextFrame || index == 0)
             {
-                return {};
+                Restart();
+                if (index > 0 && !pReader->jumpToImage(index))
+                {
+                    return {};
+                }
             }
             QImage image = pReader->read();
+            nextFrame = bSequential && pReader->jumpToNextImage() ? index + 1 : -1;
             delayMs = 0;
             return image;
         }

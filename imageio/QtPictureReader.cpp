@@ -10,12 +10,15 @@
 #include "imageio/SvgText.h"
 #include "imageio/TiffPages.h"
 #include "imageio/XbmText.h"
+#include "util/ReadOnlyFile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -167,8 +170,25 @@ struct CPictureReader::CImpl
 
     bool ReadBytes(const std::filesystem::path& path, CPictureProblem* pProblem)
     {
-        file.setFileName(QFile::decodeName(path.string().c_str()));
-        if (!file.open(QIODevice::ReadOnly))
+        // A device (/dev/zero, a terminal) or a folder is no file to read a
+        // picture from; a pipe is.
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(path, error);
+        if (!error && !std::filesystem::is_regular_file(status) &&
+            !std::filesystem::is_fifo(status))
+        {
+            return Refuse(pProblem, EPictureRefusal::Unreadable,
+                          std::filesystem::is_directory(status) ? "It is a folder, not a file."
+                                                                : "It is a device, not a file.");
+        }
+        // Opened by its bytes, whatever their encoding: Qt's decoding of
+        // names loses those that are no UTF-8. The file owns the descriptor.
+        const int fd = OpenReadOnly(path);
+        if (fd < 0)
+        {
+            return Refuse(pProblem, EPictureRefusal::Unreadable, std::strerror(errno));
+        }
+        if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         {
             return Refuse(pProblem, EPictureRefusal::Unreadable, file.errorString().toStdString());
         }

@@ -2,6 +2,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/TestFiles.h"
 
+#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
@@ -355,6 +356,19 @@ TEST(PictureReader, SaysWhyAFileCannotBeRead)
     EXPECT_EQ(PictureProblemText(problem), "No such file or directory");
     EXPECT_FALSE(reader.Open(folder.Path(), &problem));
     EXPECT_EQ(problem.refusal, EPictureRefusal::Unreadable);
+    EXPECT_EQ(PictureProblemText(problem), "It is a folder, not a file.");
+    // A device is refused at once, not read up to the limit (256 MiB of
+    // zeros took seconds).
+    const auto start = std::chrono::steady_clock::now();
+    for (const char* device : {"/dev/zero", "/dev/urandom"})
+    {
+        EXPECT_FALSE(reader.Open(device, &problem));
+        EXPECT_EQ(PictureProblemText(problem), "It is a device, not a file.");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // A name that is no UTF-8 opens by its bytes.
+    WriteBytes(folder / "b\377.pgm", Text("P5 1 1 255\n\x80"));
+    EXPECT_TRUE(reader.Open(folder / "b\377.pgm", &problem)) << PictureProblemText(problem);
 }
 
 // SVG text needs a GUI application: without one (or the environment that

@@ -21,6 +21,9 @@ public:
     // caller reads the file another way then.
     bool Watch(const void* pStart, std::size_t size);
 
+    // Stops watching (before the mapping ends).
+    void Stop();
+
     // Whether the file was cut while the mapping was watched.
     bool WasCut() const;
 

@@ -107,10 +107,17 @@ bool CCutMappingGuard::WasCut() const
 
 CCutMappingGuard::~CCutMappingGuard()
 {
+    Stop();
+}
+
+void CCutMappingGuard::Stop()
+{
     if (m_nSlot >= 0)
     {
         g_mappings[m_nSlot].start.store(0);
         g_mappings[m_nSlot].end.store(0);
+        g_mappings[m_nSlot].bCut.store(false);
         g_mappings[m_nSlot].bUsed.store(false);
+        m_nSlot = -1;
     }
 }

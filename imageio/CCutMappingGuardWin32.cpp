@@ -8,6 +8,8 @@ bool CCutMappingGuard::Watch(const void*, std::size_t)
     return true;
 }
 
+void CCutMappingGuard::Stop() {}
+
 bool CCutMappingGuard::WasCut() const
 {
     return false;

@@ -1,6 +1,6 @@
 #include "tests/cli/CliRunner.h"
-#include "tests/cli/HostileFiles.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/Sanitizers.h"
 #include "tests/support/TestFiles.h"
 

@@ -373,7 +373,7 @@ TEST(ImportCommand, ARefusedPictureNamesTheFileAndWritesNothing)
     cutGif.resize(cutGif.size() - 4);
     WriteBytes(folder / "cut.gif", cutGif);
     // Cut short, this one makes libtiff complain on standard error; so does
-    // libpng about a PNG whose rows are missing (header-8192x8192.png).
+    // libpng about a PNG whose rows are missing (header-12288x8192.png).
     Bytes cutTiff = ReadBytes(Import("quadrants.tiff"));
     cutTiff.resize(300);
     WriteBytes(folder / "cut.tiff", cutTiff);
@@ -395,10 +395,10 @@ TEST(ImportCommand, ARefusedPictureNamesTheFileAndWritesNothing)
         {(folder / "cut.jpg").string(), notAPicture},
         {(folder / "cut.gif").string(), notAPicture},
         {(folder / "cut.tiff").string(), notAPicture + " Its page 0 is damaged."},
-        {Import("header-8192x8192.png"), notAPicture},
+        {Import("header-12288x8192.png"), notAPicture},
         {(folder / "noise.png").string(), notAPicture},
         {Import("header-100000x100000.png"), "The picture is too large."},
-        {Import("header-8193x8192.png"), "The picture is too large."},
+        {Import("header-12288x8193.png"), "The picture is too large."},
         {(folder / "missing.png").string(), "No such file or directory"},
     };
     for (const auto& c : cases)

@@ -1,5 +1,6 @@
 #include "imageio/PictureReader.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -56,31 +57,10 @@ std::vector<std::uint8_t> Bytes(const std::string& text)
     return {text.begin(), text.end()};
 }
 
-std::string Base64(std::span<const std::uint8_t> bytes)
-{
-    static const char kDigits[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    for (std::size_t at = 0; at < bytes.size(); at += 3)
-    {
-        const std::size_t count = std::min<std::size_t>(3, bytes.size() - at);
-        std::uint32_t group = 0;
-        for (std::size_t i = 0; i < 3; ++i)
-        {
-            group = group << 8 | (i < count ? bytes[at + i] : 0u);
-        }
-        for (std::size_t i = 0; i < 4; ++i)
-        {
-            text += i <= count ? kDigits[(group >> (18 - 6 * i)) & 63] : '=';
-        }
-    }
-    return text;
-}
-
 // An SVG whose one image is an SVG picture (or SVGZ) as inline data.
 std::string SvgOfInlineSvg(std::span<const std::uint8_t> inner)
 {
-    return ImageSvg("data:image/svg+xml;base64," + Base64(inner));
+    return ImageSvg("data:image/svg+xml;base64," + hostile::Base64({inner.begin(), inner.end()}));
 }
 
 // An SVG without the xlink namespace declared, drawing the file at path.
@@ -131,9 +111,9 @@ const CSvgCase kSvgCases[] = {
      [](const std::filesystem::path& folder)
      { return Gzip(ImageSvg((folder / kBlackPng).string())); },
      EPictureRefusal::NotInThisBuild},
-    {"SvgzOfMoreThan256MiB",
+    {"SvgzOfMoreThan384MiB",
      [](const std::filesystem::path&)
-     { return Gzip(SvgWith("<!--") + std::string(std::size_t(1) << 20, ' '), 257); },
+     { return Gzip(SvgWith("<!--") + std::string(std::size_t(1) << 20, ' '), 385); },
      EPictureRefusal::TooLarge},
     // The renderer reads the document without namespaces: an undeclared
     // prefix, or another one, still names the file.

@@ -13,9 +13,10 @@ namespace hostile
 using Bytes = std::vector<std::uint8_t>;
 
 // A PNG of width x height, colour type 0 (grey) or 2 (RGB), bitDepth 8 or
-// 16, every sample zero, compressed a row at a time.
-Bytes Png(std::uint32_t width, std::uint32_t height, std::uint8_t colourType,
-          std::uint8_t bitDepth);
+// 16, every sample zero, deflated a row at a time at level (0: stored, the
+// file as large as its pixels).
+Bytes Png(std::uint32_t width, std::uint32_t height, std::uint8_t colourType, std::uint8_t bitDepth,
+          int level = 1);
 
 // A GIF of frames 1 x 1 frames at the top left of a screen of width x height.
 Bytes Gif(std::uint16_t width, std::uint16_t height, std::int32_t frames);

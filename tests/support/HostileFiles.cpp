@@ -1,4 +1,4 @@
-#include "tests/cli/HostileFiles.h"
+#include "tests/support/HostileFiles.h"
 
 #include <zlib.h>
 
@@ -37,7 +37,8 @@ Bytes TextBytes(const std::string& text)
     return {text.begin(), text.end()};
 }
 
-Bytes Png(std::uint32_t width, std::uint32_t height, std::uint8_t colourType, std::uint8_t bitDepth)
+Bytes Png(std::uint32_t width, std::uint32_t height, std::uint8_t colourType, std::uint8_t bitDepth,
+          int level)
 {
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
@@ -48,7 +49,7 @@ Bytes Png(std::uint32_t width, std::uint32_t height, std::uint8_t colourType, st
     const std::size_t samples = colourType == 2 ? 3 : 1;
     const Bytes row(1 + std::size_t(width) * samples * bitDepth / 8, 0);
     z_stream stream{};
-    deflateInit(&stream, 1);
+    deflateInit(&stream, level);
     Bytes data;
     Bytes chunk(1 << 16);
     for (std::uint32_t y = 0; y <= height; ++y)

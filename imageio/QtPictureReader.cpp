@@ -4,6 +4,7 @@
 #include "imageio/PictureCompleteness.h"
 #include "imageio/PictureDeclaredSize.h"
 #include "imageio/PictureRefusal.h"
+#include "imageio/PngColourKey.h"
 #include "imageio/PngGreyDecode.h"
 #include "imageio/QtGreyPicture.h"
 #include "imageio/SvgText.h"
@@ -205,6 +206,7 @@ struct CPictureReader::CImpl
     std::int32_t thumbnailSide = 0;
     std::optional<CPictureSettings> placementHint;
     std::optional<CBmpChannelBits> bmpChannels; // a BMP file of bit fields
+    std::optional<CPngColourKey> pngColourKey;  // a 16-bit PNG's key, its chunk left out of bytes
 
     void Restart()
     {
@@ -263,6 +265,20 @@ struct CPictureReader::CImpl
                Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
     }
 
+    bool TakePngColourKey(CPictureProblem* pProblem)
+    {
+        QByteArray withoutKey;
+        pngColourKey = SixteenBitPngColourKey(bytes, &withoutKey);
+        if (!pngColourKey)
+        {
+            return true;
+        }
+        buffer.close();
+        bytes = std::move(withoutKey);
+        return buffer.open(QIODevice::ReadOnly) ||
+               Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
+    }
+
     bool Start(CPictureProblem* pProblem)
     {
         static std::once_flag limitSet;
@@ -297,6 +313,10 @@ struct CPictureReader::CImpl
             (format == "png" && !IsWholePng(all)) || (format == "bmp" && !IsWholeBmp(all)))
         {
             return Refuse(pProblem, EPictureRefusal::NotAPicture);
+        }
+        if (format == "png" && !TakePngColourKey(pProblem))
+        {
+            return false;
         }
         if (format == "bmp")
         {
@@ -453,7 +473,7 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
         return Refuse(pProblem, EPictureRefusal::NoSuchFrame,
                       NoSuchFrameDetail(index, m_pImpl->frameCount));
     }
-    if (m_pImpl->format == "png" && m_pImpl->thumbnailSide <= 0)
+    if (m_pImpl->format == "png" && m_pImpl->thumbnailSide <= 0 && !m_pImpl->pngColourKey)
     {
         // Straight into grey, row by row: no picture of 32 bits a pixel.
         const std::span<const std::uint8_t> file(
@@ -486,6 +506,10 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
     if (m_pImpl->bmpChannels)
     {
         image = WithFullScaleFields(std::move(image), *m_pImpl->bmpChannels);
+    }
+    if (m_pImpl->pngColourKey)
+    {
+        image = WithPngColourKey(image, *m_pImpl->pngColourKey);
     }
     if (!GreyPictureFromImage(image, &pFrame->picture, pProblem))
     {

@@ -206,7 +206,8 @@ struct CPictureReader::CImpl
     std::int32_t thumbnailSide = 0;
     std::optional<CPictureSettings> placementHint;
     std::optional<CBmpChannelBits> bmpChannels; // a BMP file of bit fields
-    std::optional<CPngColourKey> pngColourKey;  // a 16-bit PNG's key, its chunk left out of bytes
+    std::optional<CPngColourKey> pngColourKey; // a 16-bit PNG's key, for Qt's reader
+    QByteArray keylessPng; // that PNG without its key's chunk: what Qt's reader reads
 
     void Restart()
     {
@@ -274,7 +275,8 @@ struct CPictureReader::CImpl
             return true;
         }
         buffer.close();
-        bytes = std::move(withoutKey);
+        keylessPng = std::move(withoutKey);
+        buffer.setBuffer(&keylessPng);
         return buffer.open(QIODevice::ReadOnly) ||
                Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
     }

@@ -475,7 +475,7 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
         return Refuse(pProblem, EPictureRefusal::NoSuchFrame,
                       NoSuchFrameDetail(index, m_pImpl->frameCount));
     }
-    if (m_pImpl->format == "png" && m_pImpl->thumbnailSide <= 0 && !m_pImpl->pngColourKey)
+    if (m_pImpl->format == "png" && m_pImpl->thumbnailSide <= 0)
     {
         // Straight into grey, row by row: no picture of 32 bits a pixel.
         const std::span<const std::uint8_t> file(

@@ -30,6 +30,8 @@
 
 namespace
 {
+// A file whose size changed between its checks and its decoding.
+constexpr const char* kChangedWhileRead = "The file changed while it was read.";
 // The formats the import takes, by the names Qt's readers give them.
 constexpr std::string_view kImportFormats[] = {
     "png", "jpeg", "gif", "bmp",  "ico",  "cur", "pbm",  "pgm",
@@ -488,10 +490,7 @@ struct CPictureReader::CImpl
     // Whether the decoders, reading the file after its checks, may have seen
     // it cut (decoders such as libjpeg fill a cut picture's rest and say
     // nothing).
-    bool IsCutSinceChecked() const
-    {
-        return pDevice == &file && QFileInfo(file).size() != checkedSize;
-    }
+    bool IsCutSinceChecked() const { return pDevice == &file && file.size() != checkedSize; }
 
     // The next image from the reader: the next frame of an animation, or
     // image index of a file of several (ICO, TIFF). A JPEG picture at a
@@ -612,6 +611,10 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
         {
             return false;
         }
+        if (m_pImpl->IsCutSinceChecked())
+        {
+            return Refuse(pProblem, EPictureRefusal::Unreadable, kChangedWhileRead);
+        }
         if (decoded == EPngGreyDecode::Damaged)
         {
             return Refuse(pProblem, EPictureRefusal::NotAPicture);
@@ -636,7 +639,7 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
     }
     if (m_pImpl->IsCutSinceChecked())
     {
-        return Refuse(pProblem, EPictureRefusal::Unreadable, "The file changed while it was read.");
+        return Refuse(pProblem, EPictureRefusal::Unreadable, kChangedWhileRead);
     }
     if (image.isNull())
     {

@@ -405,9 +405,9 @@ TEST(PictureReader, ReadsSvgWithinThePictureEnvironment)
     EXPECT_GT(lit, 20);
 }
 
-// A file cut while it is read: refused, never the end of the program by a
-// bus error. A PNG picture is read from the file's mapping (the reason
-// says so then); the other formats from the file once their checks are done.
+// A file cut while it is read: refused with the reason, never the end of
+// the program by a bus error. The decoders read the file once its checks
+// are done, and a size that changed since is told.
 TEST(PictureReader, RefusesAFileCutWhileItIsRead)
 {
     CTempFolder folder;
@@ -421,7 +421,7 @@ TEST(PictureReader, RefusesAFileCutWhileItIsRead)
         EPictureRefusal refusal;
     } cases[] = {
         {"cut.png", hostile::Png(1000, 1000, 2, 8, 0), EPictureRefusal::Unreadable},
-        {"cut.ppm", ppm, EPictureRefusal::NotAPicture},
+        {"cut.ppm", ppm, EPictureRefusal::Unreadable},
     };
     for (const auto& c : cases)
     {
@@ -436,7 +436,7 @@ TEST(PictureReader, RefusesAFileCutWhileItIsRead)
         EXPECT_EQ(problem.refusal, c.refusal) << PictureProblemText(problem);
         if (c.refusal == EPictureRefusal::Unreadable)
         {
-            EXPECT_EQ(PictureProblemText(problem), "The file was cut short while it was read.");
+            EXPECT_EQ(PictureProblemText(problem), "The file changed while it was read.");
         }
     }
 }

@@ -336,6 +336,8 @@ void CPainterPage::OnClear()
 {
     m_editor.RunStep([this] { m_canvas.PresentCanvas(true); });
     m_editor.MarkSaved();
+    // A new picture: File > Save asks for its file.
+    SetPictureFile(QString());
 }
 void CPainterPage::OnBlack()
 {
@@ -397,6 +399,7 @@ void CPainterPage::PresentRaster(const CCanvasRaster&, const RECT& canvasRect)
 {
     // Painted and on the screen before this returns.
     repaint(QRect(canvasRect.left, canvasRect.top, canvasRect.Width(), canvasRect.Height()));
+    emit DocumentChanged();
 }
 
 void CPainterPage::CapturePointer()

@@ -59,6 +59,23 @@ bool CPainterPage::ImportPictureFile(const QString& path)
     return RunImportDialog(dialog);
 }
 
+bool CPainterPage::OfferImport(const QString& path)
+{
+    CImportPictureDialog dialog(this);
+    CPictureProblem problem;
+    if (!dialog.OpenFile(path, &problem))
+    {
+        m_platform.ShowMessage(this, ProblemText(path, problem));
+        return false;
+    }
+    const QString question =
+        QStringLiteral("%1 is not a 128 x 64 picture of 24-bit BMP. Import it instead?")
+            .arg(QFileInfo(path).fileName());
+    return m_platform.ShowMessage(this, question, {}, MessageButtons::YesNo,
+                                  MessageIcon::Question) == MessageAnswer::Yes &&
+           RunImportDialog(dialog);
+}
+
 bool CPainterPage::ImportPictureImage(const QImage& image, const QString& name)
 {
     CImportPictureDialog dialog(this);

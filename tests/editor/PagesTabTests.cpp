@@ -16,10 +16,13 @@
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestFiles.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -207,12 +210,91 @@ TEST_F(PagesTabTest, LoadIntoEditorPutsThePageIntoTheCanvas)
     PackPageImage(Editor().Canvas(), canvas);
     EXPECT_EQ(canvas, Pattern(7));
     EXPECT_EQ(m_pDialog->Sheet()->Tabs()->currentWidget(), &Editor());
+    EXPECT_EQ(static_cast<QLineEdit*>(Editor().Control(kIdPageNumber))->text(), "3")
+        << "the next Burn image goes back into page 3";
     EXPECT_TRUE(m_module.Received().size() == 1) << "only the probe of the start";
     // One step: Undo gives back the canvas as it was.
     ASSERT_TRUE(Editor().Editor().Undo());
     PackPageImage(Editor().Canvas(), canvas);
     EXPECT_EQ(canvas, before);
     EXPECT_FALSE(Editor().Editor().CanUndo());
+}
+
+// On the Pages tab the editor's menus are off, their shortcuts too: Edit >
+// Invert and Ctrl+Right leave the hidden canvas alone; back on the editor's
+// tab they work again.
+TEST_F(PagesTabTest, TheEditorsMenusActOnlyOnTheEditorsTab)
+{
+    Open();
+    m_pDialog->show();
+    QApplication::setActiveWindow(m_pDialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pDialog.get()));
+    const auto editItem = [this](const QString& menuText, const QString& itemText) -> QAction*
+    {
+        for (QAction* pMenu : m_pDialog->MenuBar()->actions())
+        {
+            if (pMenu->text().remove('&') == menuText && pMenu->menu() != nullptr)
+            {
+                for (QAction* pItem : pMenu->menu()->actions())
+                {
+                    if (pItem->text().remove('&') == itemText)
+                    {
+                        return pItem;
+                    }
+                }
+            }
+        }
+        return nullptr;
+    };
+    QAction* pInvert = editItem("Edit", "Invert");
+    QAction* pLine = editItem("Draw", "Line");
+    ASSERT_NE(pInvert, nullptr);
+    ASSERT_NE(pLine, nullptr);
+    EXPECT_FALSE(pInvert->isEnabled());
+    EXPECT_FALSE(pLine->isEnabled());
+    OledPageImage before{};
+    PackPageImage(Editor().Canvas(), before);
+    pInvert->trigger();
+    QTest::keyClick(Pages()->Grid(), Qt::Key_Right, Qt::ControlModifier);
+    OledPageImage after{};
+    PackPageImage(Editor().Canvas(), after);
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(Editor().Editor().CanUndo());
+
+    m_pDialog->Sheet()->Tabs()->setCurrentWidget(&Editor());
+    EXPECT_TRUE(pInvert->isEnabled());
+    pInvert->trigger();
+    PackPageImage(Editor().Canvas(), after);
+    EXPECT_NE(after, before);
+}
+
+// With the virtual module of --simulate, View > Module screen brings its
+// screen window back.
+TEST_F(PagesTabTest, ViewModuleScreenCallsForTheScreenWindow)
+{
+    int shown = 0;
+    ASSERT_TRUE(m_module.Start());
+    m_pDialog = std::make_unique<CVARNPainterDlg>(
+        m_platform, CPageSetup{m_module.DevicePath(), m_closeEventName});
+    m_pDialog->SetModuleScreenAction([&shown] { ++shown; });
+    m_pDialog->OnInitDialog();
+    QAction* pItem = nullptr;
+    for (QAction* pMenu : m_pDialog->MenuBar()->actions())
+    {
+        if (pMenu->text().remove('&') == "View")
+        {
+            for (QAction* pAction : pMenu->menu()->actions())
+            {
+                if (pAction->text().remove('&') == "Module screen")
+                {
+                    pItem = pAction;
+                }
+            }
+        }
+    }
+    ASSERT_NE(pItem, nullptr);
+    pItem->trigger();
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(PagesTabTest, AnActionTakesTheMapAsAnotherProgramLeftIt)

@@ -4,7 +4,6 @@
 #include "canvas/CCanvasHost.h"
 #include "drawing/CPictureEditor.h"
 #include "editor/TextStamp.h"
-#include "link/CCloseEvent.h"
 #include "platform/Platform.h"
 #include "protocol/OledPageImage.h"
 
@@ -29,18 +28,6 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
-// Where the page finds the module.
-struct CPageSetup
-{
-    std::string device;                                     // the serial device to open
-    std::string closeEventName = CCloseEvent::kDefaultName; // posted when the port closes
-    bool bOffline = false; // open no port: painting and files only, no module commands
-    // The module map's name (the Pages tab keeps what each page holds), and
-    // whether the map begins empty, as the window's own virtual module does.
-    std::string moduleName = "default";
-    bool bFreshModuleMap = false;
-};
-
 // The editor page: the canvas with the pen choice, the picture buttons, the
 // module controls with their page fields, and the status line. It owns the
 // canvas raster for its whole life; it is a view on the application's module
@@ -57,8 +44,9 @@ class CPainterPage final : public QWidget, private CCanvasHost
     Q_OBJECT
 
 public:
-    // The runner must outlive the page.
-    CPainterPage(CPlatform& platform, CSessionRunner& runner, CPageSetup setup,
+    // The runner must outlive the page. bOffline: the page opens no port:
+    // painting and files only, no module commands.
+    CPainterPage(CPlatform& platform, CSessionRunner& runner, bool bOffline,
                  QWidget* pParent = nullptr);
     ~CPainterPage() override;
 
@@ -209,7 +197,7 @@ private:
     void EnableControls(bool bEnable);
 
     CPlatform& m_platform;
-    CPageSetup m_setup;
+    bool m_bOffline;
     CDialogBaseUnits m_baseUnits;
 
     CCanvas m_canvas{this};

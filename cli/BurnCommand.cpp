@@ -33,8 +33,10 @@ struct CBurnArgs
 
 // PAGE INPUT... [import options] [--skip-unchanged] [--port DEVICE]
 // [--module NAME], options in any order, each once.
-std::optional<CBurnArgs> ParseBurnArgs(std::span<const std::string_view> args)
+std::optional<CBurnArgs> ParseBurnArgs(std::span<const std::string_view> allArgs)
 {
+    const CArgsSplit split = SplitAtEndOfOptions(allArgs);
+    const std::span<const std::string_view> args = split.options;
     CBurnArgs parsed;
     CImportOptionParser import;
     bool bPortGiven = false;
@@ -78,6 +80,7 @@ std::optional<CBurnArgs> ParseBurnArgs(std::span<const std::string_view> args)
             operands.push_back(arg);
         }
     }
+    operands.insert(operands.end(), split.operands.begin(), split.operands.end());
     if (operands.size() < 2)
     {
         return std::nullopt;

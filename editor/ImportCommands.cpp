@@ -4,6 +4,7 @@
 #include "editor/CImportPictureDialog.h"
 #include "editor/CPainterPage.h"
 #include "image/CellPicture.h"
+#include "util/PrintableName.h"
 
 #include <QFileInfo>
 #include <QMimeData>
@@ -15,7 +16,10 @@ QString ProblemText(const QString& path, const CPictureProblem& problem)
 {
     const QString text = QString::fromStdString(PictureProblemText(problem));
     return problem.refusal == EPictureRefusal::Unreadable
-               ? QStringLiteral("%1 cannot be read: %2").arg(QFileInfo(path).fileName(), text)
+               ? QStringLiteral("%1 cannot be read: %2")
+                     .arg(QString::fromStdString(
+                              PrintableName(QFileInfo(path).fileName().toStdString())),
+                          text)
                : text;
 }
 

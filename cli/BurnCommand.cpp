@@ -8,6 +8,7 @@
 #include "cli/ModuleMapAccess.h"
 #include "cli/ModuleRun.h"
 #include "cli/PageArgs.h"
+#include "cli/PictureImport.h"
 #include "pagemap/CMapRecorder.h"
 #include "pagemap/ModuleMapLocation.h"
 #include "run/CPageRun.h"
@@ -122,7 +123,9 @@ int RunBurn(std::span<const std::string_view> args)
     {
         return kExitUsage;
     }
-    if (!FitsInTheModule(*first, parsed->inputs.size()))
+    // The frames counted from the headers: a run too long for the module is
+    // refused before any picture is decoded.
+    if (!FitsInTheModule(*first, CountImportPages(parsed->inputs, parsed->import)))
     {
         return kExitUsage;
     }

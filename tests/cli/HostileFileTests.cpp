@@ -217,3 +217,21 @@ TEST_P(HostileImportTest, IsRefusedOrTakenWithinItsBounds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileImportTest, ::testing::ValuesIn(kRows), CaseName());
+
+// A run too long for the module is refused from the frames its headers
+// count, at once: 600 frames of a 16,384 x 4,096 screen were decoded for
+// minutes before the range was refused.
+TEST(HostileBurn, RefusesARunTooLongBeforeDecodingItsFrames)
+{
+    SKIP_WITHOUT_IMAGE_READERS();
+    CTempFolder folder;
+    WriteBytes(folder / "long.gif", hostile::Gif(16384, 4096, 600));
+    const auto start = std::chrono::steady_clock::now();
+    const CCliResult run = RunCli({"burn", "0", "long.gif", "--frame", "all"}, folder.Path());
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.starts_with("glyphora-cli: 600 pages from page 0 would end at page 599; "
+                                    "the module's last page is 511.\n"))
+        << run.err;
+    EXPECT_LT(took.count(), kUnderAddressSanitizer ? 20 : 5);
+}

@@ -142,6 +142,25 @@ const CHostileRow kRows[] = {
      0,
      30,
      400},
+    // Was 79 s: drawn at its own size, not the placement's. 2,000 white
+    // rects and a black left half: contained at 128 x 32, 64 x 32 dark.
+    {"SvgOf2000RectsOf16384x4096",
+     [](const std::filesystem::path&)
+     {
+         std::string body;
+         for (int i = 0; i < 2000; ++i)
+         {
+             body += "<rect width=\"16384\" height=\"4096\" fill=\"#fff\"/>";
+         }
+         return hostile::Svg(16384, 4096, body + "<rect width=\"8192\" height=\"4096\"/>");
+     },
+     {},
+     0,
+     "",
+     1,
+     10,
+     400,
+     128 * 64 - 64 * 32},
     // Was 25 s: every page walked the directories from the first.
     {"TiffOf2000Pages",
      [](const std::filesystem::path&) { return hostile::Tiff(2000); },

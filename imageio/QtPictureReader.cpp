@@ -29,6 +29,9 @@
 
 namespace
 {
+// A file cut or changed between its checks and its decoding.
+constexpr const char* kFileChangedText = "The file changed while it was read.";
+
 // The formats the import takes, by the names Qt's readers give them.
 constexpr std::string_view kImportFormats[] = {
     "png", "jpeg", "gif", "bmp",  "ico",  "cur", "pbm",  "pgm",
@@ -229,6 +232,7 @@ struct CPictureReader::CImpl
     QBuffer buffer;
     QIODevice* pDevice = &buffer; // where the decoders read: the bytes, or the file
     uchar* pMapped = nullptr;
+    qint64 checkedSize = 0; // the file's size when it was mapped and checked
     std::unique_ptr<QImageReader> pReader;
     QByteArray format;
     std::int32_t frameCount = 0;
@@ -278,6 +282,7 @@ struct CPictureReader::CImpl
             return Refuse(pProblem, EPictureRefusal::Unreadable, file.errorString().toStdString());
         }
         const qint64 size = file.size();
+        checkedSize = size;
         pMapped = size > 0 ? file.map(0, size) : nullptr;
         if (pMapped != nullptr && !mappingGuard.Watch(pMapped, std::size_t(size)))
         {
@@ -304,8 +309,8 @@ struct CPictureReader::CImpl
     // False, with the reason, when the file was cut while it was read.
     bool IsWhole(CPictureProblem* pProblem) const
     {
-        return !mappingGuard.WasCut() || Refuse(pProblem, EPictureRefusal::Unreadable,
-                                                "The file was cut short while it was read.");
+        return !mappingGuard.WasCut() ||
+               Refuse(pProblem, EPictureRefusal::Unreadable, kFileChangedText);
     }
 
     // An SVG picture goes to the reader as its plain text (Qt's own
@@ -461,22 +466,57 @@ struct CPictureReader::CImpl
     }
 
     // A mapped file's pages count in the program's memory while they are
-    // mapped: once the checks are done, Qt's decoders read the file itself
-    // (PNG rows are taken from the bytes by libpng, in one pass).
+    // mapped: once the checks are done, the decoders read the file itself
+    // (Qt's reader of a PNG whose colour key was taken out reads that copy).
     void ReadFromTheFile()
     {
-        if (pMapped == nullptr || mappingGuard.WasCut() || format == "png" || format == "xbm" ||
+        if (pMapped == nullptr || mappingGuard.WasCut() || format == "xbm" ||
             IsVectorFormat(format))
         {
             return; // read from the bytes (an XBM picture's as they were rewritten)
         }
-        buffer.close();
+        if (!pngColourKey)
+        {
+            buffer.close();
+            pDevice = &file;
+        }
         bytes.clear();
         mappingGuard.Stop();
         file.unmap(pMapped);
         pMapped = nullptr;
-        pDevice = &file;
     }
+
+    // A PNG file straight into grey by libpng, reading the file as it is
+    // (its colour key too): the file from its start, or the bytes read.
+    EPngGreyDecode DecodePng(CGreyPicture* pPicture)
+    {
+        QBuffer inMemory;
+        QIODevice* pOriginal = &file;
+        if (!bytes.isEmpty())
+        {
+            inMemory.setBuffer(&bytes);
+            pOriginal = &inMemory;
+        }
+        if (!pOriginal->isOpen() && !pOriginal->open(QIODevice::ReadOnly))
+        {
+            return EPngGreyDecode::Damaged;
+        }
+        if (!pOriginal->seek(0))
+        {
+            return EPngGreyDecode::Damaged;
+        }
+        const auto read = [pOriginal](std::uint8_t* pOut, std::size_t count)
+        {
+            const qint64 got = pOriginal->read(reinterpret_cast<char*>(pOut), qint64(count));
+            return std::size_t(std::max<qint64>(0, got));
+        };
+        return DecodePngGrey(read, width, height, pPicture);
+    }
+
+    // Whether the decoders, reading the file after its checks, may have seen
+    // it cut (decoders such as libjpeg fill a cut picture's rest and say
+    // nothing).
+    bool IsCutSinceChecked() const { return pDevice == &file && file.size() != checkedSize; }
 
     // The next image from the reader: the next frame of an animation, or
     // image index of a file of several (ICO, TIFF). A JPEG picture at a
@@ -596,11 +636,7 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
     if (m_pImpl->format == "png" && m_pImpl->thumbnailSide <= 0)
     {
         // Straight into grey, row by row: no picture of 32 bits a pixel.
-        const std::span<const std::uint8_t> file(
-            reinterpret_cast<const std::uint8_t*>(m_pImpl->bytes.constData()),
-            std::size_t(m_pImpl->bytes.size()));
-        const EPngGreyDecode decoded =
-            DecodePngGrey(file, m_pImpl->width, m_pImpl->height, &pFrame->picture);
+        const EPngGreyDecode decoded = m_pImpl->DecodePng(&pFrame->picture);
         if (!m_pImpl->IsWhole(pProblem))
         {
             return false;
@@ -626,6 +662,10 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
     if (!m_pImpl->IsWhole(pProblem))
     {
         return false;
+    }
+    if (m_pImpl->IsCutSinceChecked())
+    {
+        return Refuse(pProblem, EPictureRefusal::Unreadable, kFileChangedText);
     }
     if (image.isNull())
     {

@@ -168,7 +168,7 @@ const CHostileRow kRows[] = {
      0,
      "",
      2000,
-     5,
+     10,
      400},
 };
 

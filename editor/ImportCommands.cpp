@@ -4,6 +4,7 @@
 #include "editor/CImportPictureDialog.h"
 #include "editor/CPainterPage.h"
 #include "image/CellPicture.h"
+#include "util/PrintableName.h"
 
 #include <QFileInfo>
 #include <QMimeData>
@@ -16,7 +17,8 @@ namespace
 QString ProblemText(const QString& path, const CPictureProblem& problem)
 {
     const QString text = QString::fromStdString(PictureProblemText(problem));
-    const QString name = QFileInfo(path).fileName();
+    const QString name =
+        QString::fromStdString(PrintableName(QFileInfo(path).fileName().toStdString()));
     return problem.refusal == EPictureRefusal::Unreadable
                ? QStringLiteral("%1 cannot be read: %2").arg(name, text)
                : QStringLiteral("%1: %2").arg(name, text);

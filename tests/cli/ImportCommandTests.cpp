@@ -648,3 +648,42 @@ TEST(ImportCommand, ShowsTheControlCharactersOfANameEscaped)
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\033'), 0) << run.err;
     }
 }
+
+// A wrong --fps or --loop says why; "--" ends the options (a file named
+// "-x.bmp"); a page number takes no sign, -0 as +5.
+TEST(CommandLine, SaysWhyAValueIsWrongAndEndsOptionsAtDoubleDash)
+{
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string firstLine;
+    } refused[] = {
+        {{"play", "0", "1", "--fps", "-1"},
+         "glyphora-cli: --fps takes a number of frames a second, such as 5 or 2.5, not -1"},
+        {{"play", "0", "1", "--fps", "abc"},
+         "glyphora-cli: --fps takes a number of frames a second, such as 5 or 2.5, not abc"},
+        {{"play", "0", "1", "--loop", "0"},
+         "glyphora-cli: --loop takes a count from 1, or forever, not 0"},
+        {{"play", "0", "1", "--loop", "-1"},
+         "glyphora-cli: --loop takes a count from 1, or forever, not -1"},
+        {{"display", "-0"}, "Please make sure the page number is valid."},
+        {{"display", "+5"}, "Please make sure the page number is valid."},
+    };
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE(c.args.back());
+        const CCliResult run = RunCli(c.args);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.firstLine);
+    }
+    CTempFolder folder;
+    std::filesystem::copy_file(TestDataPath("sample-128x64.bmp"), folder / "-x.bmp");
+    const CCliResult converted = RunCli({"convert", Data("sample-128x64.bmp")});
+    for (const char* command : {"convert", "import"})
+    {
+        SCOPED_TRACE(command);
+        const CCliResult run = RunCli({command, "--", "-x.bmp"}, folder.Path());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, converted.out);
+    }
+}

@@ -1,8 +1,10 @@
+#include "imageio/CCutMappingGuard.h"
 #include "imageio/PictureReader.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/HostileFiles.h"
 #include "tests/support/TestFiles.h"
 
+#include <QFile>
 #include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -405,38 +407,52 @@ TEST(PictureReader, ReadsSvgWithinThePictureEnvironment)
     EXPECT_GT(lit, 20);
 }
 
-// A file cut while it is read: refused with the reason, never the end of
-// the program by a bus error. The decoders read the file once its checks
-// are done, and a size that changed since is told.
+// A file cut after its checks, while its frame is decoded from the file:
+// refused, never taken in part.
 TEST(PictureReader, RefusesAFileCutWhileItIsRead)
 {
     CTempFolder folder;
     const std::string header = "P6\n1000 1000\n255\n";
     std::vector<std::uint8_t> ppm(header.begin(), header.end());
     ppm.resize(header.size() + 3 * 1000 * 1000, 0x80);
-    const struct
-    {
-        const char* name;
-        std::vector<std::uint8_t> bytes;
-        EPictureRefusal refusal;
-    } cases[] = {
-        {"cut.png", hostile::Png(1000, 1000, 2, 8, 0), EPictureRefusal::Unreadable},
-        {"cut.ppm", ppm, EPictureRefusal::Unreadable},
+    const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
+        {"cut.png", hostile::Png(1000, 1000, 2, 8, 0)},
+        {"cut.ppm", ppm},
     };
-    for (const auto& c : cases)
+    for (const auto& [name, bytes] : cases)
     {
-        SCOPED_TRACE(c.name);
-        WriteBytes(folder / c.name, c.bytes);
+        SCOPED_TRACE(name);
+        WriteBytes(folder / name, bytes);
         CPictureReader reader;
         CPictureProblem problem;
-        ASSERT_TRUE(reader.Open(folder / c.name, &problem)) << PictureProblemText(problem);
-        std::filesystem::resize_file(folder / c.name, 1000);
+        ASSERT_TRUE(reader.Open(folder / name, &problem)) << PictureProblemText(problem);
+        std::filesystem::resize_file(folder / name, 1000);
         CPictureFrame frame;
         EXPECT_FALSE(reader.ReadFrame(0, &frame, &problem));
-        EXPECT_EQ(problem.refusal, c.refusal) << PictureProblemText(problem);
-        if (c.refusal == EPictureRefusal::Unreadable)
-        {
-            EXPECT_EQ(PictureProblemText(problem), "The file changed while it was read.");
-        }
+        EXPECT_EQ(PictureProblemText(problem), "The file changed while it was read.");
     }
+}
+
+// The reader's checks read the file's mapping: a mapped page past a cut
+// file's new end reads as zeros under the guard, which tells of the cut,
+// instead of ending the program by a bus error.
+TEST(CutMappingGuard, ReadsZerosPastTheCutAndTellsOfIt)
+{
+    CTempFolder folder;
+    WriteBytes(folder / "cut.bin", std::vector<std::uint8_t>(1 << 20, 0x5A));
+    QFile file(QString::fromStdString((folder / "cut.bin").string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const uchar* pMapped = file.map(0, file.size());
+    ASSERT_NE(pMapped, nullptr);
+    {
+        CCutMappingGuard guard;
+        ASSERT_TRUE(guard.Watch(pMapped, std::size_t(file.size())));
+        EXPECT_FALSE(guard.WasCut());
+        std::filesystem::resize_file(folder / "cut.bin", 1000);
+        const volatile uchar* pBytes = pMapped;
+        EXPECT_EQ(pBytes[10], 0x5A);
+        EXPECT_EQ(pBytes[(1 << 20) - 1], 0); // past the end: zeros, no SIGBUS
+        EXPECT_TRUE(guard.WasCut());
+    }
+    file.unmap(const_cast<uchar*>(pMapped));
 }

@@ -30,7 +30,7 @@
 namespace
 {
 // A file cut or changed between its checks and its decoding.
-constexpr const char* kFileChangedText = "The file changed while it was read.";
+constexpr const char* kChangedWhileRead = "The file changed while it was read.";
 
 // The formats the import takes, by the names Qt's readers give them.
 constexpr std::string_view kImportFormats[] = {
@@ -313,7 +313,7 @@ struct CPictureReader::CImpl
     bool IsWhole(CPictureProblem* pProblem) const
     {
         return !mappingGuard.WasCut() ||
-               Refuse(pProblem, EPictureRefusal::Unreadable, kFileChangedText);
+               Refuse(pProblem, EPictureRefusal::Unreadable, kChangedWhileRead);
     }
 
     // An SVG picture goes to the reader as its plain text (Qt's own
@@ -689,6 +689,10 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
         {
             return false;
         }
+        if (m_pImpl->IsCutSinceChecked())
+        {
+            return Refuse(pProblem, EPictureRefusal::Unreadable, kChangedWhileRead);
+        }
         if (decoded == EPngGreyDecode::Damaged)
         {
             return Refuse(pProblem, EPictureRefusal::NotAPicture);
@@ -713,7 +717,7 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
     }
     if (m_pImpl->IsCutSinceChecked())
     {
-        return Refuse(pProblem, EPictureRefusal::Unreadable, kFileChangedText);
+        return Refuse(pProblem, EPictureRefusal::Unreadable, kChangedWhileRead);
     }
     if (image.isNull())
     {

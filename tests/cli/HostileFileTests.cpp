@@ -238,9 +238,11 @@ TEST_P(HostileImportTest, IsRefusedOrTakenWithinItsBounds)
         const std::string head = "[" + std::to_string(row.pages) + "][1024]";
         EXPECT_NE(std::string(text.begin(), text.end()).find(head), std::string::npos);
     }
-    EXPECT_LT(took.count(), row.maxSeconds * (kUnderAddressSanitizer ? 4 : 1));
+    // The bounds hold for the program as it is built to be used: the
+    // sanitizers' build is many times slower and larger.
     if (!kUnderAddressSanitizer)
     {
+        EXPECT_LT(took.count(), row.maxSeconds);
         EXPECT_LT(result.peakMemoryKiB, row.maxMiB * 1024);
     }
 }

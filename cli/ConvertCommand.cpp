@@ -39,7 +39,7 @@ std::optional<CConvertArgs> ParseConvertArgs(std::span<const std::string_view> a
             return std::nullopt;
         }
     }
-    if (parsed.input.empty())
+    if (parsed.input.empty() || !parsed.output.AreConsistent())
     {
         return std::nullopt;
     }
@@ -63,7 +63,7 @@ int RunConvert(std::span<const std::string_view> args)
         return kExitFailed;
     }
 
-    CPageOutput output(parsed->output.Format(), parsed->output.CName());
+    CPageOutput output(parsed->output.Format(), parsed->output.CName(), parsed->output.Style());
     output.AddPage(canvas);
     return WriteOutput(parsed->output, output.Bytes()) ? kExitOk : kExitFailed;
 }

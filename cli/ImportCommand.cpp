@@ -59,7 +59,7 @@ std::optional<CImportArgs> ParseImportArgs(std::span<const std::string_view> arg
         }
         parsed.inputs.push_back(args[i]);
     }
-    if (parsed.inputs.empty())
+    if (parsed.inputs.empty() || !parsed.output.AreConsistent())
     {
         return std::nullopt;
     }
@@ -84,7 +84,7 @@ int RunImport(std::span<const std::string_view> args)
         return kExitUsage;
     }
 
-    CPageOutput output(format, parsed->output.CName());
+    CPageOutput output(format, parsed->output.CName(), parsed->output.Style());
     bool bTooManyPages = false;
     const EImportOutcome outcome =
         ImportPictures(parsed->inputs, parsed->options,

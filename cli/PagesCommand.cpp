@@ -71,7 +71,8 @@ std::optional<CPagesArgs> ParsePagesArgs(std::span<const std::string_view> args)
         operands.size() == 2 ? ParsePage(operands[0]) : std::nullopt;
     const std::optional<std::int32_t> last =
         operands.size() == 2 ? ParsePage(operands[1]) : std::nullopt;
-    if (!first || !last || *first > *last || !parsed.output.bOutputGiven)
+    if (!first || !last || *first > *last || !parsed.output.bOutputGiven ||
+        !parsed.output.AreConsistent())
     {
         return std::nullopt;
     }
@@ -106,7 +107,7 @@ bool IsFileOfTheMap(std::string_view output, const CPageMapStore& store)
 // Writes the pages first to last, which must all be recorded as written.
 int ExportPages(const CPageMap& map, const CPageMapStore& store, const CPagesArgs& args)
 {
-    CPageOutput output(args.output.Format(), args.output.CName());
+    CPageOutput output(args.output.Format(), args.output.CName(), args.output.Style());
     std::vector<std::int32_t> missing;
     for (std::int32_t page = args.first; page <= args.last; ++page)
     {

@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CommandLineArguments.h"
 #include "cli/ImportOptions.h"
+#include "cli/PageOutput.h"
 #include "cli/StandardStreams.h"
 #include "link/CComPort.h"
 
@@ -14,12 +15,12 @@ namespace
 {
 constexpr const char* kUsage =
     "Usage:\n"
-    "  glyphora-cli convert INPUT.bmp [-o OUTPUT] [--format bin|c|bmp]\n"
-    "  glyphora-cli import INPUT... [-o OUTPUT] [--format bin|c|bmp] [--fit contain|cover|\n"
-    "               stretch|none] [--offset X,Y] [--filter smooth|nearest] [--background\n"
-    "               white|black] [--brightness N] [--contrast N] [--threshold N]\n"
-    "               [--dither NAME] [--serpentine] [--invert] [--rotate 0|90|180|270]\n"
-    "               [--flip h|v|hv] [--frame N|all]\n"
+    "  glyphora-cli convert INPUT.bmp [-o OUTPUT] [--format bin|c|bmp] [output options]\n"
+    "  glyphora-cli import INPUT... [-o OUTPUT] [--format bin|c|bmp] [output options]\n"
+    "               [--fit contain|cover|stretch|none] [--offset X,Y] [--filter\n"
+    "               smooth|nearest] [--background white|black] [--brightness N]\n"
+    "               [--contrast N] [--threshold N] [--dither NAME] [--serpentine]\n"
+    "               [--invert] [--rotate 0|90|180|270] [--flip h|v|hv] [--frame N|all]\n"
     "  glyphora-cli probe [--port DEVICE]\n"
     "  glyphora-cli burn PAGE INPUT... [import options] [--skip-unchanged] [--port DEVICE]\n"
     "                    [--module NAME]\n"
@@ -29,7 +30,8 @@ constexpr const char* kUsage =
     "  glyphora-cli play FROM TO [--fps N] [--loop COUNT|forever] [--port DEVICE]\n"
     "                    [--module NAME]\n"
     "  glyphora-cli pages [--module NAME]\n"
-    "  glyphora-cli pages export FROM TO -o OUTPUT [--format bin|c|bmp] [--module NAME]\n"
+    "  glyphora-cli pages export FROM TO -o OUTPUT [--format bin|c|bmp] [output options]\n"
+    "                    [--module NAME]\n"
     "  glyphora-cli --help | --version\n"
     "\n"
     "convert  turns a 128 x 64 24-bit BMP picture into the module's 1024-byte page\n"
@@ -70,11 +72,13 @@ constexpr const char* kUsage =
     "Exit status: 0 when the module answered every command (convert, import: the\n"
     "pictures were written), 1 otherwise, 2 for wrong usage.\n"
     "\n"
-    "Import options:\n";
+    "Output options (convert, import, pages export):\n";
 
 int Usage(std::FILE* stream, int exitCode)
 {
     std::fprintf(stream, kUsage, CComPort::DefaultPortName().c_str());
+    std::fputs(kOutputOptionsHelp, stream);
+    std::fputs("\nImport options:\n", stream);
     std::fputs(kImportOptionsHelp, stream);
     return exitCode;
 }

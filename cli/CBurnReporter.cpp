@@ -1,5 +1,7 @@
 #include "cli/CBurnReporter.h"
 
+#include "cli/DurationText.h"
+#include "link/CModuleLink.h"
 #include "pagemap/PageRecordText.h"
 
 #include <algorithm>
@@ -9,22 +11,9 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-// A page's erase and write with prompt answers: 25 ms of erase frame, its
-// 1000 ms reply wait, 1027 bytes of 8.33 ms, the write's 1000 ms wait. The
-// estimate until the first page is done.
-constexpr std::chrono::milliseconds kPageTimeOnTheLine{10580};
-
-std::string DurationText(Clock::duration duration)
-{
-    const auto seconds = std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::seconds>(
-                                                       duration + std::chrono::milliseconds(500))
-                                                       .count());
-    if (seconds < 60)
-    {
-        return std::to_string(seconds) + " s";
-    }
-    return std::to_string(seconds / 60) + " min " + std::to_string(seconds % 60) + " s";
-}
+// A page's erase and write with prompt answers: the estimate until the first
+// page is done.
+const std::chrono::milliseconds kPageTimeOnTheLine = CModuleLink::AnsweredBurnTime();
 } // namespace
 
 void CBurnReporter::ClearBar()

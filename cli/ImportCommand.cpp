@@ -1,8 +1,8 @@
 #include "canvas/CCanvas.h"
 #include "cli/CliCommands.h"
-#include "cli/ImportOptions.h"
 #include "cli/PageOutput.h"
 #include "cli/PictureImport.h"
+#include "pageset/ImportOptions.h"
 
 #include <cstdio>
 #include <optional>

@@ -1,6 +1,7 @@
 #include "link/CModuleLink.h"
 
 #include "link/CComPort.h"
+#include "link/CLinePacer.h"
 
 #include <algorithm>
 #include <array>
@@ -36,6 +37,20 @@ std::array<std::uint8_t, 3> PageFrame(std::uint8_t command, std::int32_t page)
             static_cast<std::uint8_t>(page & 0xFF)};
 }
 } // namespace
+
+std::chrono::milliseconds CModuleLink::AnsweredEraseTime()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        CLinePacer::kCharTime * PageFrame(kErase, 0).size() +
+        std::chrono::milliseconds(kEraseWaitMs));
+}
+
+std::chrono::milliseconds CModuleLink::AnsweredBurnTime()
+{
+    return AnsweredEraseTime() +
+           std::chrono::duration_cast<std::chrono::milliseconds>(
+               CLinePacer::kCharTime * kWritePageBytes + std::chrono::milliseconds(kWriteWaitMs));
+}
 
 bool CModuleLink::Probe()
 {

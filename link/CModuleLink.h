@@ -3,6 +3,7 @@
 #include "protocol/ModuleProtocol.h"
 #include "protocol/OledPageImage.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -46,6 +47,12 @@ public:
                    const ProgressHandler& progress = {}); // 05 hi lo + 1024 single writes
     bool DisplayPage(std::int32_t page);                  // 06 hi lo, expects 5E
     bool ClearScreen();                                   // FC, expects 5E
+
+    // How long an erase, and a burn (the erase and the write), take with a
+    // module that answers at once: the frames' bytes on the line and the
+    // first reply wait of each; about 1.0 s and 10.6 s.
+    static std::chrono::milliseconds AnsweredEraseTime();
+    static std::chrono::milliseconds AnsweredBurnTime();
 
     // Up to three attempts of: sleep waitMs, read one byte, compare. Any
     // other byte uses up its attempt. False at once on a lost line.

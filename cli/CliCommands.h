@@ -17,5 +17,6 @@ int RunPlay(std::span<const std::string_view> args);
 int RunImport(std::span<const std::string_view> args);
 int RunPlan(std::span<const std::string_view> args);
 int RunHeader(std::span<const std::string_view> args);
+int RunSync(std::span<const std::string_view> args);
 bool IsDeviceCommand(std::string_view command);
 int RunDeviceCommand(std::string_view command, std::span<const std::string_view> args);

@@ -46,14 +46,15 @@ void PrintPlan(const CSetPages& pages, const CSetPlan& plan)
         std::printf("%4d  %-*s  %-*s  %s\n", int(step.page), int(entryWidth), entry.c_str(),
                     int(sourceWidth), source.c_str(), ActionText(step.action));
     }
-    std::string total = std::to_string(plan.burnCount) +
-                        (plan.burnCount == 1 ? " page to burn, " : " pages to burn, ") +
+    const std::size_t burnCount = plan.burns.Items().size();
+    std::string total = std::to_string(burnCount) +
+                        (burnCount == 1 ? " page to burn, " : " pages to burn, ") +
                         std::to_string(plan.unchangedCount) + " unchanged";
-    if (plan.eraseCount > 0)
+    if (!plan.erases.empty())
     {
-        total += ", " + std::to_string(plan.eraseCount) + " to erase";
+        total += ", " + std::to_string(plan.erases.size()) + " to erase";
     }
-    total += plan.burnCount + plan.eraseCount == 0
+    total += burnCount + plan.erases.size() == 0
                  ? ": nothing to send."
                  : ": about " + DurationText(plan.LineTime()) + " on the line.";
     std::printf("%s\n", total.c_str());

@@ -153,6 +153,10 @@ int RunCommandLine(const std::vector<std::string_view>& args)
     {
         exitCode = RunHeader(rest);
     }
+    else if (command == "sync")
+    {
+        exitCode = RunSync(rest);
+    }
     else if (IsDeviceCommand(command))
     {
         exitCode = RunDeviceCommand(command, rest);

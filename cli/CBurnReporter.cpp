@@ -1,6 +1,7 @@
 #include "cli/CBurnReporter.h"
 
 #include "cli/DurationText.h"
+#include "cli/ModuleMapAccess.h"
 #include "link/CModuleLink.h"
 
 #include <algorithm>
@@ -14,6 +15,22 @@ using Clock = std::chrono::steady_clock;
 // page is done.
 const std::chrono::milliseconds kPageTimeOnTheLine = CModuleLink::AnsweredBurnTime();
 } // namespace
+
+CSessionObserver CBurnReporter::Observer()
+{
+    CSessionObserver observer;
+    observer.status = [this](const std::string& text) { Status(text); };
+    observer.progress = [this](std::uint32_t done, std::uint32_t total) { Progress(done, total); };
+    return observer;
+}
+
+CRunListener CBurnReporter::Listener()
+{
+    CRunListener listener = MapProblemPrinter();
+    listener.pageBegun = [this](std::int32_t page) { PageBegun(page); };
+    listener.pageDone = [this](const CPageResult& result) { PageDone(result); };
+    return listener;
+}
 
 void CBurnReporter::ClearBar()
 {

@@ -139,16 +139,10 @@ int RunSync(std::span<const std::string_view> args)
     CModuleSession session(parsed->port);
     CBurnReporter reporter(plan.burns.Items().size() + plan.erases.size());
     reporter.SetBurnCount(plan.burns.Items().size());
-    CSessionObserver burnObserver;
-    burnObserver.status = [&](const std::string& text) { reporter.Status(text); };
-    burnObserver.progress = [&](std::uint32_t done, std::uint32_t total)
-    { reporter.Progress(done, total); };
+    const CSessionObserver burnObserver = reporter.Observer();
     CStatusPrinter erasePrinter("pages");
-    CRunListener listener = MapProblemPrinter();
-    listener.pageBegun = [&](std::int32_t page) { reporter.PageBegun(page); };
-    listener.pageDone = [&](const CPageResult& result) { reporter.PageDone(result); };
     CMapRecorder recorder(*store);
-    CPageRun run(session, &recorder, {}, listener);
+    CPageRun run(session, &recorder, {}, reporter.Listener());
     return RunWithStopSignals(session,
                               [&]
                               {

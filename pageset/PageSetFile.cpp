@@ -197,7 +197,8 @@ bool ReadSource(const toml::node& node, const CProblemSink& sink, std::string_vi
         return sink.Fail(line, entry, "a source is the name of a picture file, a string");
     }
     const std::string& text = pText->get();
-    const std::filesystem::path path = sink.File().parent_path() / PathFromUtf8(text);
+    const std::filesystem::path path =
+        (sink.File().parent_path() / PathFromUtf8(text)).make_preferred();
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status))

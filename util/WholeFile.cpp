@@ -14,6 +14,14 @@ ReadOutcome ReadWholeFile(const std::filesystem::path& path, std::size_t limit,
     const int hFile = OpenReadOnly(path);
     if (hFile < 0)
     {
+        // Windows refuses to open a folder at all ("Permission denied").
+        const int savedErrno = errno;
+        std::error_code error;
+        if (std::filesystem::is_directory(path, error))
+        {
+            return ReadOutcome::NotAFile;
+        }
+        errno = savedErrno;
         return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
     }
     struct stat status

@@ -65,7 +65,7 @@ TEST_F(PageSetFileTest, ReadsTheEntriesWithTheirOptionsOverTheDefaults)
     EXPECT_EQ(logo.page, 10);
     ASSERT_EQ(logo.sources.size(), 1u);
     EXPECT_EQ(logo.sources[0].text, "art/logo.png");
-    EXPECT_EQ(logo.sources[0].path, m_folder / "art/logo.png");
+    EXPECT_EQ(logo.sources[0].path, (m_folder / "art/logo.png").make_preferred());
     EXPECT_EQ(logo.sources[0].line, 9);
     EXPECT_EQ(logo.options.settings.dither, EDither::Atkinson);
     EXPECT_FALSE(logo.options.bAllFrames);
@@ -255,10 +255,13 @@ TEST_P(RefusedPageSet, IsToldWithItsFileLineAndEntry)
     EXPECT_EQ(problem.file, m_folder / "set.toml");
     EXPECT_EQ(problem.line, c.line) << problem.Text();
     EXPECT_EQ(problem.entry, c.entry) << problem.Text();
+    // FOLDER/NAME) is the picture's path, as the system writes it.
     std::string reason = c.reason;
-    if (const std::size_t at = reason.find("FOLDER"); at != std::string::npos)
+    if (const std::size_t at = reason.find("FOLDER/"); at != std::string::npos)
     {
-        reason.replace(at, 6, Utf8FromPath(m_folder.Path()));
+        const std::string name = reason.substr(at + 7, reason.size() - at - 8);
+        reason.replace(at, reason.size() - at - 1,
+                       Utf8FromPath((m_folder / name).make_preferred()));
     }
     // Problems told in the words of others (the TOML parser, the module
     // name's rules) are checked for their start only.

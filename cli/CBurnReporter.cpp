@@ -2,7 +2,6 @@
 
 #include "cli/DurationText.h"
 #include "cli/ModuleMapAccess.h"
-#include "link/CModuleLink.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,10 +9,6 @@
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-// A page's erase and write with prompt answers: the estimate until the first
-// page is done.
-const std::chrono::milliseconds kPageTimeOnTheLine = CModuleLink::AnsweredBurnTime();
 } // namespace
 
 CSessionObserver CBurnReporter::Observer()
@@ -83,9 +78,10 @@ void CBurnReporter::PageDone(const CPageResult&)
 std::string CBurnReporter::ProgressNote(std::uint32_t done, std::uint32_t total) const
 {
     const Clock::time_point now = Clock::now();
+    // Until the first page is done, the time of a page with prompt answers.
     const Clock::duration perPage = m_pagesDone > 0
                                         ? (m_pageStart - m_runStart) / std::int64_t(m_pagesDone)
-                                        : Clock::duration(kPageTimeOnTheLine);
+                                        : Clock::duration(CLineTiming().PageBurnTime());
     const std::size_t pagesAfter = m_burnCount - std::min(m_burnCount, m_pagesBegun);
     const Clock::duration thisPageLeft =
         std::max(Clock::duration(0), perPage - (now - m_pageStart));

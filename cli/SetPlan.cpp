@@ -1,13 +1,16 @@
 #include "cli/SetPlan.h"
 
-#include "link/CModuleLink.h"
+#include "protocol/CLineTiming.h"
 
 #include <algorithm>
 
 std::chrono::milliseconds CSetPlan::LineTime() const
 {
-    return CModuleLink::AnsweredBurnTime() * std::int64_t(burns.Items().size()) +
-           CModuleLink::AnsweredEraseTime() * std::int64_t(erases.size());
+    // The module's pace: a plan is for the module, not for a line run faster.
+    const CLineTiming timing;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        timing.PageBurnTime() * std::int64_t(burns.Items().size()) +
+        timing.PageEraseTime() * std::int64_t(erases.size()));
 }
 
 namespace

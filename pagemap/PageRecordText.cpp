@@ -1,6 +1,7 @@
 #include "pagemap/PageRecordText.h"
 
 #include "pagemap/MapSystem.h"
+#include "util/PrintableName.h"
 
 #include <algorithm>
 #include <ctime>
@@ -20,18 +21,6 @@ const char* PageStateName(PageState state)
     return "unknown";
 }
 
-namespace
-{
-// A name's control characters would move the cursor or recolour the
-// terminal that lists it, or break its line.
-std::string Printable(std::string text)
-{
-    std::replace_if(
-        text.begin(), text.end(), [](char c) { return (c >= 0 && c < 0x20) || c == 0x7F; }, '?');
-    return text;
-}
-} // namespace
-
 std::string PageSourceText(const CPageRecord& record)
 {
     if (record.state != PageState::Written)
@@ -39,7 +28,9 @@ std::string PageSourceText(const CPageRecord& record)
         return {};
     }
     const CPageSource& source = record.source;
-    std::string text = Printable(source.fileName.empty() ? "canvas" : source.fileName);
+    // A name's control characters would move the cursor or recolour the
+    // terminal that lists it, or break its line.
+    std::string text = source.fileName.empty() ? "canvas" : PrintableName(source.fileName);
     if (source.frame)
     {
         text += ", frame " + std::to_string(*source.frame);
@@ -53,7 +44,7 @@ std::string PageSourceText(const CPageRecord& record)
 
 std::string PageEntryText(const CPageRecord& record)
 {
-    return record.state == PageState::Written ? Printable(record.source.entry) : std::string();
+    return record.state == PageState::Written ? PrintableName(record.source.entry) : std::string();
 }
 
 std::string PageTimeText(const CPageRecord& record)

@@ -19,8 +19,8 @@ std::string PageSourceText(const CPageRecord& record);
 // Pages as ranges, in ascending order: "100-103, 105".
 std::string PageRangesText(const std::vector<std::int32_t>& pages);
 
-// The name of the page set's entry that placed a written page, its control
-// characters as '?'; empty when none did.
+// The name of the page set's entry that placed a written page, as
+// PrintableName shows it; empty when none did.
 std::string PageEntryText(const CPageRecord& record);
 
 // The record's time in local time, "2024-05-01 12:34:56"; empty when unknown.

@@ -3,6 +3,7 @@
 #include "pagemap/ModuleMapLocation.h"
 #include "pageset/EntryNames.h"
 #include "pageset/SetEntries.h"
+#include "pageset/SetText.h"
 #include "util/Utf8Path.h"
 #include "util/WholeFile.h"
 
@@ -100,7 +101,13 @@ std::optional<CPageSet> ParsePageSet(std::string_view text, const std::filesyste
                                      CPageSetProblem* pProblem)
 {
     const CProblemSink sink(file, pProblem);
-    toml::parse_result parsed = toml::parse(text);
+    const CAsciiToml ascii = AsciiToml(text);
+    if (ascii.problemLine > 0)
+    {
+        sink.Fail(ascii.problemLine, "", ascii.problem);
+        return std::nullopt;
+    }
+    toml::parse_result parsed = toml::parse(ascii.text);
     if (!parsed)
     {
         const toml::parse_error& error = parsed.error();

@@ -2,9 +2,11 @@
 #include "app/CommandLine.h"
 #include "app/SimulatedModule.h"
 #include "link/CComPort.h"
+#include "link/CLineTrace.h"
 #include "pagemap/ModuleMapLocation.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -32,10 +34,25 @@ int main(int argc, char** argv)
         break;
     }
 
+    // The trace is opened before the window, so that a file that cannot be
+    // written is told on the terminal and nothing is sent.
+    CLineTrace trace;
+    if (!line.traceFile.isEmpty())
+    {
+        std::string reason;
+        if (!trace.Open(std::filesystem::path(line.traceFile.toStdU16String()), &reason))
+        {
+            std::fprintf(stderr, "glyphora: cannot write the trace %s: %s\n",
+                         qPrintable(line.traceFile), reason.c_str());
+            return 1;
+        }
+    }
+
     CVARNPainterApp app(argc, argv);
     CPageSetup setup{line.device.empty() ? CComPort::DefaultDevice()
                                          : CComPort::DeviceForPortName(line.device)};
     setup.bOffline = line.bOffline;
+    setup.pTrace = trace.IsOpen() ? &trace : nullptr;
     setup.moduleName = !line.moduleName.empty() ? line.moduleName
                        : line.bSimulate         ? std::string(kVirtualModuleName)
                                                 : std::string(kDefaultModuleName);
@@ -54,5 +71,11 @@ int main(int argc, char** argv)
     }
     const std::unique_ptr<CPlatform> pPlatform = CreateQtPlatform();
     app.InitInstance(*pPlatform, setup);
+    if (trace.HasFailed())
+    {
+        std::fprintf(stderr, "glyphora: the trace %s could not be written whole\n",
+                     qPrintable(line.traceFile));
+        return 1;
+    }
     return 0;
 }

@@ -23,6 +23,7 @@ namespace
 {
 struct CBurnArgs
 {
+    std::optional<std::string_view> trace; // --trace FILE
     std::string_view page;
     std::vector<std::string_view> inputs;
     std::string port = CComPort::DefaultDevice();
@@ -64,6 +65,10 @@ std::optional<CBurnArgs> ParseBurnArgs(std::span<const std::string_view> args)
         {
             parsed.module = args[++i];
             bModuleGiven = true;
+        }
+        else if (arg == "--trace" && bHasValue && !parsed.trace)
+        {
+            parsed.trace = args[++i];
         }
         else if (arg == "--skip-unchanged" && !parsed.bSkipUnchanged)
         {
@@ -167,16 +172,17 @@ int RunBurn(std::span<const std::string_view> args)
     listener.pageDone = [&](const CPageResult& result) { reporter.PageDone(result); };
     CMapRecorder recorder(*store);
     CPageRun run(session, &recorder, {}, listener);
-    return RunWithStopSignals(session,
-                              [&]
-                              {
-                                  if (!ConnectToModule(session) || session.IsCancelRequested())
-                                  {
-                                      return kExitFailed;
-                                  }
-                                  const CRunOutcome outcome = run.Burn(*plan);
-                                  reporter.PrintOutcome(outcome);
-                                  return outcome.bAllAnswered && !outcome.bMapFailed ? kExitOk
-                                                                                     : kExitFailed;
-                              });
+    return RunWithStopSignals(
+        session,
+        [&]
+        {
+            if (!ConnectToModule(session) || session.IsCancelRequested())
+            {
+                return kExitFailed;
+            }
+            const CRunOutcome outcome = run.Burn(*plan);
+            reporter.PrintOutcome(outcome);
+            return outcome.bAllAnswered && !outcome.bMapFailed ? kExitOk : kExitFailed;
+        },
+        parsed->trace);
 }

@@ -21,6 +21,7 @@ namespace
 {
 struct CPlayArgs
 {
+    std::optional<std::string_view> trace; // --trace FILE
     std::vector<std::string_view> operands;
     std::optional<double> fps;
     std::optional<std::uint32_t> loops = 1; // none: forever
@@ -81,6 +82,10 @@ std::optional<CPlayArgs> ParsePlayArgs(std::span<const std::string_view> args)
         {
             parsed.module = args[++i];
             bModuleGiven = true;
+        }
+        else if (arg == "--trace" && bHasValue && !parsed.trace)
+        {
+            parsed.trace = args[++i];
         }
         else if (arg.starts_with("--"))
         {
@@ -181,5 +186,6 @@ int RunPlay(std::span<const std::string_view> args)
             }
             std::fflush(stdout);
             return result.failed ? kExitFailed : kExitOk;
-        });
+        },
+        parsed->trace);
 }

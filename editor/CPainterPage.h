@@ -18,6 +18,7 @@
 #include <string>
 
 class CImportPictureDialog;
+class CLineTrace;
 class CModuleSession;
 class CSessionRunner;
 class QImage;
@@ -38,6 +39,9 @@ struct CPageSetup
     // whether the map begins empty, as the window's own virtual module does.
     std::string moduleName = "default";
     bool bFreshModuleMap = false;
+    // Where the session's port records every byte on the line (--trace);
+    // nullptr for nowhere. It outlives the window.
+    CLineTrace* pTrace = nullptr;
 };
 
 // The editor page: the canvas with the pen choice, the picture buttons, the

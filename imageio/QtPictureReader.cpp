@@ -206,7 +206,7 @@ struct CPictureReader::CImpl
     std::int32_t thumbnailSide = 0;
     std::optional<CPictureSettings> placementHint;
     std::optional<CBmpChannelBits> bmpChannels; // a BMP file of bit fields
-    std::optional<CPngColourKey> pngColourKey; // a 16-bit PNG's key, for Qt's reader
+    std::optional<CPngColourKey> pngColourKey;  // a 16-bit PNG's key, for Qt's reader
     QByteArray keylessPng; // that PNG without its key's chunk: what Qt's reader reads
 
     void Restart()

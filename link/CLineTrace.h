@@ -25,7 +25,8 @@
 // The times are those of the clock the virtual module's frame log keeps. Each
 // line is written out at once, a few microseconds against the 8.33 ms of a
 // character, so that the trace does not change the line's timing and holds
-// everything up to a crash. Used on the port's thread only.
+// everything up to a crash. Used by one thread at a time, whichever drives
+// the port.
 class CLineTrace
 {
 public:

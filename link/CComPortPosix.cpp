@@ -17,6 +17,7 @@
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -348,7 +349,13 @@ std::uint32_t CComPort::Write(const std::uint8_t* pBytes, std::uint32_t count)
     }
     const int hPort = m_pNative->hPort;
     CLinePacer& pacer = m_pNative->pacer;
+    const auto began = Clock::now();
     const auto deadline = pacer.DeadlineFor(count);
+    // The bytes' own line time counts from when the device took them: a
+    // thread that a busy machine held up before its first write makes the
+    // call late, not the line (the wait for a full queue still counts).
+    auto lineDeadline = deadline;
+    bool bFirstTry = true;
     std::uint32_t sent = 0;
     // A write cut short by a lost line tells how much the device took; one
     // whose wait ran out tells nothing.
@@ -361,6 +368,10 @@ std::uint32_t CComPort::Write(const std::uint8_t* pBytes, std::uint32_t count)
     while (sent < count)
     {
         const ssize_t written = ::write(hPort, pBytes + sent, count - sent);
+        if (written > 0 && std::exchange(bFirstTry, false))
+        {
+            lineDeadline = deadline + std::max(Clock::duration(0), Clock::now() - began);
+        }
         if (written > 0)
         {
             m_pTrace->Sent(pBytes + sent, std::size_t(written));
@@ -379,6 +390,7 @@ std::uint32_t CComPort::Write(const std::uint8_t* pBytes, std::uint32_t count)
             return sent;
         }
         // The driver's queue is full, or flow control holds the line.
+        bFirstTry = false;
         const Readiness readiness = WaitReady(hPort, POLLOUT, deadline);
         if (readiness != Readiness::Ready)
         {
@@ -393,7 +405,7 @@ std::uint32_t CComPort::Write(const std::uint8_t* pBytes, std::uint32_t count)
     // A pseudo-terminal or an adapter with a buffer of its own reports the
     // bytes gone at once; the module's reply waits must start only after the
     // bytes have really left the line.
-    if (!pacer.WaitUntilLineFree(deadline))
+    if (!pacer.WaitUntilLineFree(lineDeadline))
     {
         m_pTrace->Event("the write's wait ran out");
         return 0;

@@ -4,6 +4,7 @@
 #include "link/CComPort.h"
 #include "link/CLineTrace.h"
 #include "pagemap/ModuleMapLocation.h"
+#include "platform/Platform.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -60,7 +61,7 @@ int main(int argc, char** argv)
     // does its own map.
     setup.bFreshModuleMap = line.bSimulate && line.moduleName.empty();
     // The virtual module lives until the window, and with it the port, is gone.
-    std::shared_ptr<void> pSimulated;
+    std::unique_ptr<CSimulatedModule> pSimulated;
     if (line.bSimulate)
     {
         pSimulated = StartSimulatedModule(setup.device);
@@ -70,7 +71,12 @@ int main(int argc, char** argv)
         }
     }
     const std::unique_ptr<CPlatform> pPlatform = CreateQtPlatform();
-    app.InitInstance(*pPlatform, setup);
+    std::function<void()> showModuleScreen;
+    if (pSimulated)
+    {
+        showModuleScreen = [&pSimulated] { pSimulated->ShowScreen(); };
+    }
+    app.InitInstance(*pPlatform, setup, std::move(showModuleScreen));
     if (trace.HasFailed())
     {
         std::fprintf(stderr, "glyphora: the trace %s could not be written whole\n",

@@ -3,6 +3,7 @@
 #include "canvas/CCanvas.h"
 #include "image/CellPicture.h"
 #include "imageio/PictureBatch.h"
+#include "util/PrintableName.h"
 #include "util/Utf8Path.h"
 
 #include <cstdio>
@@ -13,7 +14,7 @@ namespace
 {
 void Report(std::string_view input, const CPictureProblem& problem)
 {
-    std::fprintf(stderr, "glyphora-cli: %.*s: %s\n", int(input.size()), input.data(),
+    std::fprintf(stderr, "glyphora-cli: %s: %s\n", PrintableName(input).c_str(),
                  PictureProblemText(problem).c_str());
 }
 } // namespace
@@ -54,4 +55,21 @@ ImportPictures(std::span<const std::string_view> inputs, const CImportOptions& o
         return EImportOutcome::Stopped;
     }
     return EImportOutcome::Done;
+}
+
+std::size_t CountImportPages(std::span<const std::string_view> inputs,
+                             const CImportOptions& options)
+{
+    if (!options.bAllFrames)
+    {
+        return inputs.size();
+    }
+    const CPictureReaderEnvironment environment;
+    std::size_t pages = 0;
+    for (const std::string_view input : inputs)
+    {
+        CPictureReader reader;
+        pages += reader.Open(PathFromUtf8(input)) ? std::size_t(reader.FrameCount()) : 1;
+    }
+    return pages;
 }

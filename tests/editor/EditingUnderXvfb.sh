@@ -257,20 +257,29 @@ expect_closed() { # what failed: the program ends within 5 s
     app_pid=""
 }
 
-# Closing with changes asks; No keeps the window, Yes closes it.
+# Closing with changes asks; Esc (Cancel) keeps the window; Return is Save,
+# which asks for the file and closes once it is written.
 ask_to_close "$window"
 question="$(wait_for_window '^glyphora$')"
 [ -n "$question" ] || { echo "FAIL: closing after a change did not ask"; exit 1; }
 focus_window "$question"
-xdotool key Escape # No
+xdotool key Escape # Cancel
 wait_window_gone "$question" "the question"
-kill -0 "$app_pid" 2>/dev/null || { echo "FAIL: No closed the window all the same"; exit 1; }
+kill -0 "$app_pid" 2>/dev/null || { echo "FAIL: Cancel closed the window all the same"; exit 1; }
 ask_to_close "$window"
 question="$(wait_for_window '^glyphora$')"
 [ -n "$question" ] || { echo "FAIL: the second close did not ask"; exit 1; }
 focus_window "$question"
-xdotool key y
-expect_closed "Yes did not close the window"
+xdotool key Return # Save
+save_dialog="$(wait_for_window '^Save As$')"
+[ -n "$save_dialog" ] || { echo "FAIL: Save at the close question asked for no file"; exit 1; }
+focus_window "$save_dialog"
+xdotool key ctrl+a
+xdotool type --delay 20 "$work/pictures/closing.bmp"
+xdotool key Return
+expect_closed "Save at the close question did not close the window"
+[ "$(stat -c %s "$work/pictures/closing.bmp" 2>/dev/null)" = 24630 ] ||
+    { echo "FAIL: Save at the close question wrote no picture"; exit 1; }
 
 # A second start: the keys work before anything is clicked (the page has the
 # keyboard), the menus open by their mnemonics, and the File menu's keys

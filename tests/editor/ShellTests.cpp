@@ -204,20 +204,21 @@ TEST_F(MainWindowTest, ClosingDuringACommandAsksFirst)
 }
 
 // With changes not saved, closing during a command asks about the picture
-// first: No keeps the window with the command going on and asks nothing
-// more; Yes then asks about the command, and Yes to that closes.
+// first: Cancel keeps the window with the command going on and asks nothing
+// more; Discard then asks about the command, and Yes to that closes.
 TEST_F(MainWindowTest, ClosingWithChangesDuringACommandAsksAboutThePictureFirst)
 {
     CPainterPage* pPage = m_pDialog->Page();
     m_pointer.ClickCell(4, 4);
-    StartLongErase({MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Yes, MessageAnswer::Yes});
+    StartLongErase(
+        {MessageAnswer::Yes, MessageAnswer::Cancel, MessageAnswer::Discard, MessageAnswer::Yes});
     ASSERT_TRUE(pPage->IsCommandRunning());
     EXPECT_TRUE(CloseTwiceDuringTheCommand()) << "No kept the window and the erase";
     EXPECT_FALSE(pPage->IsCommandRunning());
     const std::vector<QString> texts = m_platform.MessageTexts();
     ASSERT_EQ(texts.size(), 4u);
-    EXPECT_EQ(texts[1], "The picture has changes that are not saved. Close anyway?");
-    EXPECT_EQ(texts[2], "The picture has changes that are not saved. Close anyway?");
+    EXPECT_EQ(texts[1], "The picture has changes that are not saved. Save them before closing?");
+    EXPECT_EQ(texts[2], "The picture has changes that are not saved. Save them before closing?");
     EXPECT_EQ(texts[3], "A module command is running. Stop it and close?");
 }
 

@@ -12,6 +12,14 @@ source "$(dirname "$0")/XvfbWindow.sh"
 export GLYPHORA_LINE_SPEED_UP=1
 start_window --simulate
 
+# An ordinary main window for the window manager: neither a dialog nor modal.
+type="$(xprop -id "$window" _NET_WM_WINDOW_TYPE)"
+[[ "$type" == *_NET_WM_WINDOW_TYPE_NORMAL* ]] || { echo "FAIL: the window's type: $type"; exit 1; }
+if xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL; then
+    echo "FAIL: the main window says it is modal"
+    exit 1
+fi
+
 # The icons the window advertises to the window manager (_NET_WM_ICON, one
 # width, height and ARGB pixels after another): icon 129 at 16 pixels, icon
 # 128 at 32. Compared premultiplied, as the toolkit keeps pixmaps, to within

@@ -36,6 +36,9 @@ black="0,0,0"
 white="255,255,255"
 fail() {
     echo "FAIL: $*"
+    echo "-- the window's output:"; tail -n 20 "$work/app.log"
+    echo "-- the virtual module's output:"; tail -n 20 "$work/sim.out"
+    echo "-- the module's last received bytes: $(tail -c 24 "$work/received.bin" | hex_of)"
     exit 1
 }
 hex_of() { od -An -v -tx1 "$@" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }

@@ -168,15 +168,9 @@ int RunBurn(std::span<const std::string_view> args)
     reporter.SetBurnCount(plan->Items().size());
 
     CModuleSession session(parsed->port);
-    CSessionObserver observer;
-    observer.status = [&](const std::string& text) { reporter.Status(text); };
-    observer.progress = [&](std::uint32_t done, std::uint32_t total)
-    { reporter.Progress(done, total); };
-    session.SetObserver(observer);
-    CRunListener listener = MapProblemPrinter();
-    listener.pageBegun = [&](std::int32_t page) { reporter.PageBegun(page); };
-    listener.pageDone = [&](const CPageResult& result) { reporter.PageDone(result); };
+    session.SetObserver(reporter.Observer());
     CMapRecorder recorder(*store);
+<<<<<<< HEAD
     CPageRun run(session, &recorder, {}, listener);
     return RunWithStopSignals(
         session,
@@ -191,4 +185,19 @@ int RunBurn(std::span<const std::string_view> args)
             return outcome.bAllAnswered && !outcome.bMapFailed ? kExitOk : kExitFailed;
         },
         parsed->trace);
+=======
+    CPageRun run(session, &recorder, {}, reporter.Listener());
+    return RunWithStopSignals(session,
+                              [&]
+                              {
+                                  if (!ConnectToModule(session) || session.IsCancelRequested())
+                                  {
+                                      return kExitFailed;
+                                  }
+                                  const CRunOutcome outcome = run.Burn(*plan);
+                                  reporter.PrintOutcome(outcome);
+                                  return outcome.bAllAnswered && !outcome.bMapFailed ? kExitOk
+                                                                                     : kExitFailed;
+                              });
+>>>>>>> d6342f118807ba79cbe7c525db8e73189622821d
 }

@@ -170,8 +170,7 @@ int RunBurn(std::span<const std::string_view> args)
     CModuleSession session(parsed->port);
     session.SetObserver(reporter.Observer());
     CMapRecorder recorder(*store);
-<<<<<<< HEAD
-    CPageRun run(session, &recorder, {}, listener);
+    CPageRun run(session, &recorder, {}, reporter.Listener());
     return RunWithStopSignals(
         session,
         [&]
@@ -185,19 +184,4 @@ int RunBurn(std::span<const std::string_view> args)
             return outcome.bAllAnswered && !outcome.bMapFailed ? kExitOk : kExitFailed;
         },
         parsed->trace);
-=======
-    CPageRun run(session, &recorder, {}, reporter.Listener());
-    return RunWithStopSignals(session,
-                              [&]
-                              {
-                                  if (!ConnectToModule(session) || session.IsCancelRequested())
-                                  {
-                                      return kExitFailed;
-                                  }
-                                  const CRunOutcome outcome = run.Burn(*plan);
-                                  reporter.PrintOutcome(outcome);
-                                  return outcome.bAllAnswered && !outcome.bMapFailed ? kExitOk
-                                                                                     : kExitFailed;
-                              });
->>>>>>> d6342f118807ba79cbe7c525db8e73189622821d
 }

@@ -213,6 +213,8 @@ void CPagesController::OnLoadIntoEditor(std::int32_t page)
         return;
     }
     m_pEditor->LoadPicture(record.image);
+    // The next Burn image goes back into the page the picture came from.
+    m_pEditor->SetPageNumber(page);
     m_tabs.setCurrentWidget(m_pEditor);
 }
 

@@ -3,6 +3,7 @@
 #include "canvas/CCanvas.h"
 #include "image/CellPicture.h"
 #include "imageio/PictureBatch.h"
+#include "util/PrintableName.h"
 #include "util/Utf8Path.h"
 
 #include <cstdio>
@@ -13,7 +14,7 @@ namespace
 {
 void Report(std::string_view input, const CPictureProblem& problem)
 {
-    std::fprintf(stderr, "glyphora-cli: %.*s: %s\n", int(input.size()), input.data(),
+    std::fprintf(stderr, "glyphora-cli: %s: %s\n", PrintableName(input).c_str(),
                  PictureProblemText(problem).c_str());
 }
 } // namespace

@@ -270,6 +270,12 @@ bool CPainterPage::HasModule() const
     return !m_setup.bOffline && m_runner.Session().IsOpen();
 }
 
+void CPainterPage::SetPageNumber(std::int32_t page)
+{
+    m_pageNumber = page;
+    CDataExchange(m_platform, this, false).ExchangeNumber(m_pPageNumberEdit, m_pageNumber);
+}
+
 void CPainterPage::LoadPicture(const OledPageImage& image)
 {
     // One step, which Undo takes back whole.

@@ -81,6 +81,8 @@ public:
     // Puts the picture into the canvas through its cells and shows it, as
     // one step of the editing history.
     void LoadPicture(const OledPageImage& image);
+    // Puts a page number into PAGE, as if typed, leaving the other fields.
+    void SetPageNumber(std::int32_t page);
     // Asks the module command in progress to stop at its next stopping point
     // (the next page of a run; a page whose write has begun is finished).
     // Cancel beside the progress bar and Esc do this for the commands that
@@ -107,6 +109,8 @@ public:
     void OnWhite();
     void OnOpen();
     void OnSave();
+    // SAVE's dialog and file; true once the picture is written.
+    bool SavePicture();
     void OnBurnImage();
     void OnDisplay();
     void OnClearScreen();
@@ -131,7 +135,9 @@ public:
     bool IsGridShown() const { return m_bGridShown; }
 
     // Whether the window may close now: when the picture has changes that
-    // are not saved, only if the user says so.
+    // are not saved, only once the user saved them (SAVE's dialog, and the
+    // file written) or chose to discard them; Cancel, Esc or a failed save
+    // keep the window.
     bool QueryClose();
 
     // The Text tool's dialog for a text at cell, shown in place while it is

@@ -353,9 +353,11 @@ bool IsWholeBmp(std::span<const std::uint8_t> file)
     {
         const std::int64_t rowBits = fields->width * fields->bitCount;
         const std::int64_t stride = (rowBits + 31) / 32 * 4;
-        const std::int64_t needed =
-            std::int64_t(fields->pixelOffset) + stride * (fields->height - 1) + (rowBits + 7) / 8;
-        return needed <= std::int64_t(file.size());
+        // The rows before the last must fit in what the last leaves, asked
+        // by a division: their product can pass any whole number's range.
+        const std::int64_t left =
+            std::int64_t(file.size()) - std::int64_t(fields->pixelOffset) - (rowBits + 7) / 8;
+        return left >= 0 && (stride == 0 || fields->height - 1 <= left / stride);
     }
     case 1:
         return ReachesRleEnd(file, fields->pixelOffset, false);

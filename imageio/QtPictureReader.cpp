@@ -1,5 +1,6 @@
 // The picture readers on Qt's QImageReader (QtGui, no widgets).
 
+#include "imageio/CCutMappingGuard.h"
 #include "imageio/CQuietStandardError.h"
 #include "imageio/PictureCompleteness.h"
 #include "imageio/PictureDeclaredSize.h"
@@ -8,7 +9,10 @@
 #include "imageio/PngGreyDecode.h"
 #include "imageio/QtGreyPicture.h"
 #include "imageio/SvgText.h"
+#include "imageio/TiffPages.h"
+#include "imageio/XbmText.h"
 #include "picture/Placement.h"
+#include "util/ReadOnlyFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -16,7 +20,9 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -24,6 +30,8 @@
 
 namespace
 {
+// A file whose size changed between its checks and its decoding.
+constexpr const char* kChangedWhileRead = "The file changed while it was read.";
 // The formats the import takes, by the names Qt's readers give them.
 constexpr std::string_view kImportFormats[] = {
     "png", "jpeg", "gif", "bmp",  "ico",  "cur", "pbm",  "pgm",
@@ -191,8 +199,9 @@ bool HasGuiApplication()
 struct CPictureReader::CImpl
 {
     QFile file;
-    QByteArray bytes;   // the file's bytes: over its mapping, or a copy
-    QByteArray svgText; // an SVG picture's text, checked, which the reader gets instead
+    CCutMappingGuard mappingGuard; // ends before the file's mapping
+    QByteArray bytes;              // the file's bytes: over its mapping, or a copy
+    QByteArray svgText;            // an SVG picture's text, checked, which the reader gets instead
     std::vector<std::uint8_t> given;
     QBuffer buffer;
     QIODevice* pDevice = &buffer; // where the decoders read: the bytes, or the file
@@ -208,6 +217,8 @@ struct CPictureReader::CImpl
     std::int32_t thumbnailSide = 0;
     std::optional<CPictureSettings> placementHint;
     std::optional<CBmpChannelBits> bmpChannels; // a BMP file of bit fields
+    std::int32_t tiffPageCount = 0;             // a TIFF file's pages, counted by the reader when 0
+    std::int64_t svgImageBytes = 0;             // what an SVG picture's inline images need decoded
     std::optional<CPngColourKey> pngColourKey;  // a 16-bit PNG's key, for Qt's reader
     QByteArray keylessPng; // that PNG without its key's chunk: what Qt's reader reads
 
@@ -222,14 +233,36 @@ struct CPictureReader::CImpl
 
     bool ReadBytes(const std::filesystem::path& path, CPictureProblem* pProblem)
     {
-        file.setFileName(QFile::decodeName(path.string().c_str()));
-        if (!file.open(QIODevice::ReadOnly))
+        // A device (/dev/zero, a terminal) or a folder is no file to read a
+        // picture from; a pipe is.
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(path, error);
+        if (!error && !std::filesystem::is_regular_file(status) &&
+            !std::filesystem::is_fifo(status))
+        {
+            return Refuse(pProblem, EPictureRefusal::Unreadable,
+                          std::filesystem::is_directory(status) ? "It is a folder, not a file."
+                                                                : "It is a device, not a file.");
+        }
+        // Opened by its bytes, whatever their encoding: Qt's decoding of
+        // names loses those that are no UTF-8. The file owns the descriptor.
+        const int fd = OpenReadOnly(path);
+        if (fd < 0)
+        {
+            return Refuse(pProblem, EPictureRefusal::Unreadable, std::strerror(errno));
+        }
+        if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         {
             return Refuse(pProblem, EPictureRefusal::Unreadable, file.errorString().toStdString());
         }
         const qint64 size = file.size();
         checkedSize = size;
         pMapped = size > 0 ? file.map(0, size) : nullptr;
+        if (pMapped != nullptr && !mappingGuard.Watch(pMapped, std::size_t(size)))
+        {
+            file.unmap(pMapped);
+            pMapped = nullptr;
+        }
         if (pMapped != nullptr)
         {
             bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(pMapped), size);
@@ -247,24 +280,61 @@ struct CPictureReader::CImpl
         return true;
     }
 
+    // False, with the reason, when the file was cut while it was read.
+    bool IsWhole(CPictureProblem* pProblem) const
+    {
+        return !mappingGuard.WasCut() || Refuse(pProblem, EPictureRefusal::Unreadable,
+                                                "The file was cut short while it was read.");
+    }
+
     // An SVG picture goes to the reader as its plain text (Qt's own
     // inflating of SVGZ has no bound), and only when it refers to nothing
     // outside itself.
     bool TakeSvgText(CPictureProblem* pProblem)
     {
-        if (!SvgPlainText(bytes, &svgText, pProblem))
+        if (!SvgPlainText(bytes, &svgText, pProblem) ||
+            !CheckSvgText(svgText, &svgImageBytes, pProblem))
         {
             return false;
-        }
-        if (const std::optional<QString> reference = SvgOutsideReference(svgText))
-        {
-            return Refuse(pProblem, EPictureRefusal::NotInThisBuild,
-                          "It refers to " + reference->toStdString() +
-                              " outside itself, which the import does not read.");
         }
         buffer.close();
         buffer.setBuffer(&svgText);
         format = "svg";
+        return buffer.open(QIODevice::ReadOnly) ||
+               Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
+    }
+
+    // A TIFF file's pages, counted from its directories: one that is
+    // damaged is refused (the reader would count the pages before it only).
+    bool TakeTiffPages(std::span<const std::uint8_t> all, CPictureProblem* pProblem)
+    {
+        const std::optional<CTiffPages> pages = TiffPages(all);
+        if (pages && pages->bDamaged)
+        {
+            return Refuse(pProblem, EPictureRefusal::NotAPicture,
+                          "Its page " + std::to_string(pages->count) + " is damaged.");
+        }
+        tiffPageCount = pages ? pages->count : 0;
+        return true;
+    }
+
+    // An XBM picture goes to the reader with its values one to a line, and
+    // only when none is missing.
+    bool TakeXbmText(const std::optional<CDeclaredSize>& declared, CPictureProblem* pProblem)
+    {
+        QByteArray text;
+        if (!declared || !XbmTextForReader(bytes, declared->width, declared->height, &text))
+        {
+            return Refuse(pProblem, EPictureRefusal::NotAPicture);
+        }
+        return ReplaceBytes(std::move(text), pProblem);
+    }
+
+    // The reader gets these bytes instead of the file's.
+    bool ReplaceBytes(QByteArray replacement, CPictureProblem* pProblem)
+    {
+        buffer.close();
+        bytes = std::move(replacement);
         return buffer.open(QIODevice::ReadOnly) ||
                Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
     }
@@ -319,6 +389,14 @@ struct CPictureReader::CImpl
         {
             return Refuse(pProblem, EPictureRefusal::NotAPicture);
         }
+        if (format == "tiff" && !TakeTiffPages(all, pProblem))
+        {
+            return false;
+        }
+        if (format == "xbm" && !TakeXbmText(declared, pProblem))
+        {
+            return false;
+        }
         if (format == "png" && !TakePngColourKey(pProblem))
         {
             return false;
@@ -345,7 +423,9 @@ struct CPictureReader::CImpl
         // next one from wherever the last left the buffer.
         Restart();
         const QSize size = pReader->size();
-        if (size.isValid() && !IsWithinPictureLimits(size.width(), size.height()))
+        if (size.isValid() &&
+            (!IsWithinPictureLimits(size.width(), size.height()) ||
+             4 * std::int64_t(size.width()) * size.height() + svgImageBytes > kMaxDecodeBytes))
         {
             return Refuse(pProblem, EPictureRefusal::TooLarge);
         }
@@ -353,7 +433,7 @@ struct CPictureReader::CImpl
         height = size.isValid() ? size.height() : 0;
         Restart();
         bAnimation = pReader->supportsAnimation();
-        frameCount = std::max(1, pReader->imageCount());
+        frameCount = tiffPageCount > 0 ? tiffPageCount : std::max(1, pReader->imageCount());
         ReadFromTheFile();
         Restart();
         return true;
@@ -364,9 +444,10 @@ struct CPictureReader::CImpl
     // (Qt's reader of a PNG whose colour key was taken out reads that copy).
     void ReadFromTheFile()
     {
-        if (pMapped == nullptr || IsVectorFormat(format))
+        if (pMapped == nullptr || mappingGuard.WasCut() || format == "xbm" ||
+            IsVectorFormat(format))
         {
-            return;
+            return; // read from the bytes (an XBM picture's as they were rewritten)
         }
         if (!pngColourKey)
         {
@@ -374,6 +455,7 @@ struct CPictureReader::CImpl
             pDevice = &file;
         }
         bytes.clear();
+        mappingGuard.Stop();
         file.unmap(pMapped);
         pMapped = nullptr;
     }
@@ -408,10 +490,7 @@ struct CPictureReader::CImpl
     // Whether the decoders, reading the file after its checks, may have seen
     // it cut (decoders such as libjpeg fill a cut picture's rest and say
     // nothing).
-    bool IsCutSinceChecked() const
-    {
-        return pDevice == &file && QFileInfo(file).size() != checkedSize;
-    }
+    bool IsCutSinceChecked() const { return pDevice == &file && file.size() != checkedSize; }
 
     // The next image from the reader: the next frame of an animation, or
     // image index of a file of several (ICO, TIFF). A JPEG picture at a
@@ -422,21 +501,28 @@ struct CPictureReader::CImpl
         pReduced->reset();
         if (!bAnimation)
         {
-            Restart();
-            if (format == "jpeg" && placementHint)
+            // A TIFF file's pages read in order go on from the last one:
+            // a jump walks the directories from the first again.
+            const bool bSequential = format == "tiff";
+            if (!bSequential || index != nextFrame || index == 0)
             {
-                *pReduced = ReducedJpeg(*pReader, *placementHint, width, height);
                 Restart();
-                if (*pReduced)
+                if (format == "jpeg" && placementHint)
                 {
-                    pReader->setScaledSize((*pReduced)->size);
+                    *pReduced = ReducedJpeg(*pReader, *placementHint, width, height);
+                    Restart();
+                    if (*pReduced)
+                    {
+                        pReader->setScaledSize((*pReduced)->size);
+                    }
+                }
+                if (index > 0 && !pReader->jumpToImage(index))
+                {
+                    return {};
                 }
             }
-            if (index > 0 && !pReader->jumpToImage(index))
-            {
-                return {};
-            }
             QImage image = pReader->read();
+            nextFrame = bSequential && pReader->jumpToNextImage() ? index + 1 : -1;
             delayMs = 0;
             return image;
         }
@@ -479,7 +565,8 @@ bool CPictureReader::Open(const std::filesystem::path& path, CPictureProblem* pP
 {
     const CQuietStandardError quiet(g_pEnvironment != nullptr);
     m_pImpl = FreshImpl(*m_pImpl);
-    return m_pImpl->ReadBytes(path, pProblem) && m_pImpl->Start(pProblem);
+    return m_pImpl->ReadBytes(path, pProblem) && m_pImpl->Start(pProblem) &&
+           m_pImpl->IsWhole(pProblem);
 }
 
 bool CPictureReader::OpenBytes(std::vector<std::uint8_t> bytes, CPictureProblem* pProblem)
@@ -520,6 +607,14 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
     {
         // Straight into grey, row by row: no picture of 32 bits a pixel.
         const EPngGreyDecode decoded = m_pImpl->DecodePng(&pFrame->picture);
+        if (!m_pImpl->IsWhole(pProblem))
+        {
+            return false;
+        }
+        if (m_pImpl->IsCutSinceChecked())
+        {
+            return Refuse(pProblem, EPictureRefusal::Unreadable, kChangedWhileRead);
+        }
         if (decoded == EPngGreyDecode::Damaged)
         {
             return Refuse(pProblem, EPictureRefusal::NotAPicture);
@@ -538,9 +633,13 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
         const CQuietStandardError quiet(g_pEnvironment != nullptr);
         image = m_pImpl->ReadImage(index, delayMs, &reduced);
     }
+    if (!m_pImpl->IsWhole(pProblem))
+    {
+        return false;
+    }
     if (m_pImpl->IsCutSinceChecked())
     {
-        return Refuse(pProblem, EPictureRefusal::Unreadable, "The file changed while it was read.");
+        return Refuse(pProblem, EPictureRefusal::Unreadable, kChangedWhileRead);
     }
     if (image.isNull())
     {

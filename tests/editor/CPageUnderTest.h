@@ -132,6 +132,7 @@ public:
     }
 
     CPainterPage& Page() { return *m_pPage; }
+    CSessionRunner& Runner() { return *m_pRunner; }
     const RECT& CanvasRect() { return m_pPage->Canvas().CanvasRect(); }
 
     // Pointer events at canvas offsets, sent to the page as the desktop would.

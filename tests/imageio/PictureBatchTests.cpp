@@ -262,7 +262,7 @@ struct CCutCase
 
 const CCutCase kCutCases[] = {
     {"Jpeg", "quadrants.jpg", EPictureRefusal::Unreadable},
-    {"Png", "quadrants.png", EPictureRefusal::NotAPicture},
+    {"Png", "quadrants.png", EPictureRefusal::Unreadable},
     {"Gif", "anim-3frames.gif", EPictureRefusal::Unreadable},
     {"Tiff", "quadrants.tiff", EPictureRefusal::Unreadable},
 };

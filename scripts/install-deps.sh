@@ -3,6 +3,7 @@
 # Runs apt-get only when something is missing, as root or through sudo.
 # Extra groups by name:
 #   windows  the mingw-w64 cross-compiler and GoogleTest's sources (build-windows.sh)
+#   qt-windows  what getting and building Debian's Qt sources needs (build-qt-windows.sh)
 #   wine     Wine, to run the Windows build's tests (test-windows.sh)
 #   package  the tools that build and check the Debian package (package-deb.sh)
 set -euo pipefail
@@ -18,6 +19,7 @@ packages=(
 for group in "$@"; do
     case "$group" in
     windows) packages+=(g++-mingw-w64-x86-64-posix googletest) ;;
+    qt-windows) packages+=(dpkg-dev perl) ;;
     wine) packages+=(wine wine64) ;;
     package) packages+=(dpkg-dev file desktop-file-utils appstream) ;;
     *) echo "install-deps.sh: unknown group $group" >&2; exit 2 ;;

@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh windows wine
 build="${BUILD_DIR:-build-windows}"
-cli="$(BUILD_DIR="$build" bash scripts/build-windows.sh | tail -n 1)"
+cli="$(BUILD_DIR="$build" bash scripts/build-windows.sh --bmp-only | tail -n 1)"
 
 # The virtual module is a Linux program.
 linux_build="${LINUX_BUILD_DIR:-build-windows-sim}"

@@ -59,7 +59,7 @@ if ! apt-get indextargets 'Created-By: Sources' | grep -q .; then
     apt-get update -qq
 fi
 
-echo "Building Qt $qt_version for Windows into $prefix (about 8 minutes on 8 cores, 30 on 2)." >&2
+echo "Building Qt $qt_version for Windows into $prefix (about 9 minutes on 8 cores, 30 on 2)." >&2
 start=$(date +%s)
 # What an interrupted build left, of this recipe or another.
 for d in "$cache"/*/; do
@@ -145,8 +145,16 @@ for src in "$work"/src/*/; do
 done
 cp "$base_src/LICENSES/LGPL-3.0-only.txt" "$base_src/LICENSES/GPL-3.0-only.txt" \
     "$prefix/share/glyphora-qt-licences/"
-for p in qt6-base qt6-imageformats qt6-svg; do echo "$p=${versions[$p]}"; done >"$prefix/share/glyphora-qt-sources"
-[ "$svg" -eq 1 ] || echo "qt6-svg could not be fetched: this Qt reads no SVG" >>"$prefix/share/glyphora-qt-sources"
+# The source packages themselves, which the Windows packages ship beside them.
+mkdir -p "$prefix/share/glyphora-qt-sources"
+find "$work/src" -maxdepth 1 -type f \( -name '*.dsc' -o -name '*.tar.*' \) \
+    -exec cp {} "$prefix/share/glyphora-qt-sources/" \;
+for p in qt6-base qt6-imageformats; do echo "$p=${versions[$p]}"; done >"$prefix/share/glyphora-qt-sources.txt"
+if [ "$svg" -eq 1 ]; then
+    echo "qt6-svg=${versions[qt6-svg]}" >>"$prefix/share/glyphora-qt-sources.txt"
+else
+    echo "(qt6-svg could not be fetched: this Qt reads no SVG pictures)" >>"$prefix/share/glyphora-qt-sources.txt"
+fi
 
 rm -rf "$work"
 printf '%s\n' "$recipe" >"$marker"

@@ -23,6 +23,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh windows
 jobs="${GLYPHORA_JOBS:-6}"
+# The program's licence text, shipped with it.
+project_licence=app/res/windows/LICENSE-pending.txt
 toolchain=(-G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/MingwW64Toolchain.cmake --no-warn-unused-cli)
 
 if [ "${1:-}" == "--bmp-only" ]; then
@@ -75,20 +77,24 @@ while read -r file; do
 done < <(find "$folder" -name '*.exe' -o -name '*.dll')
 
 # The licences: the program's, and Qt's with the offer of its sources.
-cp LICENSE "$folder/licences/LICENSE.txt"
+version="$(sed -n 's/^project(glyphora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+cp "$project_licence" "$folder/licences/LICENSE.txt"
 cp "$qt"/share/glyphora-qt-licences/* "$folder/licences/"
 {
     echo "Glyphora for Windows ships Qt $(basename "$qt" | cut -d- -f1) as DLLs (Qt6*.dll and the plugin"
     echo "folders), built unchanged from Debian's source packages with Debian's patches:"
-    sed 's/^/  /' "$qt/share/glyphora-qt-sources"
+    sed 's/^/  /' "$qt/share/glyphora-qt-sources.txt"
     echo
     echo "Qt is used under the GNU Lesser General Public License version 3 (LGPL-3.0-only.txt,"
-    echo "with GPL-3.0-only.txt that it refers to). You may replace the Qt DLLs with your own"
-    echo "build of the same Qt version. The complete source code of this Qt, with the"
-    echo "build script (scripts/build-qt-windows.sh of Glyphora's sources), is offered to"
-    echo "anyone who received this program, for at least three years: it is the Debian"
-    echo "source packages named above (apt-get source NAME=VERSION on Debian 12), and the"
-    echo "Glyphora developers send it on request, for no more than the cost of sending it."
+    echo "with GPL-3.0-only.txt that it builds on; the .copyright files list every part's"
+    echo "licence). Glyphora loads these DLLs at run time: you may replace them with your"
+    echo "own build of the same Qt version."
+    echo
+    echo "The complete source code of this Qt is those Debian source packages. It is"
+    echo "published beside Glyphora's zip and installer, from the same place, as"
+    echo "Glyphora-$version-qt-sources.tar (each package's .dsc, original tarball and"
+    echo "Debian changes); on Debian 12, apt-get source NAME=VERSION fetches it too. The"
+    echo "script that built it is scripts/build-qt-windows.sh in Glyphora's sources."
 } >"$folder/licences/Qt-sources.txt"
 echo "The programs built and their folder made in $(($(date +%s) - start)) s: $(du -sh "$folder" | cut -f1)." >&2
 realpath "$folder/glyphora-cli.exe"

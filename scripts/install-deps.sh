@@ -4,6 +4,7 @@
 # Extra groups by name:
 #   windows  the mingw-w64 cross-compiler and GoogleTest's sources (build-windows.sh)
 #   qt-windows  what getting and building Debian's Qt sources needs (build-qt-windows.sh)
+#   windows-package  zip and NSIS, for the Windows zip and installer (package-windows.sh)
 #   wine     Wine, to run the Windows build's tests (test-windows.sh)
 #   package  the tools that build and check the Debian package (package-deb.sh)
 set -euo pipefail
@@ -20,6 +21,7 @@ for group in "$@"; do
     case "$group" in
     windows) packages+=(g++-mingw-w64-x86-64-posix googletest) ;;
     qt-windows) packages+=(dpkg-dev perl) ;;
+    windows-package) packages+=(zip nsis) ;;
     wine) packages+=(wine wine64) ;;
     package) packages+=(dpkg-dev file desktop-file-utils appstream) ;;
     *) echo "install-deps.sh: unknown group $group" >&2; exit 2 ;;

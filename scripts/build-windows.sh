@@ -45,8 +45,9 @@ cmake -S . -B "$build" "${toolchain[@]}" -DCMAKE_BUILD_TYPE=Release -DGLYPHORA_M
     -DGLYPHORA_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --parallel "$jobs" --target glyphora glyphora-cli >&2
 
-# The folder: the programs, stripped, and every DLL they load that is not
-# the system's, found from their import tables.
+# The folder: the programs and every DLL they load that is not the system's,
+# found from their import tables, all stripped (the compiler's libstdc++ DLL
+# is 24 MB with its symbols, 2 MB without).
 folder="$build/Glyphora"
 rm -rf "$folder"
 mkdir -p "$folder/platforms" "$folder/styles" "$folder/imageformats" "$folder/licences"
@@ -54,9 +55,10 @@ strip=x86_64-w64-mingw32-strip
 for program in app/glyphora cli/glyphora-cli; do
     $strip -o "$folder/$(basename "$program").exe" "$build/$program.exe"
 done
-cp "$qt/plugins/platforms/qwindows.dll" "$folder/platforms/"
-cp "$qt"/plugins/styles/*.dll "$folder/styles/"
-cp "$qt"/plugins/imageformats/*.dll "$folder/imageformats/"
+for plugin in "$qt/plugins/platforms/qwindows.dll" "$qt"/plugins/styles/*.dll \
+    "$qt"/plugins/imageformats/*.dll; do
+    $strip --strip-unneeded -o "$folder/$(basename "$(dirname "$plugin")")/$(basename "$plugin")" "$plugin"
+done
 library_dirs=("$qt/bin" "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")"
     /usr/x86_64-w64-mingw32/lib)
 deploy_imports() { # a program or library in the folder
@@ -68,7 +70,7 @@ deploy_imports() { # a program or library in the folder
             [ -f "$dir/$name" ] && found="$dir/$name" && break
         done
         [ -n "$found" ] || continue # a DLL of the system
-        cp "$found" "$folder/$name"
+        $strip --strip-unneeded -o "$folder/$name" "$found"
         deploy_imports "$folder/$name"
     done
 }

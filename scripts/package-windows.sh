@@ -43,14 +43,16 @@ in_instdir() { # ./a/b -> $INSTDIR\a\b
 installer="$out/Glyphora-$version-setup-x64.exe"
 copyright="$(sed -n 's/^GLYPHORA_COPYRIGHT:STRING=//p' "$build/CMakeCache.txt")"
 makensis -V2 -DVERSION="$version" -DFOLDER="$folder" -DOUTFILE="$installer" \
-    -DLICENCE="$folder/licences/LICENSE.txt" -DICON="$build/app/glyphora-resources/icon128.ico" \
+    -DLICENCE="$folder/licences/LICENSE.txt" -DICON="$(realpath "$build/app/glyphora-resources/icon128.ico")" \
     -DCOPYRIGHT="$copyright" -DSIZE_KB="$(du -sk "$folder" | cut -f1)" -DFILES="$files" \
     app/res/windows/installer.nsi >&2
 
 # Qt's sources, as shipped: the Debian source packages it was built from.
 qt="$(bash scripts/build-qt-windows.sh | tail -n 1)"
 sources="$out/Glyphora-$version-qt-sources.tar"
-tar -cf "$sources" -C "$qt/share/glyphora-qt-sources" .
+# shellcheck disable=SC2046 # each package's files by a pattern
+(cd "$qt/share/glyphora-qt-sources" &&
+    tar -cf "$sources" $(sed -n 's/=.*/_*/p' "$qt/share/glyphora-qt-sources.txt"))
 echo "The folder $(du -sh "$folder" | cut -f1), the zip $(du -h "$zip" | cut -f1)," \
     "the installer $(du -h "$installer" | cut -f1), Qt's sources $(du -h "$sources" | cut -f1)." >&2
 echo "$installer"

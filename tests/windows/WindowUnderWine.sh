@@ -8,16 +8,8 @@
 # waits for a state (a window, a pixel, a byte count, the end of a process).
 
 echo "== glyphora.exe in Xvfb under Wine"
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "FAILED: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+source tests/support/XvfbDisplay.sh
+start_xvfb
 
 window_pid=""
 start_program() { # arguments of glyphora.exe
@@ -52,11 +44,6 @@ window_named() { # pattern; the first visible window of that name within 60 s, i
         sleep 0.2
     done
     echo "$found"
-}
-# The canvas: a white area of exactly 640 x 320 pixels.
-find_canvas() {
-    convert "$1" -fill black +opaque white -define connected-components:verbose=true \
-        -connected-components 4 null: | awk '$2 ~ /^640x320\+/ { print $2; exit }'
 }
 # The cells of the canvas in a screenshot as the module's page image: each
 # cell's middle pixel, a light one lit.

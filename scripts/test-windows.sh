@@ -63,7 +63,7 @@ timeout 300 wineboot -i >>"$work/wine.log" 2>&1
 start_module() {
     "$module_sim" --received "$work/received.bin" "$@" >"$work/module.out" 2>&1 &
     sim_pid=$!
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do # 30 s at most, for a loaded machine
         [ -s "$work/module.out" ] && break
         sleep 0.05
     done

@@ -18,7 +18,9 @@ start_xvfb() {
 }
 
 # The canvas: a white area of exactly 640 x 320 pixels; prints WxH+X+Y.
+# Reads the whole list (a busy screen's is long): a reader that stopped early
+# would end ImageMagick with SIGPIPE, and the pipeline would fail.
 find_canvas() {
     convert "$1" -fill black +opaque white -define connected-components:verbose=true \
-        -connected-components 4 null: | awk '$2 ~ /^640x320\+/ { print $2; exit }'
+        -connected-components 4 null: | awk '!found && $2 ~ /^640x320\+/ { print $2; found = 1 }'
 }

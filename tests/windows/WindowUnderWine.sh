@@ -10,6 +10,14 @@
 echo "== glyphora.exe in Xvfb under Wine"
 source tests/support/XvfbDisplay.sh
 start_xvfb
+# Wine's desktop process, started with the prefix's server, draws windows on
+# the display it had then: a server of its own for the display.
+restart_wine_server() {
+    wineserver -k 2>/dev/null || true
+    wineserver -w
+    wineserver -p 2>>"$work/wine.log"
+}
+restart_wine_server
 
 window_pid=""
 start_program() { # arguments of glyphora.exe
@@ -147,6 +155,8 @@ else
     end_program
 fi
 stop_module
+unset DISPLAY
+restart_wine_server
 kill "$xvfb_pid" 2>/dev/null || true
 wait "$xvfb_pid" 2>/dev/null || true
-unset DISPLAY
+xvfb_pid=""

@@ -54,6 +54,10 @@ int RunConvert(std::span<const std::string_view> args)
     {
         return kExitUsage;
     }
+    if (!IsOutputAllowed(parsed->output, {&parsed->input, 1}))
+    {
+        return kExitFailed;
+    }
 
     // The same road as the window's OPEN: read, the size test, then one
     // FillCell per pixel by luminance into a canvas raster.

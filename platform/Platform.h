@@ -37,6 +37,7 @@ enum class MessageButtons
 {
     Ok,
     YesNo,
+    SaveDiscardCancel, // Save the default button, Esc Cancel
 };
 
 enum class MessageIcon
@@ -50,6 +51,9 @@ enum class MessageAnswer
     Ok,
     Yes,
     No,
+    Save,
+    Discard,
+    Cancel,
 };
 
 class CPlatform
@@ -145,8 +149,6 @@ public:
         : m_platform(platform), m_pOwner(pOwner), m_bSaveAndValidate(bSaveAndValidate)
     {
     }
-
-    bool IsReading() const { return m_bSaveAndValidate; }
 
     // Writing puts value into the edit in decimal. Reading stores the edit's
     // number in value; a text that is no number leaves value as it was.

@@ -142,11 +142,12 @@ if [ -n "$canvas" ]; then
     check "Burn image sends the erase and the write of the page on the screen" "$expected" \
         "$(tail -c +$((before + 1)) "$work/received.bin" | hex_of)"
 
-    # The picture changed since it was saved: closing asks first; Yes ends it.
+    # The picture changed since it was saved: closing asks first (Save,
+    # Discard, Cancel; Save has the focus); Discard ends it.
     xdotool windowfocus "$window" key alt+F4
     question="$(window_named '^glyphora$')"
     check "closing after a change asks" "yes" "$([ -n "$question" ] && echo yes)"
-    [ -n "$question" ] && xdotool windowfocus "$question" key y
+    [ -n "$question" ] && xdotool windowfocus "$question" key Tab space
 fi
 if ended_within 30; then
     check "closing ends the program" "0" "$ended_status"

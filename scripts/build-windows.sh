@@ -55,6 +55,10 @@ strip=x86_64-w64-mingw32-strip
 for program in app/glyphora cli/glyphora-cli; do
     $strip -o "$folder/$(basename "$program").exe" "$build/$program.exe"
 done
+# Libraries of the build that the programs load at run time, if any.
+find "$build" -path "$folder" -prune -o -name '*.dll' -print | while read -r library; do
+    $strip --strip-unneeded -o "$folder/$(basename "$library")" "$library"
+done
 for plugin in "$qt/plugins/platforms/qwindows.dll" "$qt"/plugins/styles/*.dll \
     "$qt"/plugins/imageformats/*.dll; do
     $strip --strip-unneeded -o "$folder/$(basename "$(dirname "$plugin")")/$(basename "$plugin")" "$plugin"

@@ -96,18 +96,6 @@ wait_window_gone() { # window what
     wait_until window_gone "$1" || { echo "FAIL: $2 did not close"; exit 1; }
 }
 
-wait_for_window() { # name; prints the first visible window of that name within 20 s, if any
-    # A search fails when a window it looks at goes away meanwhile (a file
-    # dialog closing); it is tried again.
-    local found=""
-    for _ in $(seq 100); do
-        found="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)"
-        [ -n "$found" ] && break
-        sleep 0.2
-    done
-    echo "$found"
-}
-
 pixel() { # file x y -> "r,g,b"
     convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }

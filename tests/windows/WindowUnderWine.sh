@@ -44,15 +44,6 @@ end_program() { # what is left of a program that failed a check
         window_pid=""
     fi
 }
-window_named() { # pattern; the first visible window of that name within 60 s, if any
-    local found=""
-    for _ in $(seq 300); do
-        found="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)"
-        [ -n "$found" ] && break
-        sleep 0.2
-    done
-    echo "$found"
-}
 # The cells of the canvas in a screenshot as the module's page image: each
 # cell's middle pixel, a light one lit.
 canvas_page() { # screenshot x0 y0
@@ -75,7 +66,7 @@ cell_is_black() { # screenshot x y
 echo "-- nothing behind COM5"
 rm -f "$WINEPREFIX/dosdevices/com5"
 start_program
-message="$(window_named '^glyphora$')"
+message="$(wait_for_window '^glyphora$' 60)"
 check "a message box opens at start-up" "yes" "$([ -n "$message" ] && echo yes)"
 check "it tells that COM5 could not be opened" "glyphora: Open Com port failed." \
     "$(head -n 1 "$work/window.err" | cut -c1-31)"
@@ -92,7 +83,7 @@ fi
 echo "-- the virtual module behind COM5"
 start_module
 start_program
-window="$(window_named '^Glyphora V1\.0$')"
+window="$(wait_for_window '^Glyphora V1\.0$' 60)"
 check "the window maps with its caption" "yes" "$([ -n "$window" ] && echo yes)"
 canvas=""
 for _ in $(seq 100); do
@@ -145,7 +136,7 @@ if [ -n "$canvas" ]; then
     # The picture changed since it was saved: closing asks first (Save,
     # Discard, Cancel; Save has the focus); Discard ends it.
     xdotool windowfocus "$window" key alt+F4
-    question="$(window_named '^glyphora$')"
+    question="$(wait_for_window '^glyphora$' 60)"
     check "closing after a change asks" "yes" "$([ -n "$question" ] && echo yes)"
     [ -n "$question" ] && xdotool windowfocus "$question" key Tab space
 fi

@@ -44,6 +44,17 @@ end_program() { # what is left of a program that failed a check
         window_pid=""
     fi
 }
+# Gives the window the keyboard (no window manager does), then the keys.
+keys_to() { # window keys...
+    local window="$1"
+    shift
+    for _ in $(seq 100); do
+        xdotool windowfocus "$window" 2>/dev/null || true
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && break
+        sleep 0.1
+    done
+    xdotool key "$@"
+}
 # The cells of the canvas in a screenshot as the module's page image: each
 # cell's middle pixel, a light one lit.
 canvas_page() { # screenshot x0 y0
@@ -71,7 +82,7 @@ check "a message box opens at start-up" "yes" "$([ -n "$message" ] && echo yes)"
 check "it tells that COM5 could not be opened" "glyphora: Open Com port failed." \
     "$(head -n 1 "$work/window.err" | cut -c1-31)"
 if [ -n "$message" ]; then
-    xdotool windowfocus "$message" key Return
+    keys_to "$message" Return
 fi
 if ended_within 30; then
     check "OK ends the program" "0" "$ended_status"
@@ -135,10 +146,10 @@ if [ -n "$canvas" ]; then
 
     # The picture changed since it was saved: closing asks first (Save,
     # Discard, Cancel; Save has the focus); Discard ends it.
-    xdotool windowfocus "$window" key alt+F4
+    keys_to "$window" alt+F4
     question="$(wait_for_window '^glyphora$' 60)"
     check "closing after a change asks" "yes" "$([ -n "$question" ] && echo yes)"
-    [ -n "$question" ] && xdotool windowfocus "$question" key Tab space
+    [ -n "$question" ] && keys_to "$question" Tab space
 fi
 if ended_within 30; then
     check "closing ends the program" "0" "$ended_status"

@@ -1,10 +1,8 @@
 #include "app/CPagesController.h"
 
-#include "canvas/CCanvas.h"
-#include "canvas/PackPageImage.h"
+#include "canvas/CanvasPage.h"
 #include "editor/CImportPictureDialog.h"
 #include "editor/CSessionRunner.h"
-#include "image/CellPicture.h"
 #include "imageio/PictureFrames.h"
 #include "pagemap/ModuleMapLocation.h"
 #include "pagemap/PageRecordText.h"
@@ -411,13 +409,8 @@ std::vector<CSourcedPicture> CPagesController::ChoosePictures()
               [](const QString& a, const QString& b)
               { return IsNameBefore(QFileInfo(a).fileName(), QFileInfo(b).fileName()); });
     // Every frame of each, through the import with the settings of the
-    // Import picture dialog's last OK, into the cells as the import fills them.
+    // Import picture dialog's last OK, into pages.
     const CPictureSettings settings = CImportPictureDialog::StoredSettings();
-    CCanvas canvas;
-    if (!canvas.SetUpCanvas(0, 0))
-    {
-        return {};
-    }
     std::vector<CSourcedPicture> pictures;
     for (const QString& path : paths)
     {
@@ -425,11 +418,10 @@ std::vector<CSourcedPicture> CPagesController::ChoosePictures()
         CPictureProblem problem;
         const EPictureFramesOutcome outcome = RenderPictureFrames(
             PathFromUtf8(path.toStdString()), settings, 0, true,
-            [&](std::int32_t frame, std::int32_t delayMs, const PageBits& page)
+            [&](std::int32_t frame, std::int32_t delayMs, const OledPageImage& page)
             {
-                FillCellsFromPageBits(canvas, page);
                 CSourcedPicture& picture = pictures.emplace_back();
-                PackPageImage(canvas, picture.image);
+                picture.image = page;
                 picture.source.fileName = fileName;
                 if (delayMs > 0)
                 {

@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-class CCanvas;
-
 // What convert and import write, and where: the output rules they share.
 
 enum class EOutputFormat
@@ -44,17 +42,15 @@ struct COutputArgs
     std::string CName() const;
 };
 
-// Collects the pages, each from the cells of a canvas or a page image, in the
-// output format.
+// Collects the pages in the output format.
 class CPageOutput
 {
 public:
     CPageOutput(EOutputFormat format, std::string cName);
 
-    void AddPage(const CCanvas& canvas);
-    // A page image as the module holds it; in bmp a lit pixel is white.
+    // A page as the module holds it; in bmp a lit pixel is white.
     void AddPage(const OledPageImage& image);
-    std::size_t PageCount() const { return m_images.size() + m_bmpRows.size(); }
+    std::size_t PageCount() const { return m_images.size(); }
 
     // The bytes of the output file: bin, every page image in order; c, one
     // page as "NAME[1024]", several as "NAME[N][1024]"; bmp, the first page.
@@ -64,7 +60,6 @@ private:
     EOutputFormat m_format;
     std::string m_cName;
     std::vector<OledPageImage> m_images;
-    std::vector<std::vector<std::uint8_t>> m_bmpRows;
 };
 
 // Writes the bytes to standard output, or replaces the output file only once

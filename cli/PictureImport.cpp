@@ -1,7 +1,5 @@
 #include "cli/PictureImport.h"
 
-#include "canvas/CCanvas.h"
-#include "image/CellPicture.h"
 #include "imageio/PictureFrames.h"
 #include "util/Utf8Path.h"
 
@@ -17,26 +15,18 @@ void Report(std::string_view input, const CPictureProblem& problem)
 }
 } // namespace
 
-EImportOutcome
-ImportPictures(std::span<const std::string_view> inputs, const CImportOptions& options,
-               const std::function<bool(const CCanvas& canvas, const CImportedPage& page)>& onPage)
+EImportOutcome ImportPictures(
+    std::span<const std::string_view> inputs, const CImportOptions& options,
+    const std::function<bool(const OledPageImage& image, const CImportedPage& page)>& onPage)
 {
     const CPictureReaderEnvironment environment;
-    CCanvas canvas;
-    if (!canvas.SetUpCanvas(0, 0))
-    {
-        std::fputs("glyphora-cli: out of memory\n", stderr);
-        return EImportOutcome::Refused;
-    }
     for (const std::string_view input : inputs)
     {
         CPictureProblem problem;
         const EPictureFramesOutcome outcome = RenderPictureFrames(
             PathFromUtf8(input), options.settings, options.frame, options.bAllFrames,
-            [&](std::int32_t frame, std::int32_t delayMs, const PageBits& page)
-            {
-                FillCellsFromPageBits(canvas, page);
-                return onPage(canvas, CImportedPage{input, frame, delayMs});
+            [&](std::int32_t frame, std::int32_t delayMs, const OledPageImage& page) {
+                return onPage(page, CImportedPage{input, frame, delayMs});
             },
             &problem);
         if (outcome == EPictureFramesOutcome::Refused)

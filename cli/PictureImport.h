@@ -1,12 +1,11 @@
 #pragma once
 
 #include "cli/ImportOptions.h"
+#include "protocol/OledPageImage.h"
 
 #include <functional>
 #include <span>
 #include <string_view>
-
-class CCanvas;
 
 // Where a page of the import came from.
 struct CImportedPage
@@ -25,13 +24,13 @@ enum class EImportOutcome
 
 // Imports the inputs in order, each with the chosen frame or, with
 // bAllFrames, every frame from the first: decoding, then the steps of the
-// options' settings, then into the cells of a canvas as OPEN fills them.
-// onPage gets each page's canvas and returns false to stop. The first input
+// options' settings, into a page. onPage gets each page and returns false to
+// stop. The first input
 // that cannot be read, is refused or lacks the frame ends the import with
 // "glyphora-cli: INPUT: reason" on standard error; pages handed over before
 // stay handed over, so a caller that writes nothing on failure collects them
 // first. Needs no display; SVG pictures start a GUI application on Qt's
 // offscreen platform (see CPictureReaderEnvironment).
-EImportOutcome
-ImportPictures(std::span<const std::string_view> inputs, const CImportOptions& options,
-               const std::function<bool(const CCanvas& canvas, const CImportedPage& page)>& onPage);
+EImportOutcome ImportPictures(
+    std::span<const std::string_view> inputs, const CImportOptions& options,
+    const std::function<bool(const OledPageImage& image, const CImportedPage& page)>& onPage);

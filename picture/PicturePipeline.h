@@ -9,7 +9,7 @@
 // and contrast, threshold or dithering, invert. The picture itself is not
 // changed; nothing is copied that a step leaves as it is, so a repeat with
 // new settings costs only the steps that work.
-PageBits RenderPage(const CGreyPicture& decoded, const CPictureSettings& settings);
+OledPageImage RenderPage(const CGreyPicture& decoded, const CPictureSettings& settings);
 
 // The steps up to the placement: the page's grey levels before brightness,
 // contrast and the threshold.

@@ -71,7 +71,7 @@ TEST_P(DitherMethodTest, NoErrorCrossesTheEndOfARow)
     }
     for (const bool bSerpentine : {false, true})
     {
-        const PageBits bits = DitherPage(page, c.method, 128, bSerpentine);
+        const RowBits bits = RowBitsOf(DitherPage(page, c.method, 128, bSerpentine));
         for (std::int32_t y = 0; y < kPageRows; ++y)
         {
             const std::size_t row = std::size_t(y) * kPageColumns;
@@ -121,7 +121,7 @@ TEST(Dither, ClampsTheErrorOnlyWhereThePixelIsDecided)
     page[1] = 120;
     page[kPageColumns] = 250;
     page[kPageColumns + 1] = 155;
-    const PageBits bits = DitherPage(page, EDither::FloydSteinberg, 128, false);
+    const RowBits bits = RowBitsOf(DitherPage(page, EDither::FloydSteinberg, 128, false));
     EXPECT_EQ(bits[0], 0);
     EXPECT_EQ(bits[1], 1);
     EXPECT_EQ(bits[kPageColumns], 1);
@@ -139,8 +139,8 @@ TEST(Dither, SerpentineRunsOddRowsFromTheRight)
     PageGrey page = FlatPage(0);
     page[kPageColumns + 64] = 100;
     page[kPageColumns + 65] = 100;
-    const PageBits forward = DitherPage(page, EDither::FloydSteinberg, 128, false);
-    const PageBits serpentine = DitherPage(page, EDither::FloydSteinberg, 128, true);
+    const RowBits forward = RowBitsOf(DitherPage(page, EDither::FloydSteinberg, 128, false));
+    const RowBits serpentine = RowBitsOf(DitherPage(page, EDither::FloydSteinberg, 128, true));
     EXPECT_EQ(forward[kPageColumns + 64], 0);
     EXPECT_EQ(forward[kPageColumns + 65], 1);
     EXPECT_EQ(serpentine[kPageColumns + 64], 1);
@@ -169,8 +169,9 @@ PageGrey NoisePage(std::uint32_t seed)
     return page;
 }
 
-std::uint32_t BitsHash(const PageBits& bits)
+std::uint32_t BitsHash(const OledPageImage& page)
 {
+    const RowBits bits = RowBitsOf(page);
     std::uint32_t hash = 2166136261u;
     for (const std::uint8_t bit : bits)
     {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 #include <utility>
 
 namespace
@@ -114,19 +115,53 @@ CPageRow PageRow(OledPageImage& bits, std::int32_t y)
     return {&bits[PageByteIndex(0, y)], PageBitMask(y)};
 }
 
-OledPageImage Threshold(const PageGrey& page, std::int32_t threshold)
+// The page of the pixels whose level is above their limit: limit(x, y),
+// rowLimits(y) giving the limits of row y as a function of x. A band's byte
+// of a column is gathered from its 8 rows at once in a local array, which
+// the levels cannot alias, so that the sweep along the band vectorises.
+template <typename TRowLimits>
+OledPageImage PixelsAboveLimits(const PageGrey& page, TRowLimits rowLimits)
 {
-    OledPageImage bits{};
-    for (std::int32_t y = 0; y < kPageRows; ++y)
+    OledPageImage bits;
+    for (std::int32_t band = 0; band < kPageRows / 8; ++band)
     {
-        const auto [pBand, mask] = PageRow(bits, y);
-        const std::uint8_t* pLevels = &page[std::size_t(y) * kPageColumns];
+        const std::uint8_t* pRows = &page[std::size_t(8 * band) * kPageColumns];
+        const auto limits = [&]<std::size_t... kBit>(std::index_sequence<kBit...>)
+        {
+            return std::tuple{rowLimits(8 * band + std::int32_t(kBit))...};
+        }
+        (std::make_index_sequence<8>{});
+        std::array<std::uint8_t, kPageColumns> bytes{};
         for (std::int32_t x = 0; x < kPageColumns; ++x)
         {
-            pBand[x] = std::uint8_t(pBand[x] | (pLevels[x] > threshold ? mask : 0));
+            // No branch: each row's comparison, all ones or zero, masked.
+            bytes[std::size_t(x)] = [&]<std::size_t... kBit>(std::index_sequence<kBit...>)
+            {
+                return std::uint8_t(
+                    ((std::uint8_t(0u - unsigned(pRows[kBit * kPageColumns + std::size_t(x)] >
+                                                 std::get<kBit>(limits)(x))) &
+                      (1u << kBit)) |
+                     ...));
+            }
+            (std::make_index_sequence<8>{});
         }
+        std::copy(bytes.begin(), bytes.end(), &bits[PageByteIndex(0, 8 * band)]);
     }
     return bits;
+}
+
+OledPageImage Threshold(const PageGrey& page, std::int32_t threshold)
+{
+    if (threshold < 0)
+    {
+        OledPageImage bits;
+        bits.fill(0xFF); // every level is above
+        return bits;
+    }
+    // Levels and limit in bytes: sixteen pixels a step.
+    const auto limit = std::uint8_t(std::min(threshold, 255));
+    return PixelsAboveLimits(page, [limit](std::int32_t)
+                             { return [limit](std::int32_t) { return limit; }; });
 }
 
 OledPageImage Ordered(const PageGrey& page, std::int32_t size, std::int32_t threshold)
@@ -145,18 +180,13 @@ OledPageImage Ordered(const PageGrey& page, std::int32_t size, std::int32_t thre
             limits[y][x] = scaled >= 0 ? scaled / cells : -((-scaled + cells - 1) / cells);
         }
     }
-    OledPageImage bits{};
-    for (std::int32_t y = 0; y < kPageRows; ++y)
-    {
-        const std::int32_t* pLimits = limits[y & (size - 1)];
-        const auto [pBand, mask] = PageRow(bits, y);
-        const std::uint8_t* pLevels = &page[std::size_t(y) * kPageColumns];
-        for (std::int32_t x = 0; x < kPageColumns; ++x)
-        {
-            pBand[x] = std::uint8_t(pBand[x] | (pLevels[x] > pLimits[x & (size - 1)] ? mask : 0));
-        }
-    }
-    return bits;
+    return PixelsAboveLimits(page,
+                             [&](std::int32_t y)
+                             {
+                                 const std::int32_t* pLimits = limits[y & (size - 1)];
+                                 return [pLimits, size](std::int32_t x)
+                                 { return pLimits[x & (size - 1)]; };
+                             });
 }
 
 // Error diffusion with the kernel of kMethods[kIndex], its taps known at

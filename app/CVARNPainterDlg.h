@@ -32,7 +32,6 @@ public:
 
     CPainterPage* Page() const { return m_pPainterPage; }
     CPagesPage* PagesPage() const { return m_pPagesPage; }
-    CPagesController* PagesController() const { return m_pPagesController; }
     CMainSheet* Sheet() const { return m_pMainSheet; }
     QWidget* SheetMarker() const { return m_pSheetMarker; }
     QMenuBar* MenuBar() const { return m_pMenuBar; }

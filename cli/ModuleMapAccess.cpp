@@ -57,11 +57,6 @@ std::optional<CPageMap> LoadModuleMapForRun(const CPageMapStore& store)
     return UpdateAndTell(store, [](CPageMap&) {});
 }
 
-bool UpdateModuleMap(const CPageMapStore& store, const std::function<void(CPageMap&)>& change)
-{
-    return UpdateAndTell(store, change).has_value();
-}
-
 void AddMapRecording(CSessionObserver& observer, CMapRecorder& recorder, CModuleSession& session)
 {
     auto tell = [&recorder, &session](bool bRecorded, std::int32_t page)

@@ -25,10 +25,6 @@ std::optional<CPageMap> LoadModuleMap(const CPageMapStore& store);
 // hold.
 std::optional<CPageMap> LoadModuleMapForRun(const CPageMapStore& store);
 
-// Changes the map in its file (CPageMapStore::Update), printing a warning or
-// the reason why it failed; false when it failed.
-bool UpdateModuleMap(const CPageMapStore& store, const std::function<void(CPageMap&)>& change);
-
 // Hands the pages of a run to the recorder as the session tells them (its
 // pageBegun and pageDone), printing what went wrong with the map on standard
 // error. A page the map could not record ends the run after it (the

@@ -4,6 +4,7 @@
 #include "imageio/PictureCompleteness.h"
 #include "imageio/PictureDeclaredSize.h"
 #include "imageio/PictureRefusal.h"
+#include "imageio/PngColourKey.h"
 #include "imageio/QtGreyPicture.h"
 #include "imageio/SvgText.h"
 
@@ -147,6 +148,7 @@ struct CPictureReader::CImpl
     std::int32_t nextFrame = 0; // the frame the reader gives next
     std::int32_t thumbnailSide = 0;
     std::optional<CBmpChannelBits> bmpChannels; // a BMP file of bit fields
+    std::optional<CPngColourKey> pngColourKey;  // a 16-bit PNG's key, its chunk left out of bytes
 
     void Restart()
     {
@@ -205,6 +207,20 @@ struct CPictureReader::CImpl
                Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
     }
 
+    bool TakePngColourKey(CPictureProblem* pProblem)
+    {
+        QByteArray withoutKey;
+        pngColourKey = SixteenBitPngColourKey(bytes, &withoutKey);
+        if (!pngColourKey)
+        {
+            return true;
+        }
+        buffer.close();
+        bytes = std::move(withoutKey);
+        return buffer.open(QIODevice::ReadOnly) ||
+               Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
+    }
+
     bool Start(CPictureProblem* pProblem)
     {
         QImageReader::setAllocationLimit(int(kMaxDecodeBytes >> 20));
@@ -236,6 +252,10 @@ struct CPictureReader::CImpl
             (format == "png" && !IsWholePng(all)) || (format == "bmp" && !IsWholeBmp(all)))
         {
             return Refuse(pProblem, EPictureRefusal::NotAPicture);
+        }
+        if (format == "png" && !TakePngColourKey(pProblem))
+        {
+            return false;
         }
         if (format == "bmp")
         {
@@ -368,6 +388,10 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
     if (m_pImpl->bmpChannels)
     {
         image = WithFullScaleFields(std::move(image), *m_pImpl->bmpChannels);
+    }
+    if (m_pImpl->pngColourKey)
+    {
+        image = WithPngColourKey(image, *m_pImpl->pngColourKey);
     }
     if (!GreyPictureFromImage(image, &pFrame->picture, pProblem))
     {

@@ -21,21 +21,32 @@ std::uint8_t LevelAt(const CGreyPicture& picture, std::int32_t x, std::int32_t y
     return picture.grey[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)];
 }
 
+std::uint8_t AlphaAt(const CGreyPicture& picture, std::int32_t x, std::int32_t y)
+{
+    return picture.alpha[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)];
+}
+
 // The four quadrants of a 64 x 32 picture and the grey levels their colours
 // have by the luminance rule: white 255, black 0, grey 128, red
 // ceil(0.299 * 255) = 77 (grey 64 and black-and-white where the format has
-// no colour). A lossy format gets a margin.
+// no colour). A lossy format gets a margin. A PNG of 16 bits a sample with
+// a transparent colour (tRNS) has it in the top right, which shows white over
+// white; its bottom right differs from the key in the low bytes only and is
+// opaque.
 struct CFormatCase
 {
     const char* name;
     const char* file;
     const char* format;
-    std::uint8_t levels[4]; // top left, top right, bottom left, bottom right
+    std::uint8_t levels[4]; // top left, top right, bottom left, bottom right; shown over white
     int margin;
+    bool bKeyedTopRight = false;
 };
 
 const CFormatCase kFormatCases[] = {
     {"Png", "quadrants.png", "png", {255, 0, 128, 77}, 0},
+    {"Png16BitRgbColourKey", "keyed16-rgb.png", "png", {255, 255, 128, 77}, 0, true},
+    {"Png16BitGreyColourKey", "keyed16-grey.png", "png", {255, 255, 128, 64}, 0, true},
     {"Bmp24", "quadrants-24.bmp", "bmp", {255, 0, 128, 77}, 0},
     {"BmpPalette", "quadrants-palette.bmp", "bmp", {255, 0, 128, 77}, 0},
     {"BmpRle8", "quadrants-rle8.bmp", "bmp", {255, 0, 128, 77}, 0},
@@ -76,12 +87,14 @@ TEST_P(FormatTest, DecodesTheQuadrantsToTheirGreyLevels)
         ASSERT_TRUE(reader.ReadFrame(0, &frame, &problem)) << PictureProblemText(problem);
         ASSERT_EQ(frame.picture.width, 64);
         ASSERT_EQ(frame.picture.height, 32);
-        EXPECT_FALSE(frame.picture.HasAlpha()); // opaque everywhere
+        ASSERT_EQ(frame.picture.HasAlpha(), c.bKeyedTopRight); // else opaque everywhere
         const std::pair<int, int> centres[4] = {{16, 8}, {48, 8}, {16, 24}, {48, 24}};
         for (std::size_t k = 0; k < 4; ++k)
         {
-            EXPECT_NEAR(LevelAt(frame.picture, centres[k].first, centres[k].second), c.levels[k],
-                        c.margin)
+            const auto [x, y] = centres[k];
+            const std::uint8_t alpha = c.bKeyedTopRight ? AlphaAt(frame.picture, x, y) : 255;
+            EXPECT_EQ(alpha, c.bKeyedTopRight && k == 1 ? 0 : 255) << "quadrant " << k;
+            EXPECT_NEAR(alpha == 0 ? 255 : LevelAt(frame.picture, x, y), c.levels[k], c.margin)
                 << "quadrant " << k;
         }
         EXPECT_FALSE(reader.ReadFrame(1, &frame, &problem));

@@ -1,18 +1,11 @@
 #include "cli/CBurnReporter.h"
 
-#include "pagemap/PageRecordText.h"
-
 #include <algorithm>
 #include <cstdio>
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-// A page's erase and write with prompt answers: 25 ms of erase frame, its
-// 1000 ms reply wait, 1027 bytes of 8.33 ms, the write's 1000 ms wait. The
-// estimate until the first page is done.
-constexpr std::chrono::milliseconds kPageTimeOnTheLine{10580};
 
 std::string DurationText(Clock::duration duration)
 {
@@ -78,9 +71,10 @@ void CBurnReporter::PageDone(const CPageResult&)
 std::string CBurnReporter::ProgressNote(std::uint32_t done, std::uint32_t total) const
 {
     const Clock::time_point now = Clock::now();
+    // Until the first page is done, the time of a page with prompt answers.
     const Clock::duration perPage = m_pagesDone > 0
                                         ? (m_pageStart - m_runStart) / std::int64_t(m_pagesDone)
-                                        : Clock::duration(kPageTimeOnTheLine);
+                                        : Clock::duration(CLineTiming().PageBurnTime());
     const std::size_t pagesAfter = m_burnCount - std::min(m_burnCount, m_pagesBegun);
     const Clock::duration thisPageLeft =
         std::max(Clock::duration(0), perPage - (now - m_pageStart));
@@ -103,7 +97,7 @@ void CBurnReporter::Progress(std::uint32_t done, std::uint32_t total)
     m_bar->Update(done, ProgressNote(done, total));
 }
 
-void CBurnReporter::PrintOutcome(const std::vector<std::int32_t>& planned, const CRunResult& run)
+void CBurnReporter::PrintOutcome(const CRunOutcome& outcome)
 {
     ClearBar();
     m_bar.reset();
@@ -111,28 +105,6 @@ void CBurnReporter::PrintOutcome(const std::vector<std::int32_t>& planned, const
     {
         return;
     }
-    std::vector<std::int32_t> complete;
-    for (const CPageResult& result : run.pages)
-    {
-        if (result.bErased && result.bWritten)
-        {
-            complete.push_back(result.page);
-        }
-    }
-    std::vector<std::int32_t> notBurned;
-    std::copy_if(planned.begin(), planned.end(), std::back_inserter(notBurned),
-                 [&](std::int32_t page)
-                 { return std::find(complete.begin(), complete.end(), page) == complete.end(); });
-    std::string text;
-    if (run.bStopped && !run.pages.empty())
-    {
-        text = "Stopped after page " + std::to_string(run.pages.back().page) + ". ";
-    }
-    text += "Complete: " + (complete.empty() ? std::string("none") : PageRangesText(complete));
-    if (!notBurned.empty())
-    {
-        text += "; not burned: " + PageRangesText(notBurned);
-    }
-    std::printf("%s.\n", text.c_str());
+    std::printf("%s\n", RunOutcomeText(outcome, true).c_str());
     std::fflush(stdout);
 }

@@ -53,6 +53,10 @@ int RunConvert(std::span<const std::string_view> args)
     {
         return kExitUsage;
     }
+    if (!IsOutputAllowed(parsed->output, {&parsed->input, 1}))
+    {
+        return kExitFailed;
+    }
 
     // The same road as the window's OPEN: read, the size test, then each
     // pixel by luminance into the page.

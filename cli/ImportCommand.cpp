@@ -82,6 +82,10 @@ int RunImport(std::span<const std::string_view> args)
         Wrong(kOnePageInBmp);
         return kExitUsage;
     }
+    if (!IsOutputAllowed(parsed->output, parsed->inputs))
+    {
+        return kExitFailed;
+    }
 
     CPageOutput output(format, parsed->output.CName());
     bool bTooManyPages = false;

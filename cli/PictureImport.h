@@ -24,8 +24,8 @@ enum class EImportOutcome
 
 // Imports the inputs in order, each with the chosen frame or, with
 // bAllFrames, every frame from the first: decoding, then the steps of the
-// options' settings, into a page. onPage gets each page and returns false to
-// stop. The first input
+// options' settings (on every processor, RenderPictureBatch), into a page.
+// onPage gets each page and returns false to stop. The first input
 // that cannot be read, is refused or lacks the frame ends the import with
 // "glyphora-cli: INPUT: reason" on standard error; pages handed over before
 // stay handed over, so a caller that writes nothing on failure collects them

@@ -30,7 +30,7 @@ QAction* AddChange(QMenu& menu, const char* text, CPainterPage& page, TChange ch
     return AddPageItem(menu, text, page, [&page, change] { change(page.Editor()); });
 }
 
-void AddEditMenu(QMenuBar& menuBar, CPainterPage& page)
+QMenu* AddEditMenu(QMenuBar& menuBar, CPainterPage& page)
 {
     QMenu* pMenu = menuBar.addMenu(QStringLiteral("&Edit"));
     QAction* pUndo =
@@ -77,9 +77,10 @@ void AddEditMenu(QMenuBar& menuBar, CPainterPage& page)
                                      { editor.Transform(transform); });
         pAction->setShortcut(item.shortcut);
     }
+    return pMenu;
 }
 
-void AddDrawMenu(QMenuBar& menuBar, CPainterPage& page)
+QMenu* AddDrawMenu(QMenuBar& menuBar, CPainterPage& page)
 {
     QMenu* pMenu = menuBar.addMenu(QStringLiteral("&Draw"));
     auto* pGroup = new QActionGroup(pMenu);
@@ -103,9 +104,10 @@ void AddDrawMenu(QMenuBar& menuBar, CPainterPage& page)
         pAction->setChecked(item.tool == page.Editor().Tool());
         pGroup->addAction(pAction);
     }
+    return pMenu;
 }
 
-void AddViewMenu(QMenuBar& menuBar, CPainterPage& page)
+QMenu* AddViewMenu(QMenuBar& menuBar, CPainterPage& page)
 {
     QMenu* pMenu = menuBar.addMenu(QStringLiteral("&View"));
     QAction* pGrid = pMenu->addAction(QStringLiteral("&Grid"));
@@ -113,14 +115,14 @@ void AddViewMenu(QMenuBar& menuBar, CPainterPage& page)
     pGrid->setCheckable(true);
     pGrid->setChecked(page.IsGridShown());
     QObject::connect(pGrid, &QAction::toggled, &page, &CPainterPage::SetGridShown);
+    return pMenu;
 }
 } // namespace
 
-void AddEditorMenus(QMenuBar& menuBar, CPainterPage& page)
+CEditorMenus AddEditorMenus(QMenuBar& menuBar, CPainterPage& page)
 {
-    AddEditMenu(menuBar, page);
-    AddDrawMenu(menuBar, page);
-    AddViewMenu(menuBar, page);
+    const CEditorMenus menus{AddEditMenu(menuBar, page), AddDrawMenu(menuBar, page),
+                             AddViewMenu(menuBar, page)};
 
     // Beside the menus, so that no text of the page changes with the pointer.
     auto* pCell = new QLabel(&menuBar);
@@ -136,4 +138,5 @@ void AddEditorMenus(QMenuBar& menuBar, CPainterPage& page)
                                             ? QString()
                                             : QStringLiteral("Cell %1, %2").arg(column).arg(row));
                      });
+    return menus;
 }

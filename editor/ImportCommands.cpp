@@ -11,12 +11,15 @@
 
 namespace
 {
+// The refusal of a picture with the file's name first, as the command-line
+// tool says it: "photo.png: This file is not a picture that can be imported."
 QString ProblemText(const QString& path, const CPictureProblem& problem)
 {
     const QString text = QString::fromStdString(PictureProblemText(problem));
+    const QString name = QFileInfo(path).fileName();
     return problem.refusal == EPictureRefusal::Unreadable
-               ? QStringLiteral("%1 cannot be read: %2").arg(QFileInfo(path).fileName(), text)
-               : text;
+               ? QStringLiteral("%1 cannot be read: %2").arg(name, text)
+               : QStringLiteral("%1: %2").arg(name, text);
 }
 
 // The first local file among the data's addresses, if any.

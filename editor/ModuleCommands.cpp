@@ -9,11 +9,25 @@
 #include "session/SessionTexts.h"
 
 #include <QLineEdit>
-#include <array>
 
 namespace
 {
 using ModuleProtocol::IsValidPage;
+
+// Burn image and Erase take every step of theirs whatever the module
+// answers, and are recorded in the module map as they go.
+constexpr CRunOptions kEditorRun{.bStopOnNoReply = false, .bStopOnMapFailure = false};
+
+// The module takes one command at a time: one given while another runs (its
+// buttons are disabled then, so only a program can) is not started, and the
+// page stays as it was.
+void TellIfRefused(CPlatform& platform, bool bStarted)
+{
+    if (!bStarted)
+    {
+        platform.DebugOutput(QStringLiteral("A module command runs; this one was not started."));
+    }
+}
 } // namespace
 
 void CPainterPage::OnBurnImage()
@@ -26,7 +40,7 @@ void CPainterPage::OnBurnImage()
     // SetStatus writes the fields back into the boxes.
     const bool bPageTyped = ParseSignedDecimal(m_pPageNumberEdit->text()).has_value();
     SetStatus(QString());
-    if (!m_pSessionRunner->Session().IsOpen())
+    if (!m_runner.Session().IsOpen())
     {
         return;
     }
@@ -36,19 +50,20 @@ void CPainterPage::OnBurnImage()
         return;
     }
     // One page: its write is never cut short, so there is nothing to cancel.
-    // As a run of one page, so that whoever follows the runs' pages (the
-    // module map) sees it too.
-    emit CanvasBurnBegins(page, image);
-    RunModuleCommand(int(CModuleLink::kWritePageBytes), false,
-                     [page, image](CModuleSession& session)
-                     { session.BurnPages(std::array{CPageBurn{.page = page, .image = image}}); });
+    // As a run of one page, so that the module map records it too.
+    std::string problem;
+    if (const std::optional<CRunPlan> plan =
+            CRunPlan::FromItems({{.page = page, .picture = {image, {}}}}, &problem))
+    {
+        TellIfRefused(m_platform, m_runner.RunBurn(*plan, kEditorRun));
+    }
 }
 
 void CPainterPage::OnDisplay()
 {
     UpdateData(true);
     SetStatus(QString());
-    if (!m_pSessionRunner->Session().IsOpen())
+    if (!m_runner.Session().IsOpen())
     {
         return;
     }
@@ -57,17 +72,18 @@ void CPainterPage::OnDisplay()
     {
         return;
     }
-    RunModuleCommand(0, false, [page](CModuleSession& session) { session.DisplayPage(page); });
+    TellIfRefused(m_platform,
+                  m_runner.Run([page](CModuleSession& session) { session.DisplayPage(page); }));
 }
 
 void CPainterPage::OnClearScreen()
 {
     SetStatus(QString());
-    if (!m_pSessionRunner->Session().IsOpen())
+    if (!m_runner.Session().IsOpen())
     {
         return;
     }
-    RunModuleCommand(0, false, [](CModuleSession& session) { session.ClearScreen(); });
+    TellIfRefused(m_platform, m_runner.Run([](CModuleSession& session) { session.ClearScreen(); }));
 }
 
 void CPainterPage::OnErase()
@@ -96,6 +112,5 @@ void CPainterPage::OnErase()
         return;
     }
     // The port is not asked: on a closed one every page fails in turn.
-    RunModuleCommand(int(count), true,
-                     [first, last](CModuleSession& session) { session.EraseRange(first, last); });
+    TellIfRefused(m_platform, m_runner.RunErase(first, last, kEditorRun));
 }

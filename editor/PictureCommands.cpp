@@ -60,6 +60,11 @@ void CPainterPage::OnOpen()
 
 void CPainterPage::OnSave()
 {
+    SavePicture();
+}
+
+bool CPainterPage::SavePicture()
+{
     const QString proposedName = ProposedSaveName(m_saveCounter);
     // Sampled before the dialog can cover the canvas: the file holds what
     // the page showed at the click.
@@ -68,15 +73,16 @@ void CPainterPage::OnSave()
         m_platform.ChooseSaveFile(this, QString::fromLatin1(kBmpFileFilter), proposedName);
     if (!path)
     {
-        return;
+        return false;
     }
     const bool bWritten = WriteBmpFile(RgbToBmpRows(rgb), FilePath(*path));
     ++m_saveCounter;
     if (!bWritten)
     {
         m_platform.ShowMessage(this, QStringLiteral("The picture could not be saved."));
-        return;
+        return false;
     }
     // Nothing can change the picture while the dialog is open.
     m_editor.MarkSaved();
+    return true;
 }

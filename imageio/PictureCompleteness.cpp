@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 
 namespace
 {
@@ -31,6 +32,19 @@ public:
             return false;
         }
         m_at += count;
+        return true;
+    }
+    // Past the next byte of that value; false when none is left.
+    bool SkipPast(std::uint8_t value)
+    {
+        const void* pFound =
+            AtEnd() ? nullptr : std::memchr(m_bytes.data() + m_at, value, m_bytes.size() - m_at);
+        if (pFound == nullptr)
+        {
+            m_at = m_bytes.size();
+            return false;
+        }
+        m_at = std::size_t(static_cast<const std::uint8_t*>(pFound) - m_bytes.data()) + 1;
         return true;
     }
 
@@ -357,13 +371,8 @@ bool IsWholeJpeg(std::span<const std::uint8_t> file)
     } while (marker != 0xDA);
     // Coded data, in which FF 00 is a data byte and FF D0-D7 a restart; other
     // markers (the tables and scans of a progressive file) have segments.
-    std::uint8_t byte = 0;
-    while (walk.Take(byte))
+    while (walk.SkipPast(0xFF))
     {
-        if (byte != 0xFF)
-        {
-            continue;
-        }
         do
         {
             if (!walk.Take(marker))

@@ -1,23 +1,37 @@
 // The picture readers on Qt's QImageReader (QtGui, no widgets).
 
+#include "imageio/CCutMappingGuard.h"
 #include "imageio/CQuietStandardError.h"
 #include "imageio/PictureCompleteness.h"
 #include "imageio/PictureDeclaredSize.h"
 #include "imageio/PictureRefusal.h"
 #include "imageio/PngColourKey.h"
+#include "imageio/PngGreyDecode.h"
 #include "imageio/QtGreyPicture.h"
 #include "imageio/SvgText.h"
+#include "imageio/TiffPages.h"
+#include "imageio/XbmText.h"
+#include "picture/Placement.h"
+#include "util/ReadOnlyFile.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <mutex>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 namespace
 {
+// A file whose size changed between its checks and its decoding.
+constexpr const char* kChangedWhileRead = "The file changed while it was read.";
 // The formats the import takes, by the names Qt's readers give them.
 constexpr std::string_view kImportFormats[] = {
     "png", "jpeg", "gif", "bmp",  "ico",  "cur", "pbm",  "pgm",
@@ -74,6 +88,51 @@ QImage WithFullScaleFields(QImage image, const CBmpChannelBits& channels)
     return image;
 }
 
+// A JPEG picture decoded at a reduced scale: the size to ask Qt's reader for,
+// and the size of the full decode (turned as the reader turns it).
+struct CReducedJpeg
+{
+    QSize size;
+    QSize full;
+};
+
+// When the placement shrinks the picture at least twofold: the size at which
+// libjpeg decodes it at M/8 of its size and Qt scales it no further, M the
+// smallest that keeps it as large as its placement, and the one Qt's reader
+// takes for that size (the largest M/8 not below the smaller of the two
+// ratios asked for).
+std::optional<CReducedJpeg> ReducedJpeg(QImageReader& reader, const CPictureSettings& settings,
+                                        std::int32_t width, std::int32_t height)
+{
+    if (settings.fit == EFit::None || settings.filter != EFilter::Smooth || width <= 0 ||
+        height <= 0)
+    {
+        return std::nullopt;
+    }
+    const bool bTurned = (reader.transformation() & QImageIOHandler::TransformationRotate90) != 0;
+    const QSize full = bTurned ? QSize(height, width) : QSize(width, height);
+    const bool bTurnedByUser =
+        settings.rotation == ERotation::Clockwise90 || settings.rotation == ERotation::Clockwise270;
+    const QSize placed = bTurnedByUser ? full.transposed() : full;
+    const CPlacement placement = PlacementOf(placed.width(), placed.height(), settings.fit, 0, 0);
+    const double shrink = std::min(double(placed.width()) / placement.width,
+                                   double(placed.height()) / placement.height);
+    if (shrink < 2.0)
+    {
+        return std::nullopt;
+    }
+    for (auto m = std::int32_t(std::ceil(8.0 / shrink)); m < 8; ++m)
+    {
+        const QSize size((width * m + 7) / 8, (height * m + 7) / 8);
+        const double ratio = std::min(double(width) / size.width(), double(height) / size.height());
+        if (std::clamp(std::int32_t(std::ceil(8.0 / ratio)), 1, 8) == m)
+        {
+            return CReducedJpeg{size, full};
+        }
+    }
+    return std::nullopt;
+}
+
 CPictureReaderEnvironment::CImpl* g_pEnvironment = nullptr;
 } // namespace
 
@@ -86,6 +145,7 @@ struct CPictureReaderEnvironment::CImpl
     char platform[10] = "offscreen";
     char* argv[4] = {name, platformOption, platform, nullptr};
     std::unique_ptr<QGuiApplication> pApplication;
+    std::thread::id thread = std::this_thread::get_id(); // the one that may start it
 
     // Qt's warnings about damaged files and missing desktop settings; what
     // is fatal still ends the program as Qt says.
@@ -115,14 +175,18 @@ CPictureReaderEnvironment::~CPictureReaderEnvironment()
 namespace
 {
 // SVG text needs the fonts of a GUI application: the window's, or one on the
-// offscreen platform started by the environment.
+// offscreen platform started by the environment, on its own thread only
+// (readers on other threads refuse the picture until it runs).
 bool HasGuiApplication()
 {
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
     {
         return true;
     }
-    if (QCoreApplication::instance() != nullptr || g_pEnvironment == nullptr)
+    if (QCoreApplication::instance() != nullptr || g_pEnvironment == nullptr ||
+        g_pEnvironment->thread != std::this_thread::get_id())
     {
         return false;
     }
@@ -135,10 +199,14 @@ bool HasGuiApplication()
 struct CPictureReader::CImpl
 {
     QFile file;
-    QByteArray bytes;   // the file's bytes: over its mapping, or a copy
-    QByteArray svgText; // an SVG picture's text, checked, which the reader gets instead
+    CCutMappingGuard mappingGuard; // ends before the file's mapping
+    QByteArray bytes;              // the file's bytes: over its mapping, or a copy
+    QByteArray svgText;            // an SVG picture's text, checked, which the reader gets instead
     std::vector<std::uint8_t> given;
     QBuffer buffer;
+    QIODevice* pDevice = &buffer; // where the decoders read: the bytes, or the file
+    uchar* pMapped = nullptr;
+    qint64 checkedSize = 0; // the file's size when it was mapped and checked
     std::unique_ptr<QImageReader> pReader;
     QByteArray format;
     std::int32_t frameCount = 0;
@@ -147,27 +215,54 @@ struct CPictureReader::CImpl
     bool bAnimation = false;
     std::int32_t nextFrame = 0; // the frame the reader gives next
     std::int32_t thumbnailSide = 0;
+    std::optional<CPictureSettings> placementHint;
     std::optional<CBmpChannelBits> bmpChannels; // a BMP file of bit fields
-    std::optional<CPngColourKey> pngColourKey;  // a 16-bit PNG's key, its chunk left out of bytes
+    std::int32_t tiffPageCount = 0;             // a TIFF file's pages, counted by the reader when 0
+    std::int64_t svgImageBytes = 0;             // what an SVG picture's inline images need decoded
+    std::optional<CPngColourKey> pngColourKey;  // a 16-bit PNG's key, for Qt's reader
+    QByteArray keylessPng; // that PNG without its key's chunk: what Qt's reader reads
 
     void Restart()
     {
         pReader.reset();
-        buffer.seek(0);
-        pReader = std::make_unique<QImageReader>(&buffer, format);
+        pDevice->seek(0);
+        pReader = std::make_unique<QImageReader>(pDevice, format);
         pReader->setAutoTransform(true);
         nextFrame = 0;
     }
 
     bool ReadBytes(const std::filesystem::path& path, CPictureProblem* pProblem)
     {
-        file.setFileName(QFile::decodeName(path.string().c_str()));
-        if (!file.open(QIODevice::ReadOnly))
+        // A device (/dev/zero, a terminal) or a folder is no file to read a
+        // picture from; a pipe is.
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(path, error);
+        if (!error && !std::filesystem::is_regular_file(status) &&
+            !std::filesystem::is_fifo(status))
+        {
+            return Refuse(pProblem, EPictureRefusal::Unreadable,
+                          std::filesystem::is_directory(status) ? "It is a folder, not a file."
+                                                                : "It is a device, not a file.");
+        }
+        // Opened by its bytes, whatever their encoding: Qt's decoding of
+        // names loses those that are no UTF-8. The file owns the descriptor.
+        const int fd = OpenReadOnly(path);
+        if (fd < 0)
+        {
+            return Refuse(pProblem, EPictureRefusal::Unreadable, std::strerror(errno));
+        }
+        if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         {
             return Refuse(pProblem, EPictureRefusal::Unreadable, file.errorString().toStdString());
         }
         const qint64 size = file.size();
-        uchar* pMapped = size > 0 ? file.map(0, size) : nullptr;
+        checkedSize = size;
+        pMapped = size > 0 ? file.map(0, size) : nullptr;
+        if (pMapped != nullptr && !mappingGuard.Watch(pMapped, std::size_t(size)))
+        {
+            file.unmap(pMapped);
+            pMapped = nullptr;
+        }
         if (pMapped != nullptr)
         {
             bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(pMapped), size);
@@ -185,24 +280,61 @@ struct CPictureReader::CImpl
         return true;
     }
 
+    // False, with the reason, when the file was cut while it was read.
+    bool IsWhole(CPictureProblem* pProblem) const
+    {
+        return !mappingGuard.WasCut() || Refuse(pProblem, EPictureRefusal::Unreadable,
+                                                "The file was cut short while it was read.");
+    }
+
     // An SVG picture goes to the reader as its plain text (Qt's own
     // inflating of SVGZ has no bound), and only when it refers to nothing
     // outside itself.
     bool TakeSvgText(CPictureProblem* pProblem)
     {
-        if (!SvgPlainText(bytes, &svgText, pProblem))
+        if (!SvgPlainText(bytes, &svgText, pProblem) ||
+            !CheckSvgText(svgText, &svgImageBytes, pProblem))
         {
             return false;
-        }
-        if (const std::optional<QString> reference = SvgOutsideReference(svgText))
-        {
-            return Refuse(pProblem, EPictureRefusal::NotInThisBuild,
-                          "It refers to " + reference->toStdString() +
-                              " outside itself, which the import does not read.");
         }
         buffer.close();
         buffer.setBuffer(&svgText);
         format = "svg";
+        return buffer.open(QIODevice::ReadOnly) ||
+               Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
+    }
+
+    // A TIFF file's pages, counted from its directories: one that is
+    // damaged is refused (the reader would count the pages before it only).
+    bool TakeTiffPages(std::span<const std::uint8_t> all, CPictureProblem* pProblem)
+    {
+        const std::optional<CTiffPages> pages = TiffPages(all);
+        if (pages && pages->bDamaged)
+        {
+            return Refuse(pProblem, EPictureRefusal::NotAPicture,
+                          "Its page " + std::to_string(pages->count) + " is damaged.");
+        }
+        tiffPageCount = pages ? pages->count : 0;
+        return true;
+    }
+
+    // An XBM picture goes to the reader with its values one to a line, and
+    // only when none is missing.
+    bool TakeXbmText(const std::optional<CDeclaredSize>& declared, CPictureProblem* pProblem)
+    {
+        QByteArray text;
+        if (!declared || !XbmTextForReader(bytes, declared->width, declared->height, &text))
+        {
+            return Refuse(pProblem, EPictureRefusal::NotAPicture);
+        }
+        return ReplaceBytes(std::move(text), pProblem);
+    }
+
+    // The reader gets these bytes instead of the file's.
+    bool ReplaceBytes(QByteArray replacement, CPictureProblem* pProblem)
+    {
+        buffer.close();
+        bytes = std::move(replacement);
         return buffer.open(QIODevice::ReadOnly) ||
                Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
     }
@@ -216,21 +348,25 @@ struct CPictureReader::CImpl
             return true;
         }
         buffer.close();
-        bytes = std::move(withoutKey);
+        keylessPng = std::move(withoutKey);
+        buffer.setBuffer(&keylessPng);
         return buffer.open(QIODevice::ReadOnly) ||
                Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
     }
 
     bool Start(CPictureProblem* pProblem)
     {
-        QImageReader::setAllocationLimit(int(kMaxDecodeBytes >> 20));
+        static std::once_flag limitSet;
+        std::call_once(limitSet,
+                       [] { QImageReader::setAllocationLimit(int(kMaxDecodeBytes >> 20)); });
         buffer.setBuffer(&bytes);
         if (!buffer.open(QIODevice::ReadOnly))
         {
             return Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
         }
-        const std::span<const std::uint8_t> all(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                std::size_t(bytes.size()));
+        // constData: the non-const data() would copy a mapped file's bytes.
+        const std::span<const std::uint8_t> all(
+            reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
         // Several of Qt's readers take no header beyond their own limits, or
         // fail to allocate it, instead of telling its size.
         const std::optional<CDeclaredSize> declared = DeclaredPictureSize(all);
@@ -252,6 +388,14 @@ struct CPictureReader::CImpl
             (format == "png" && !IsWholePng(all)) || (format == "bmp" && !IsWholeBmp(all)))
         {
             return Refuse(pProblem, EPictureRefusal::NotAPicture);
+        }
+        if (format == "tiff" && !TakeTiffPages(all, pProblem))
+        {
+            return false;
+        }
+        if (format == "xbm" && !TakeXbmText(declared, pProblem))
+        {
+            return false;
         }
         if (format == "png" && !TakePngColourKey(pProblem))
         {
@@ -279,7 +423,9 @@ struct CPictureReader::CImpl
         // next one from wherever the last left the buffer.
         Restart();
         const QSize size = pReader->size();
-        if (size.isValid() && !IsWithinPictureLimits(size.width(), size.height()))
+        if (size.isValid() &&
+            (!IsWithinPictureLimits(size.width(), size.height()) ||
+             4 * std::int64_t(size.width()) * size.height() + svgImageBytes > kMaxDecodeBytes))
         {
             return Refuse(pProblem, EPictureRefusal::TooLarge);
         }
@@ -287,23 +433,96 @@ struct CPictureReader::CImpl
         height = size.isValid() ? size.height() : 0;
         Restart();
         bAnimation = pReader->supportsAnimation();
-        frameCount = std::max(1, pReader->imageCount());
+        frameCount = tiffPageCount > 0 ? tiffPageCount : std::max(1, pReader->imageCount());
+        ReadFromTheFile();
         Restart();
         return true;
     }
 
-    // The next image from the reader: the next frame of an animation, or
-    // image index of a file of several (ICO, TIFF).
-    QImage ReadImage(std::int32_t index, std::int32_t& delayMs)
+    // A mapped file's pages count in the program's memory while they are
+    // mapped: once the checks are done, the decoders read the file itself
+    // (Qt's reader of a PNG whose colour key was taken out reads that copy).
+    void ReadFromTheFile()
     {
+        if (pMapped == nullptr || mappingGuard.WasCut() || format == "xbm" ||
+            IsVectorFormat(format))
+        {
+            return; // read from the bytes (an XBM picture's as they were rewritten)
+        }
+        if (!pngColourKey)
+        {
+            buffer.close();
+            pDevice = &file;
+        }
+        bytes.clear();
+        mappingGuard.Stop();
+        file.unmap(pMapped);
+        pMapped = nullptr;
+    }
+
+    // A PNG file straight into grey by libpng, reading the file as it is
+    // (its colour key too): the file from its start, or the bytes read.
+    EPngGreyDecode DecodePng(CGreyPicture* pPicture)
+    {
+        QBuffer inMemory;
+        QIODevice* pOriginal = &file;
+        if (!bytes.isEmpty())
+        {
+            inMemory.setBuffer(&bytes);
+            pOriginal = &inMemory;
+        }
+        if (!pOriginal->isOpen() && !pOriginal->open(QIODevice::ReadOnly))
+        {
+            return EPngGreyDecode::Damaged;
+        }
+        if (!pOriginal->seek(0))
+        {
+            return EPngGreyDecode::Damaged;
+        }
+        const auto read = [pOriginal](std::uint8_t* pOut, std::size_t count)
+        {
+            const qint64 got = pOriginal->read(reinterpret_cast<char*>(pOut), qint64(count));
+            return std::size_t(std::max<qint64>(0, got));
+        };
+        return DecodePngGrey(read, width, height, pPicture);
+    }
+
+    // Whether the decoders, reading the file after its checks, may have seen
+    // it cut (decoders such as libjpeg fill a cut picture's rest and say
+    // nothing).
+    bool IsCutSinceChecked() const { return pDevice == &file && file.size() != checkedSize; }
+
+    // The next image from the reader: the next frame of an animation, or
+    // image index of a file of several (ICO, TIFF). A JPEG picture at a
+    // reduced scale when the placement hint allows it (*pReduced then).
+    QImage ReadImage(std::int32_t index, std::int32_t& delayMs,
+                     std::optional<CReducedJpeg>* pReduced)
+    {
+        pReduced->reset();
         if (!bAnimation)
         {
-            Restart();
-            if (index > 0 && !pReader->jumpToImage(index))
+            // A TIFF file's pages read in order go on from the last one:
+            // a jump walks the directories from the first again.
+            const bool bSequential = format == "tiff";
+            if (!bSequential || index != nextFrame || index == 0)
             {
-                return {};
+                Restart();
+                if (format == "jpeg" && placementHint)
+                {
+                    *pReduced = ReducedJpeg(*pReader, *placementHint, width, height);
+                    Restart();
+                    if (*pReduced)
+                    {
+                        pReader->setScaledSize((*pReduced)->size);
+                    }
+                }
+                if (index > 0 && !pReader->jumpToImage(index))
+                {
+                    return {};
+                }
             }
             QImage image = pReader->read();
+            nextFrame = bSequential && pReader->jumpToNextImage() ? index + 1 : -1;
             delayMs = 0;
             return image;
         }
@@ -328,23 +547,32 @@ struct CPictureReader::CImpl
 };
 
 CPictureReader::CPictureReader() : m_pImpl(std::make_unique<CImpl>()) {}
+
+namespace
+{
+// A reader's state for the next file: nothing but the choices made.
+std::unique_ptr<CPictureReader::CImpl> FreshImpl(const CPictureReader::CImpl& old)
+{
+    auto pImpl = std::make_unique<CPictureReader::CImpl>();
+    pImpl->thumbnailSide = old.thumbnailSide;
+    pImpl->placementHint = old.placementHint;
+    return pImpl;
+}
+} // namespace
 CPictureReader::~CPictureReader() = default;
 
 bool CPictureReader::Open(const std::filesystem::path& path, CPictureProblem* pProblem)
 {
     const CQuietStandardError quiet(g_pEnvironment != nullptr);
-    const std::int32_t thumbnailSide = m_pImpl->thumbnailSide;
-    m_pImpl = std::make_unique<CImpl>();
-    m_pImpl->thumbnailSide = thumbnailSide;
-    return m_pImpl->ReadBytes(path, pProblem) && m_pImpl->Start(pProblem);
+    m_pImpl = FreshImpl(*m_pImpl);
+    return m_pImpl->ReadBytes(path, pProblem) && m_pImpl->Start(pProblem) &&
+           m_pImpl->IsWhole(pProblem);
 }
 
 bool CPictureReader::OpenBytes(std::vector<std::uint8_t> bytes, CPictureProblem* pProblem)
 {
     const CQuietStandardError quiet(g_pEnvironment != nullptr);
-    const std::int32_t thumbnailSide = m_pImpl->thumbnailSide;
-    m_pImpl = std::make_unique<CImpl>();
-    m_pImpl->thumbnailSide = thumbnailSide;
+    m_pImpl = FreshImpl(*m_pImpl);
     m_pImpl->given = std::move(bytes);
     m_pImpl->bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(m_pImpl->given.data()),
                                              qsizetype(m_pImpl->given.size()));
@@ -375,11 +603,43 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
         return Refuse(pProblem, EPictureRefusal::NoSuchFrame,
                       NoSuchFrameDetail(index, m_pImpl->frameCount));
     }
+    if (m_pImpl->format == "png" && m_pImpl->thumbnailSide <= 0)
+    {
+        // Straight into grey, row by row: no picture of 32 bits a pixel.
+        const EPngGreyDecode decoded = m_pImpl->DecodePng(&pFrame->picture);
+        if (!m_pImpl->IsWhole(pProblem))
+        {
+            return false;
+        }
+        if (m_pImpl->IsCutSinceChecked())
+        {
+            return Refuse(pProblem, EPictureRefusal::Unreadable, kChangedWhileRead);
+        }
+        if (decoded == EPngGreyDecode::Damaged)
+        {
+            return Refuse(pProblem, EPictureRefusal::NotAPicture);
+        }
+        if (decoded == EPngGreyDecode::Done)
+        {
+            pFrame->delayMs = 0;
+            pFrame->thumbnail = {};
+            return true;
+        }
+    }
     std::int32_t delayMs = 0;
+    std::optional<CReducedJpeg> reduced;
     QImage image;
     {
         const CQuietStandardError quiet(g_pEnvironment != nullptr);
-        image = m_pImpl->ReadImage(index, delayMs);
+        image = m_pImpl->ReadImage(index, delayMs, &reduced);
+    }
+    if (!m_pImpl->IsWhole(pProblem))
+    {
+        return false;
+    }
+    if (m_pImpl->IsCutSinceChecked())
+    {
+        return Refuse(pProblem, EPictureRefusal::Unreadable, kChangedWhileRead);
     }
     if (image.isNull())
     {
@@ -397,6 +657,11 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
     {
         return false;
     }
+    if (reduced)
+    {
+        pFrame->picture.fullWidth = reduced->full.width();
+        pFrame->picture.fullHeight = reduced->full.height();
+    }
     pFrame->delayMs = delayMs;
     pFrame->thumbnail = ThumbnailOf(image, m_pImpl->thumbnailSide);
     return true;
@@ -405,4 +670,9 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
 void CPictureReader::SetThumbnailSide(std::int32_t side)
 {
     m_pImpl->thumbnailSide = side;
+}
+
+void CPictureReader::SetPlacementHint(const CPictureSettings& settings)
+{
+    m_pImpl->placementHint = settings;
 }

@@ -76,12 +76,14 @@ TEST_F(DeviceCommandTest, SendsTheFramesAndPrintsTheStatusTexts)
          .exitCode = 1,
          .out = "Clear Screen Failed.\n",
          .received = {0xEE, 0xFC}},
+        // The run ends after the first page without a reply.
         {.name = "module stops answering halfway through an erase",
          .faults = Faults([](CModuleFaults& f) { f.silentAfterCommands = 2; }),
          .args = {"erase", "4", "6"},
          .exitCode = 1,
-         .out = "Erase page 4 Done.\nErase page 5 failed.\nErase page 6 failed.\n",
-         .received = {0xEE, 0x08, 0x00, 0x04, 0x08, 0x00, 0x05, 0x08, 0x00, 0x06}},
+         .out = "Erase page 4 Done.\nErase page 5 failed.\nErase stopped after page 5.\n"
+                "Page 5 got no reply; the run stopped after it. Complete: 4; not erased: 5-6.\n",
+         .received = {0xEE, 0x08, 0x00, 0x04, 0x08, 0x00, 0x05}},
         {.name = "silent module",
          .faults = Faults([](CModuleFaults& f) { f.bSilent = true; }),
          .args = {"display", "1"},
@@ -296,6 +298,13 @@ constexpr const char* kFinishingNotice = "Stopping once the page in progress is 
 TEST_P(StopSignalTest, InTheMiddleOfABurnLeavesTheDeviceFree)
 {
     const CStopCase& c = GetParam();
+    // A program ended in the middle of its page is checked to have stopped
+    // far from the page's end, on a line slow enough for that to show.
+    std::optional<CScopedEnvironment> slowLine;
+    if (!c.bPageFinished)
+    {
+        slowLine.emplace(CLineTiming::kSpeedUpVariable, "2");
+    }
     m_module.emplace();
     ASSERT_TRUE(m_module->Start());
     CChildProcess cli;
@@ -324,7 +333,7 @@ TEST_P(StopSignalTest, InTheMiddleOfABurnLeavesTheDeviceFree)
     }
     else
     {
-        // Stopped where it was: far from the end of the page's 8.5 s.
+        // Stopped where it was: far from the end of the page's 4.3 s.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         EXPECT_LT(m_module->Received().size(), wholeBurn - 500);
     }

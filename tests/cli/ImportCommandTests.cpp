@@ -3,9 +3,13 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/TestFiles.h"
 
+#include <algorithm>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <regex>
+#include <stdlib.h>
+#include <unistd.h>
 
 // glyphora-cli import as a user runs it, on pictures made by ImageMagick and
 // python3 (tests/data/make_pictures.sh, tests/data/import/make_import_pictures.sh)
@@ -369,7 +373,7 @@ TEST(ImportCommand, ARefusedPictureNamesTheFileAndWritesNothing)
     cutGif.resize(cutGif.size() - 4);
     WriteBytes(folder / "cut.gif", cutGif);
     // Cut short, this one makes libtiff complain on standard error; so does
-    // libpng about a PNG whose rows are missing (header-8192x8192.png).
+    // libpng about a PNG whose rows are missing (header-12288x8192.png).
     Bytes cutTiff = ReadBytes(Import("quadrants.tiff"));
     cutTiff.resize(300);
     WriteBytes(folder / "cut.tiff", cutTiff);
@@ -390,11 +394,11 @@ TEST(ImportCommand, ARefusedPictureNamesTheFileAndWritesNothing)
         {(folder / "half.png").string(), notAPicture},
         {(folder / "cut.jpg").string(), notAPicture},
         {(folder / "cut.gif").string(), notAPicture},
-        {(folder / "cut.tiff").string(), notAPicture},
-        {Import("header-8192x8192.png"), notAPicture},
+        {(folder / "cut.tiff").string(), notAPicture + " Its page 0 is damaged."},
+        {Import("header-12288x8192.png"), notAPicture},
         {(folder / "noise.png").string(), notAPicture},
         {Import("header-100000x100000.png"), "The picture is too large."},
-        {Import("header-8193x8192.png"), "The picture is too large."},
+        {Import("header-12288x8193.png"), "The picture is too large."},
         {(folder / "missing.png").string(), "No such file or directory"},
     };
     for (const auto& c : cases)
@@ -543,4 +547,104 @@ TEST(ImportCommand, WithoutThePictureReadersTakesUncompressed24BitBmpOnly)
     }
     const CCliResult big = RunCli({"import", Import("header-100000x100000.png")});
     EXPECT_EQ(big.exitCode, 1);
+}
+
+// The output is none of the inputs, by any path, nor standard output opened
+// on one: the picture stays as it was.
+TEST(ImportCommand, RefusesToWriteOverAnInput)
+{
+    SKIP_WITHOUT_IMAGE_READERS();
+    CTempFolder folder;
+    const Bytes picture = ReadBytes(Import("quadrants.png"));
+    WriteBytes(folder / "photo.png", picture);
+    std::filesystem::create_hard_link(folder / "photo.png", folder / "also.png");
+    std::filesystem::create_symlink(folder / "photo.png", folder / "link.png");
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string redirection;
+        std::string err;
+    } cases[] = {
+        {{"import", "photo.png", "-o", "photo.png"},
+         "",
+         "glyphora-cli: photo.png is the input photo.png; nothing was written.\n"},
+        {{"import", Import("quadrants.png"), "./photo.png", "-o", "also.png"},
+         "",
+         "glyphora-cli: also.png is the input ./photo.png; nothing was written.\n"},
+        {{"import", "link.png", "-o", "photo.png", "--format", "c"},
+         "",
+         "glyphora-cli: photo.png is the input link.png; nothing was written.\n"},
+        {{"import", "photo.png"},
+         ">> photo.png",
+         "glyphora-cli: standard output is the input photo.png; nothing was written.\n"},
+        {{"convert", "photo.png", "-o", "link.png"},
+         "",
+         "glyphora-cli: link.png is the input photo.png; nothing was written.\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.args.back());
+        const CCliResult run = c.redirection.empty()
+                                   ? RunCli(c.args, folder.Path())
+                                   : RunCliWithOutput(c.args, c.redirection, folder.Path());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(ReadBytes(folder / "photo.png"), picture);
+    }
+}
+
+// Page bytes onto a terminal are refused with a hint, as compressors do; C
+// source is text and is written; a pipe still takes the bytes.
+TEST(ImportCommand, WritesNoPageBytesOntoATerminal)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string terminal = ::ptsname(master);
+    const std::string refused =
+        "glyphora-cli: page bytes are not written to a terminal; give -o FILE, or send standard "
+        "output to a file or a program (> FILE, | PROGRAM).\n";
+    const struct
+    {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string err;
+    } cases[] = {
+        {{"import", Data("sample-128x64.bmp")}, 1, refused},
+        {{"convert", Data("sample-128x64.bmp")}, 1, refused},
+        {{"import", Data("sample-128x64.bmp"), "--format", "bmp", "-o", "-"}, 1, refused},
+        {{"import", Data("sample-128x64.bmp"), "--format", "c"}, 0, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.args.size());
+        const CCliResult run = RunCliWithOutput(c.args, "> " + terminal);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(run.err, c.err);
+    }
+    ::close(master);
+    EXPECT_EQ(RunCli({"import", Data("sample-128x64.bmp")}).out.size(), 1024u);
+}
+
+// A name's control characters and bytes of no UTF-8 are shown as \xNN: none
+// reaches the terminal to clear it, retitle it or forge a line.
+TEST(ImportCommand, ShowsTheControlCharactersOfANameEscaped)
+{
+    CTempFolder folder;
+    const std::string name = "a\033[2J\033]0;x\007\n\302\233b\377.png";
+    WriteBytes(folder / name, Bytes{'n', 'o'});
+    for (const char* command : {"import", "burn"})
+    {
+        SCOPED_TRACE(command);
+        const std::vector<std::string> args =
+            std::string(command) == "burn" ? std::vector<std::string>{"burn", "0", name}
+                                           : std::vector<std::string>{"import", name, "-o", "x"};
+        const CCliResult run = RunCli(args, folder.Path());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err.substr(0, run.err.find(": This")),
+                  "glyphora-cli: a\\x1B[2J\\x1B]0;x\\x07\\x0A\\xC2\\x9Bb\\xFF.png");
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\033'), 0) << run.err;
+    }
 }

@@ -392,8 +392,9 @@ TEST_F(ImportPageTest, CancelOrARefusedPictureLeavesTheCanvasAsItWas)
         QString message;
     } refused[] = {
         {QString::fromStdString((folder / "half.png").string()),
-         "This file is not a picture that can be imported."},
-        {Picture("header-100000x100000.png"), "The picture is too large."},
+         "half.png: This file is not a picture that can be imported."},
+        {Picture("header-100000x100000.png"),
+         "header-100000x100000.png: The picture is too large."},
         {QString::fromStdString((folder / "missing.png").string()),
          "missing.png cannot be read: No such file or directory"},
     };

@@ -20,7 +20,8 @@ namespace
 {
 using Cells = std::set<std::pair<int, int>>;
 
-constexpr const char* kUnsavedText = "The picture has changes that are not saved. Close anyway?";
+constexpr const char* kUnsavedText =
+    "The picture has changes that are not saved. Save them before closing?";
 
 // The main window shown and active, so that its shortcuts work.
 class EditingWindowTest : public CWindowUnderTest
@@ -394,11 +395,12 @@ struct CloseCase
 };
 
 const CloseCase kCloseCases[] = {
-    {"Unchanged", Before::Nothing, MessageAnswer::No, false, true},
-    {"ChangedAndNo", Before::Paint, MessageAnswer::No, true, false},
-    {"ChangedAndYes", Before::Paint, MessageAnswer::Yes, true, true},
-    {"ChangedThenCleared", Before::PaintThenClear, MessageAnswer::No, false, true},
-    {"ChangedThenUndone", Before::PaintThenUndo, MessageAnswer::No, false, true},
+    {"Unchanged", Before::Nothing, MessageAnswer::Cancel, false, true},
+    {"ChangedAndCancel", Before::Paint, MessageAnswer::Cancel, true, false},
+    {"ChangedAndDiscard", Before::Paint, MessageAnswer::Discard, true, true},
+    {"ChangedAndSaveWithTheDialogCancelled", Before::Paint, MessageAnswer::Save, true, false},
+    {"ChangedThenCleared", Before::PaintThenClear, MessageAnswer::Cancel, false, true},
+    {"ChangedThenUndone", Before::PaintThenUndo, MessageAnswer::Cancel, false, true},
 };
 
 class CloseQuestionTest : public EditingWindowTest, public ::testing::WithParamInterface<CloseCase>
@@ -428,7 +430,7 @@ TEST_P(CloseQuestionTest, AsksOnlyAfterAChange)
     {
         ASSERT_EQ(m_platform.m_messages.size(), 1u);
         EXPECT_EQ(m_platform.m_messages[0].text, kUnsavedText);
-        EXPECT_EQ(m_platform.m_messages[0].buttons, MessageButtons::YesNo);
+        EXPECT_EQ(m_platform.m_messages[0].buttons, MessageButtons::SaveDiscardCancel);
         EXPECT_TRUE(m_platform.m_messages[0].caption.isEmpty());
     }
     else
@@ -439,6 +441,26 @@ TEST_P(CloseQuestionTest, AsksOnlyAfterAChange)
 }
 
 INSTANTIATE_TEST_SUITE_P(Closing, CloseQuestionTest, ::testing::ValuesIn(kCloseCases), CaseName());
+
+// Save at the close question runs SAVE's dialog and closes once the file
+// holds the picture; a file that cannot be written keeps the window.
+TEST_F(EditingWindowTest, SaveAtTheCloseQuestionWritesTheFileThenCloses)
+{
+    CTempFolder folder;
+    m_pointer.ClickCell(1, 1);
+    m_platform.m_answers.push_back(MessageAnswer::Save);
+    m_platform.m_files.push_back(
+        QString::fromStdString((folder.Path() / "none" / "a.bmp").string()));
+    m_pDialog->close();
+    EXPECT_TRUE(m_pDialog->isVisible()) << "a save that failed keeps the window";
+    const std::filesystem::path saved = folder.Path() / "b.bmp";
+    m_platform.m_answers.push_back(MessageAnswer::Save);
+    m_platform.m_files.push_back(QString::fromStdString(saved.string()));
+    m_pDialog->close();
+    EXPECT_FALSE(m_pDialog->isVisible());
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    EXPECT_EQ(std::filesystem::file_size(saved), 54u + 128u * 64u * 3u);
+}
 
 // Ctrl+O and Ctrl+S are OPEN and SAVE (the same dialogs, filter and proposed
 // name); Ctrl+Q closes as the frame does.
@@ -463,8 +485,8 @@ TEST_F(EditingWindowTest, FileKeysOpenSaveAndQuit)
     Key(Qt::CTRL | Qt::Key_Q);
     ASSERT_EQ(m_platform.m_messages.size(), 1u);
     EXPECT_EQ(m_platform.m_messages[0].text, kUnsavedText);
-    EXPECT_TRUE(m_pDialog->isVisible()) << "No keeps the window";
-    m_platform.m_answers.push_back(MessageAnswer::Yes);
+    EXPECT_TRUE(m_pDialog->isVisible()) << "Cancel keeps the window";
+    m_platform.m_answers.push_back(MessageAnswer::Discard);
     Key(Qt::CTRL | Qt::Key_Q);
     EXPECT_FALSE(m_pDialog->isVisible());
 }

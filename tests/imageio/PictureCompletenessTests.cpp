@@ -1,4 +1,5 @@
 #include "imageio/PictureCompleteness.h"
+#include "imageio/PictureReader.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -89,4 +90,29 @@ TEST(PictureCompleteness, TheLargestBmpHeadersAreNotWholeInASmallFile)
         put(28, height == 1 ? 32 : 0xFFFF, 2);
         EXPECT_FALSE(IsWholeBmp(file));
     }
+}
+
+// The inputs that fuzzing found faults with (tests/data/fuzz/, made by hand
+// after them; scripts/fuzz.sh seeds its runs with them too): headers that
+// declare rows far beyond the file, whose sizes multiplied pass any whole
+// number's range. Every check refuses them, and the reader too.
+TEST(PictureCompleteness, TheInputsFuzzingFoundFaultsWithAreRefused)
+{
+    const std::filesystem::path folder = TestDataPath("fuzz");
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        SCOPED_TRACE(entry.path().filename());
+        const std::vector<std::uint8_t> file = ReadBytes(entry.path());
+        EXPECT_FALSE(IsWholeBmp(file));
+        EXPECT_FALSE(IsWholeGif(file));
+        EXPECT_FALSE(IsWholePng(file));
+        EXPECT_FALSE(IsWholeJpeg(file));
+        CPictureReader reader;
+        CPictureProblem problem;
+        CPictureFrame frame;
+        EXPECT_FALSE(reader.OpenBytes(file, &problem) && reader.ReadFrame(0, &frame, &problem));
+        ++count;
+    }
+    EXPECT_GE(count, 2u);
 }

@@ -1,7 +1,9 @@
 #include "imageio/PictureReader.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/TestFiles.h"
 
+#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
@@ -219,10 +221,10 @@ std::vector<CHostileCase> HostileCases()
         {"PngOf100000x100000", ReadBytes(Picture("header-100000x100000.png")),
          EPictureRefusal::TooLarge},
         {"PngWiderThan16384", ReadBytes(Picture("header-16385x1.png")), EPictureRefusal::TooLarge},
-        {"PngOfMoreThan256MiB", ReadBytes(Picture("header-8193x8192.png")),
+        {"PngOfMoreThan384MiB", ReadBytes(Picture("header-12288x8193.png")),
          EPictureRefusal::TooLarge},
         {"GifScreenOf16384x16384", GifOneFrame(16384, 16384, 0), EPictureRefusal::TooLarge},
-        {"GifScreenOf10000x7000", GifOneFrame(10000, 7000, 0), EPictureRefusal::TooLarge},
+        {"GifScreenOf12288x8193", GifOneFrame(12288, 8193, 0), EPictureRefusal::TooLarge},
         {"GifScreenWiderThan16384", GifOneFrame(20000, 10, 0), EPictureRefusal::TooLarge},
         {"GifFrameBeyond16384", GifOneFrame(1, 1, 16384), EPictureRefusal::TooLarge},
         // Headers that Qt's readers refuse as beyond their own limits.
@@ -279,13 +281,13 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileFileTest, ::testing::ValuesIn(HostileCase
 
 TEST(PictureReader, TakesAHeaderRightAtTheLimits)
 {
-    // 8192 x 8192 at 4 bytes a pixel is exactly 256 MiB: the header is taken
+    // 12288 x 8192 at 4 bytes a pixel is exactly 384 MiB: the header is taken
     // (its one row of pixel data then is not enough to decode).
     CPictureReader reader;
     CPictureProblem problem;
-    EXPECT_TRUE(reader.Open(Picture("header-8192x8192.png"), &problem))
+    EXPECT_TRUE(reader.Open(Picture("header-12288x8192.png"), &problem))
         << PictureProblemText(problem);
-    EXPECT_EQ(reader.Width(), 8192);
+    EXPECT_EQ(reader.Width(), 12288);
 }
 
 // BMP files whose pixels are bit fields of 5 and 6 bits, from the BMP
@@ -355,6 +357,19 @@ TEST(PictureReader, SaysWhyAFileCannotBeRead)
     EXPECT_EQ(PictureProblemText(problem), "No such file or directory");
     EXPECT_FALSE(reader.Open(folder.Path(), &problem));
     EXPECT_EQ(problem.refusal, EPictureRefusal::Unreadable);
+    EXPECT_EQ(PictureProblemText(problem), "It is a folder, not a file.");
+    // A device is refused at once, not read up to the limit (256 MiB of
+    // zeros took seconds).
+    const auto start = std::chrono::steady_clock::now();
+    for (const char* device : {"/dev/zero", "/dev/urandom"})
+    {
+        EXPECT_FALSE(reader.Open(device, &problem));
+        EXPECT_EQ(PictureProblemText(problem), "It is a device, not a file.");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // A name that is no UTF-8 opens by its bytes.
+    WriteBytes(folder / "b\377.pgm", Text("P5 1 1 255\n\x80"));
+    EXPECT_TRUE(reader.Open(folder / "b\377.pgm", &problem)) << PictureProblemText(problem);
 }
 
 // SVG text needs a GUI application: without one (or the environment that
@@ -388,4 +403,40 @@ TEST(PictureReader, ReadsSvgWithinThePictureEnvironment)
         }
     }
     EXPECT_GT(lit, 20);
+}
+
+// A file cut while it is read: refused with the reason, never the end of
+// the program by a bus error. The decoders read the file once its checks
+// are done, and a size that changed since is told.
+TEST(PictureReader, RefusesAFileCutWhileItIsRead)
+{
+    CTempFolder folder;
+    const std::string header = "P6\n1000 1000\n255\n";
+    std::vector<std::uint8_t> ppm(header.begin(), header.end());
+    ppm.resize(header.size() + 3 * 1000 * 1000, 0x80);
+    const struct
+    {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        EPictureRefusal refusal;
+    } cases[] = {
+        {"cut.png", hostile::Png(1000, 1000, 2, 8, 0), EPictureRefusal::Unreadable},
+        {"cut.ppm", ppm, EPictureRefusal::Unreadable},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteBytes(folder / c.name, c.bytes);
+        CPictureReader reader;
+        CPictureProblem problem;
+        ASSERT_TRUE(reader.Open(folder / c.name, &problem)) << PictureProblemText(problem);
+        std::filesystem::resize_file(folder / c.name, 1000);
+        CPictureFrame frame;
+        EXPECT_FALSE(reader.ReadFrame(0, &frame, &problem));
+        EXPECT_EQ(problem.refusal, c.refusal) << PictureProblemText(problem);
+        if (c.refusal == EPictureRefusal::Unreadable)
+        {
+            EXPECT_EQ(PictureProblemText(problem), "The file changed while it was read.");
+        }
+    }
 }

@@ -87,7 +87,7 @@ def png_header_only(width, height):
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(b"\0"))
             + chunk(b"IEND", b""))
 
-for width, height in [(100000, 100000), (16385, 1), (8193, 8192), (8192, 8192)]:
+for width, height in [(100000, 100000), (16385, 1), (12288, 8193), (12288, 8192)]:
     open(f"header-{width}x{height}.png", "wb").write(png_header_only(width, height))
 
 def png16_keyed(colour_type, quadrant_samples, key):

@@ -14,12 +14,13 @@ void Put(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value, 
     }
 }
 
-// The two headers as the format lays them out: a 14-byte file header, an
-// information header of infoSize bytes (its fields at their places in the
-// 40-byte header, or in the 12-byte OS/2 one), then three or four masks.
+// The two headers as the format lays them out, cut to length bytes: a
+// 14-byte file header, an information header of infoSize bytes (its fields
+// at their places in the 40-byte header, or in the 12-byte OS/2 one), then
+// four masks.
 std::vector<std::uint8_t> Headers(std::uint32_t infoSize, std::size_t length)
 {
-    std::vector<std::uint8_t> bytes(length);
+    std::vector<std::uint8_t> bytes(70);
     bytes[0] = 'B';
     bytes[1] = 'M';
     Put(bytes, 2, 24630, 4); // bfSize
@@ -31,20 +32,20 @@ std::vector<std::uint8_t> Headers(std::uint32_t infoSize, std::size_t length)
         Put(bytes, 20, 100, 2); // height
         Put(bytes, 22, 1, 2);   // planes
         Put(bytes, 24, 8, 2);   // bit count
-        return bytes;
     }
-    Put(bytes, 18, 128, 4);
-    Put(bytes, 22, std::uint32_t(-64), 4); // rows from the top
-    Put(bytes, 26, 1, 2);
-    Put(bytes, 28, 32, 2);
-    if (length >= 34)
+    else
     {
+        Put(bytes, 18, 128, 4);
+        Put(bytes, 22, std::uint32_t(-64), 4); // rows from the top
+        Put(bytes, 26, 1, 2);
+        Put(bytes, 28, 32, 2);
         Put(bytes, 30, 3, 4); // bit fields
+        for (std::size_t i = 0; i < 4; ++i)
+        {
+            Put(bytes, 54 + 4 * i, 0xFF000000u >> (8 * i), 4);
+        }
     }
-    for (std::size_t i = 0; i < 4 && 54 + 4 * i + 4 <= length; ++i)
-    {
-        Put(bytes, 54 + 4 * i, 0xFF000000u >> (8 * i), 4);
-    }
+    bytes.resize(length);
     return bytes;
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "imageio/QtGreyPicture.h"
 #include "picture/Dither.h"
 #include "picture/PicturePipeline.h"
+#include "util/PrintableName.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,6 +37,10 @@ QComboBox* NamedCombo(std::span<const CNamedValue<TValue>> names, QWidget* pPare
     {
         pCombo->addItem(QString::fromUtf8(named.label.data(), qsizetype(named.label.size())),
                         int(named.value));
+        pCombo->setItemData(
+            pCombo->count() - 1,
+            QString::fromUtf8(named.description.data(), qsizetype(named.description.size())),
+            Qt::ToolTipRole);
     }
     return pCombo;
 }
@@ -272,7 +277,8 @@ bool CImportPictureDialog::OpenFile(const QString& path, CPictureProblem* pProbl
     }
     m_pReader = std::move(pReader);
     m_frameCount = m_pReader->FrameCount();
-    m_pName->setText(QFileInfo(path).fileName());
+    m_pName->setText(
+        QString::fromStdString(PrintableName(QFileInfo(path).fileName().toStdString())));
     m_pName->setToolTip(path);
     m_pFrame->blockSignals(true);
     m_pFrame->setRange(0, m_frameCount - 1);

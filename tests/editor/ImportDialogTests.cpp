@@ -226,11 +226,11 @@ TEST_F(ImportDialogTest, FirstSettingsDependOnThePicturesSize)
         EXPECT_FALSE(dialog.Settings().threshold.has_value());
         if (c.dither == EDither::None)
         {
-            EXPECT_EQ(LitCount(dialog.Bits()), 0) << "99 lies below the threshold of 200";
+            EXPECT_EQ(LitCount(dialog.Page()), 0) << "99 lies below the threshold of 200";
         }
         else
         {
-            const double share = double(LitCount(dialog.Bits())) / kPagePixelCount;
+            const double share = double(LitCount(dialog.Page())) / kPagePixelCount;
             EXPECT_GT(share, 0.3);
             EXPECT_LT(share, 0.5);
         }

@@ -13,6 +13,7 @@
 #include "playback/CPagePlayer.h"
 #include "run/NameOrder.h"
 #include "session/SessionTexts.h"
+#include "util/PrintableName.h"
 #include "util/Utf8Path.h"
 
 #include <QFileInfo>
@@ -305,8 +306,9 @@ std::vector<CSourcedPicture> CPagesController::ChoosePictures()
         const QString& path = paths[failed];
         m_platform.ShowMessage(
             &m_pages,
-            QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(),
-                                         QString::fromStdString(PictureProblemText(problem))),
+            QStringLiteral("%1: %2").arg(
+                QString::fromStdString(PrintableName(QFileInfo(path).fileName().toStdString())),
+                QString::fromStdString(PictureProblemText(problem))),
             {}, MessageButtons::Ok, MessageIcon::None, path);
         return {};
     }

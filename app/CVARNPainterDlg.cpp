@@ -52,7 +52,7 @@ void CVARNPainterDlg::OnInitDialog()
     m_pRunner = std::make_unique<CSessionRunner>(
         std::make_unique<CModuleSession>(m_pageSetup.device, m_pageSetup.closeEventName),
         std::move(mapStore));
-    m_pPainterPage = new CPainterPage(m_platform, *m_pRunner, m_pageSetup);
+    m_pPainterPage = new CPainterPage(m_platform, *m_pRunner, m_pageSetup.bOffline);
     connect(m_pPainterPage, &CPainterPage::CommandFinished, this,
             [this]
             {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WindowSetup.h"
 #include "editor/CPainterPage.h"
 
 #include <QDialog>

@@ -3,6 +3,7 @@
 #include "app/SimulatedModule.h"
 #include "link/CComPort.h"
 #include "pagemap/ModuleMapLocation.h"
+#include "platform/Platform.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "canvas/CCanvas.h"
 #include "cli/CliCommands.h"
+#include "cli/PageArgs.h"
 #include "cli/PageOutput.h"
 #include "cli/PictureInput.h"
 
@@ -16,8 +17,10 @@ struct CConvertArgs
 };
 
 // INPUT [-o OUTPUT] [--format bin|c|bmp], options in any order, each once.
-std::optional<CConvertArgs> ParseConvertArgs(std::span<const std::string_view> args)
+std::optional<CConvertArgs> ParseConvertArgs(std::span<const std::string_view> allArgs)
 {
+    const CArgsSplit split = SplitAtEndOfOptions(allArgs);
+    const std::span<const std::string_view> args = split.options;
     CConvertArgs parsed;
     for (std::size_t i = 0; i < args.size(); ++i)
     {
@@ -39,7 +42,15 @@ std::optional<CConvertArgs> ParseConvertArgs(std::span<const std::string_view> a
             return std::nullopt;
         }
     }
-    if (parsed.input.empty())
+    for (const std::string_view operand : split.operands)
+    {
+        if (!parsed.input.empty())
+        {
+            return std::nullopt;
+        }
+        parsed.input = operand;
+    }
+    if (parsed.input.empty() || !parsed.output.AreConsistent())
     {
         return std::nullopt;
     }
@@ -67,7 +78,7 @@ int RunConvert(std::span<const std::string_view> args)
         return kExitFailed;
     }
 
-    CPageOutput output(parsed->output.Format(), parsed->output.CName());
+    CPageOutput output(parsed->output.Format(), parsed->output.CName(), parsed->output.Style());
     output.AddPage(canvas);
     return WriteOutput(parsed->output, output.Bytes()) ? kExitOk : kExitFailed;
 }

@@ -1,8 +1,9 @@
 #include "canvas/CCanvas.h"
 #include "cli/CliCommands.h"
-#include "cli/ImportOptions.h"
+#include "cli/PageArgs.h"
 #include "cli/PageOutput.h"
 #include "cli/PictureImport.h"
+#include "pageset/ImportOptions.h"
 
 #include <cstdio>
 #include <optional>
@@ -26,8 +27,10 @@ bool Wrong(const std::string& why)
 
 // INPUT... [-o OUTPUT] [--format bin|c|bmp] [import options], in any order,
 // each option once.
-std::optional<CImportArgs> ParseImportArgs(std::span<const std::string_view> args)
+std::optional<CImportArgs> ParseImportArgs(std::span<const std::string_view> allArgs)
 {
+    const CArgsSplit split = SplitAtEndOfOptions(allArgs);
+    const std::span<const std::string_view> args = split.options;
     CImportArgs parsed;
     CImportOptionParser options;
     for (std::size_t i = 0; i < args.size(); ++i)
@@ -59,7 +62,8 @@ std::optional<CImportArgs> ParseImportArgs(std::span<const std::string_view> arg
         }
         parsed.inputs.push_back(args[i]);
     }
-    if (parsed.inputs.empty())
+    parsed.inputs.insert(parsed.inputs.end(), split.operands.begin(), split.operands.end());
+    if (parsed.inputs.empty() || !parsed.output.AreConsistent())
     {
         return std::nullopt;
     }
@@ -88,7 +92,7 @@ int RunImport(std::span<const std::string_view> args)
         return kExitFailed;
     }
 
-    CPageOutput output(format, parsed->output.CName());
+    CPageOutput output(format, parsed->output.CName(), parsed->output.Style());
     bool bTooManyPages = false;
     const EImportOutcome outcome =
         ImportPictures(parsed->inputs, parsed->options,

@@ -56,3 +56,20 @@ ImportPictures(std::span<const std::string_view> inputs, const CImportOptions& o
     }
     return EImportOutcome::Done;
 }
+
+std::size_t CountImportPages(std::span<const std::string_view> inputs,
+                             const CImportOptions& options)
+{
+    if (!options.bAllFrames)
+    {
+        return inputs.size();
+    }
+    const CPictureReaderEnvironment environment;
+    std::size_t pages = 0;
+    for (const std::string_view input : inputs)
+    {
+        CPictureReader reader;
+        pages += reader.Open(PathFromUtf8(input)) ? std::size_t(reader.FrameCount()) : 1;
+    }
+    return pages;
+}

@@ -3,6 +3,7 @@
 #include "editor/CGroupFrame.h"
 #include "editor/CSessionRunner.h"
 #include "editor/CanvasDecoration.h"
+#include "editor/DrawingTools.h"
 #include "editor/PageLayout.h"
 #include "editor/PageTemplate.h"
 #include "protocol/ModuleProtocol.h"
@@ -36,9 +37,9 @@ QPoint PagePoint(const QMouseEvent* pEvent)
 }
 } // namespace
 
-CPainterPage::CPainterPage(CPlatform& platform, CSessionRunner& runner, CPageSetup setup,
+CPainterPage::CPainterPage(CPlatform& platform, CSessionRunner& runner, bool bOffline,
                            QWidget* pParent)
-    : QWidget(pParent), m_platform(platform), m_setup(std::move(setup)), m_runner(runner)
+    : QWidget(pParent), m_platform(platform), m_bOffline(bOffline), m_runner(runner)
 {
     setWindowTitle(QString::fromLatin1(kPageCaption));
     setFont(DialogFont());
@@ -183,7 +184,7 @@ void CPainterPage::OnInitDialog()
         m_platform.DebugOutput(QString::fromStdString(session.CloseEventProblem()));
     }
     std::string reason;
-    switch (m_setup.bOffline ? ConnectOutcome::ModuleConnected : session.Connect(&reason))
+    switch (m_bOffline ? ConnectOutcome::ModuleConnected : session.Connect(&reason))
     {
     case ConnectOutcome::PortOpenFailed:
     {
@@ -211,12 +212,13 @@ void CPainterPage::OnInitDialog()
     {
         m_platform.PostQuitRequest(0);
     }
+    m_pCanvasCtrl->setCursor(DrawingToolCursor(m_editor.Tool()));
     m_pBlackButton = static_cast<QRadioButton*>(Control(kIdBlack));
     m_pWhiteButton = static_cast<QRadioButton*>(Control(kIdWhite));
     m_pBlackButton->setChecked(true);
     m_canvas.SelectPen(kBlack);
     m_canvas.PresentCanvas(true);
-    if (m_setup.bOffline)
+    if (m_bOffline)
     {
         EnableControls(true);
         SetStatus(QString::fromLatin1(kOfflineText));
@@ -263,11 +265,12 @@ void CPainterPage::OnCommandStarted(int progressSteps, bool bCancellable)
     m_pFocusBeforeCommand = focusWidget();
     EnableControls(false);
     setCursor(Qt::BusyCursor);
+    m_pCanvasCtrl->setCursor(Qt::BusyCursor);
 }
 
 bool CPainterPage::HasModule() const
 {
-    return !m_setup.bOffline && m_runner.Session().IsOpen();
+    return !m_bOffline && m_runner.Session().IsOpen();
 }
 
 void CPainterPage::SetPageNumber(std::int32_t page)
@@ -299,6 +302,7 @@ void CPainterPage::OnCommandFinished()
     m_pProgress->hide();
     m_pCancelButton->hide();
     unsetCursor();
+    m_pCanvasCtrl->setCursor(DrawingToolCursor(m_editor.Tool()));
     EnableControls(true);
     if (m_pFocusBeforeCommand)
     {
@@ -326,8 +330,7 @@ void CPainterPage::EnableControls(bool bEnable)
         if (control.kind == ControlKind::PushButton || control.kind == ControlKind::Edit ||
             control.kind == ControlKind::RadioButton)
         {
-            Control(control.id)
-                ->setEnabled(bEnable && !(m_setup.bOffline && IsModuleButton(control.id)));
+            Control(control.id)->setEnabled(bEnable && !(m_bOffline && IsModuleButton(control.id)));
         }
     }
 }
@@ -336,6 +339,8 @@ void CPainterPage::OnClear()
 {
     m_editor.RunStep([this] { m_canvas.PresentCanvas(true); });
     m_editor.MarkSaved();
+    // A new picture: File > Save asks for its file.
+    SetPictureFile(QString());
 }
 void CPainterPage::OnBlack()
 {
@@ -344,6 +349,22 @@ void CPainterPage::OnBlack()
 void CPainterPage::OnWhite()
 {
     m_canvas.SelectPen(kWhite);
+}
+
+void CPainterPage::SelectTool(DrawingTool tool)
+{
+    m_editor.SelectTool(tool);
+    m_pCanvasCtrl->setCursor(DrawingToolCursor(tool));
+    emit ToolChanged(tool);
+}
+
+void CPainterPage::SwapPenColour()
+{
+    QRadioButton* pOther = m_pBlackButton->isChecked() ? m_pWhiteButton : m_pBlackButton;
+    if (pOther->isEnabled())
+    {
+        pOther->click();
+    }
 }
 
 void CPainterPage::paintEvent(QPaintEvent*)
@@ -397,6 +418,7 @@ void CPainterPage::PresentRaster(const CCanvasRaster&, const RECT& canvasRect)
 {
     // Painted and on the screen before this returns.
     repaint(QRect(canvasRect.left, canvasRect.top, canvasRect.Width(), canvasRect.Height()));
+    emit DocumentChanged();
 }
 
 void CPainterPage::CapturePointer()

@@ -49,7 +49,7 @@ bool CPainterPage::QueryClose()
                                    MessageButtons::SaveDiscardCancel, MessageIcon::Question))
     {
     case MessageAnswer::Save:
-        return SavePicture();
+        return SavePictureAs(ProposedName());
     case MessageAnswer::Discard:
         return true;
     default:

@@ -17,7 +17,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <algorithm>
@@ -31,8 +30,9 @@
 
 namespace
 {
-// A file whose size changed between its checks and its decoding.
-constexpr const char* kChangedWhileRead = "The file changed while it was read.";
+// A file cut or changed between its checks and its decoding.
+constexpr const char* kFileChangedText = "The file changed while it was read.";
+
 // The formats the import takes, by the names Qt's readers give them.
 constexpr std::string_view kImportFormats[] = {
     "png", "jpeg", "gif", "bmp",  "ico",  "cur", "pbm",  "pgm",
@@ -98,13 +98,30 @@ QImage WithFullScaleFields(QImage image, const CBmpChannelBits& channels)
     return image;
 }
 
-// A JPEG picture decoded at a reduced scale: the size to ask Qt's reader for,
-// and the size of the full decode (turned as the reader turns it).
+// A picture decoded at a reduced scale (a JPEG picture, or an SVG drawn
+// smaller): the size to ask Qt's reader for, and the size of the full decode
+// (turned as the reader turns it).
 struct CReducedJpeg
 {
     QSize size;
     QSize full;
 };
+
+// How many times the placement shrinks a picture of full x (as the reader
+// turns it) at least, or none when it is not resampled by area.
+std::optional<double> PlacementShrink(const CPictureSettings& settings, QSize full)
+{
+    if (settings.fit == EFit::None || settings.filter != EFilter::Smooth || full.isEmpty())
+    {
+        return std::nullopt;
+    }
+    const bool bTurnedByUser =
+        settings.rotation == ERotation::Clockwise90 || settings.rotation == ERotation::Clockwise270;
+    const QSize placed = bTurnedByUser ? full.transposed() : full;
+    const CPlacement placement = PlacementOf(placed.width(), placed.height(), settings.fit, 0, 0);
+    return std::min(double(placed.width()) / placement.width,
+                    double(placed.height()) / placement.height);
+}
 
 // When the placement shrinks the picture at least twofold: the size at which
 // libjpeg decodes it at M/8 of its size and Qt scales it no further, M the
@@ -114,24 +131,14 @@ struct CReducedJpeg
 std::optional<CReducedJpeg> ReducedJpeg(QImageReader& reader, const CPictureSettings& settings,
                                         std::int32_t width, std::int32_t height)
 {
-    if (settings.fit == EFit::None || settings.filter != EFilter::Smooth || width <= 0 ||
-        height <= 0)
-    {
-        return std::nullopt;
-    }
     const bool bTurned = (reader.transformation() & QImageIOHandler::TransformationRotate90) != 0;
     const QSize full = bTurned ? QSize(height, width) : QSize(width, height);
-    const bool bTurnedByUser =
-        settings.rotation == ERotation::Clockwise90 || settings.rotation == ERotation::Clockwise270;
-    const QSize placed = bTurnedByUser ? full.transposed() : full;
-    const CPlacement placement = PlacementOf(placed.width(), placed.height(), settings.fit, 0, 0);
-    const double shrink = std::min(double(placed.width()) / placement.width,
-                                   double(placed.height()) / placement.height);
-    if (shrink < 2.0)
+    const std::optional<double> shrink = PlacementShrink(settings, full);
+    if (!shrink || *shrink < 2.0)
     {
         return std::nullopt;
     }
-    for (auto m = std::int32_t(std::ceil(8.0 / shrink)); m < 8; ++m)
+    for (auto m = std::int32_t(std::ceil(8.0 / *shrink)); m < 8; ++m)
     {
         const QSize size((width * m + 7) / 8, (height * m + 7) / 8);
         const double ratio = std::min(double(width) / size.width(), double(height) / size.height());
@@ -141,6 +148,25 @@ std::optional<CReducedJpeg> ReducedJpeg(QImageReader& reader, const CPictureSett
         }
     }
     return std::nullopt;
+}
+
+// An SVG picture that the placement shrinks more than fourfold is drawn at
+// four times the size of its placement instead of its own (a small file of
+// a huge drawing took minutes), and placed from its own size; area
+// averaging then gives four by four drawn pixels a page pixel.
+std::optional<CReducedJpeg> ReducedSvg(const CPictureSettings& settings, std::int32_t width,
+                                       std::int32_t height)
+{
+    const QSize full(width, height);
+    const std::optional<double> shrink = PlacementShrink(settings, full);
+    if (!shrink || *shrink <= 4.0)
+    {
+        return std::nullopt;
+    }
+    const double scale = 4.0 / *shrink;
+    return CReducedJpeg{QSize(std::max(1, int(std::ceil(width * scale))),
+                              std::max(1, int(std::ceil(height * scale)))),
+                        full};
 }
 
 CPictureReaderEnvironment::CImpl* g_pEnvironment = nullptr;
@@ -231,9 +257,12 @@ struct CPictureReader::CImpl
     std::int32_t thumbnailSide = 0;
     std::optional<CPictureSettings> placementHint;
     std::optional<CBmpChannelBits> bmpChannels; // a BMP file of bit fields
-    std::int32_t tiffPageCount = 0;             // a TIFF file's pages, counted by the reader when 0
-    std::int64_t svgImageBytes = 0;             // what an SVG picture's inline images need decoded
-    std::optional<CPngColourKey> pngColourKey;  // a 16-bit PNG's key, for Qt's reader
+    std::vector<CGifImageRect> gifRects;        // a GIF file's images, in order
+    CGreyPicture lastGifPicture;                // the GIF frame read last, and its number
+    std::int32_t lastGifFrame = -1;
+    std::int32_t tiffPageCount = 0;            // a TIFF file's pages, counted by the reader when 0
+    std::int64_t svgImageBytes = 0;            // what an SVG picture's inline images need decoded
+    std::optional<CPngColourKey> pngColourKey; // a 16-bit PNG's key, for Qt's reader
     QByteArray keylessPng; // that PNG without its key's chunk: what Qt's reader reads
 
     void Restart()
@@ -297,8 +326,8 @@ struct CPictureReader::CImpl
     // False, with the reason, when the file was cut while it was read.
     bool IsWhole(CPictureProblem* pProblem) const
     {
-        return !mappingGuard.WasCut() || Refuse(pProblem, EPictureRefusal::Unreadable,
-                                                "The file was cut short while it was read.");
+        return !mappingGuard.WasCut() ||
+               Refuse(pProblem, EPictureRefusal::Unreadable, kFileChangedText);
     }
 
     // An SVG picture goes to the reader as its plain text (Qt's own
@@ -408,6 +437,10 @@ struct CPictureReader::CImpl
         {
             return Refuse(pProblem, EPictureRefusal::NotAPicture);
         }
+        if (format == "gif")
+        {
+            gifRects = GifImageRects(all);
+        }
         if (format == "tiff" && !TakeTiffPages(all, pProblem))
         {
             return false;
@@ -506,6 +539,47 @@ struct CPictureReader::CImpl
         return DecodePngGrey(read, width, height, pPicture);
     }
 
+    // The grey picture of a decoded frame. The frames of a GIF animation
+    // read in order are composited over each other on the whole screen, but
+    // each changes its own rectangle and the one before only: the picture
+    // of the frame before is kept and brought up to date there (a small file
+    // of 1 x 1 frames on a screen of 16,384 x 4,096 took seconds a frame).
+    bool TakeGreyPicture(std::int32_t index, const QImage& image, CGreyPicture* pPicture,
+                         CPictureProblem* pProblem)
+    {
+        const bool bFollows = format == "gif" && index > 0 && index == lastGifFrame + 1 &&
+                              std::size_t(index) < gifRects.size() &&
+                              lastGifPicture.width == image.width() &&
+                              lastGifPicture.height == image.height();
+        if (!bFollows)
+        {
+            if (!GreyPictureFromImage(image, pPicture, pProblem))
+            {
+                return false;
+            }
+        }
+        else
+        {
+            const auto rectOf = [this](std::size_t k)
+            {
+                const CGifImageRect& r = gifRects[k];
+                return QRect(int(r.left), int(r.top), int(r.width), int(r.height));
+            };
+            UpdateGreyPicture(image, rectOf(std::size_t(index)) | rectOf(std::size_t(index) - 1),
+                              &lastGifPicture);
+            *pPicture = lastGifPicture;
+        }
+        if (format == "gif" && frameCount > 1)
+        {
+            if (!bFollows)
+            {
+                lastGifPicture = *pPicture;
+            }
+            lastGifFrame = index;
+        }
+        return true;
+    }
+
     // Whether the decoders, reading the file after its checks, may have seen
     // it cut (decoders such as libjpeg fill a cut picture's rest and say
     // nothing).
@@ -530,10 +604,14 @@ struct CPictureReader::CImpl
                 {
                     *pReduced = ReducedJpeg(*pReader, *placementHint, width, height);
                     Restart();
-                    if (*pReduced)
-                    {
-                        pReader->setScaledSize((*pReduced)->size);
-                    }
+                }
+                if (IsVectorFormat(format) && placementHint)
+                {
+                    *pReduced = ReducedSvg(*placementHint, width, height);
+                }
+                if (*pReduced)
+                {
+                    pReader->setScaledSize((*pReduced)->size);
                 }
                 if (index > 0 && !pReader->jumpToImage(index))
                 {
@@ -632,7 +710,7 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
         }
         if (m_pImpl->IsCutSinceChecked())
         {
-            return Refuse(pProblem, EPictureRefusal::Unreadable, kChangedWhileRead);
+            return Refuse(pProblem, EPictureRefusal::Unreadable, kFileChangedText);
         }
         if (decoded == EPngGreyDecode::Damaged)
         {
@@ -658,7 +736,7 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
     }
     if (m_pImpl->IsCutSinceChecked())
     {
-        return Refuse(pProblem, EPictureRefusal::Unreadable, kChangedWhileRead);
+        return Refuse(pProblem, EPictureRefusal::Unreadable, kFileChangedText);
     }
     if (image.isNull())
     {
@@ -672,7 +750,7 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
     {
         image = WithPngColourKey(image, *m_pImpl->pngColourKey);
     }
-    if (!GreyPictureFromImage(image, &pFrame->picture, pProblem))
+    if (!m_pImpl->TakeGreyPicture(index, image, &pFrame->picture, pProblem))
     {
         return false;
     }

@@ -1,6 +1,7 @@
 #include "image/BmpCodec.h"
 #include "tests/cli/CliRunner.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/TestFiles.h"
 
 #include <algorithm>
@@ -416,7 +417,9 @@ TEST(ImportCommand, ARefusedPictureNamesTheFileAndWritesNothing)
             const CCliResult result = RunCli(args, folder.Path());
             EXPECT_EQ(result.exitCode, 1);
             EXPECT_EQ(result.err, "glyphora-cli: " + c.input + ": " + c.message + "\n");
-            EXPECT_LT(result.peakMemoryKiB, 160 * 1024) << "KiB at the peak";
+            // AddressSanitizer keeps freed memory aside and adds its own.
+            EXPECT_LT(result.peakMemoryKiB, (kUnderAddressSanitizer ? 640 : 160) * 1024)
+                << "KiB at the peak";
             EXPECT_EQ(ReadBytes(folder / "old.bin"), (Bytes{'o', 'l', 'd'}));
         }
     }
@@ -646,5 +649,44 @@ TEST(ImportCommand, ShowsTheControlCharactersOfANameEscaped)
                   "glyphora-cli: a\\x1B[2J\\x1B]0;x\\x07\\x0A\\xC2\\x9Bb\\xFF.png");
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\033'), 0) << run.err;
+    }
+}
+
+// A wrong --fps or --loop says why; "--" ends the options (a file named
+// "-x.bmp"); a page number takes no sign, -0 as +5.
+TEST(CommandLine, SaysWhyAValueIsWrongAndEndsOptionsAtDoubleDash)
+{
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string firstLine;
+    } refused[] = {
+        {{"play", "0", "1", "--fps", "-1"},
+         "glyphora-cli: --fps takes a number of frames a second, such as 5 or 2.5, not -1"},
+        {{"play", "0", "1", "--fps", "abc"},
+         "glyphora-cli: --fps takes a number of frames a second, such as 5 or 2.5, not abc"},
+        {{"play", "0", "1", "--loop", "0"},
+         "glyphora-cli: --loop takes a count from 1, or forever, not 0"},
+        {{"play", "0", "1", "--loop", "-1"},
+         "glyphora-cli: --loop takes a count from 1, or forever, not -1"},
+        {{"display", "-0"}, "Please make sure the page number is valid."},
+        {{"display", "+5"}, "Please make sure the page number is valid."},
+    };
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE(c.args.back());
+        const CCliResult run = RunCli(c.args);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.firstLine);
+    }
+    CTempFolder folder;
+    std::filesystem::copy_file(TestDataPath("sample-128x64.bmp"), folder / "-x.bmp");
+    const CCliResult converted = RunCli({"convert", Data("sample-128x64.bmp")});
+    for (const char* command : {"convert", "import"})
+    {
+        SCOPED_TRACE(command);
+        const CCliResult run = RunCli({command, "--", "-x.bmp"}, folder.Path());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, converted.out);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WindowSetup.h"
 #include "editor/CPainterPage.h"
 #include "editor/CSessionRunner.h"
 #include "sim/CVirtualModule.h"
@@ -153,7 +154,7 @@ private:
     {
         m_pRunner = std::make_unique<CSessionRunner>(
             std::make_unique<CModuleSession>(setup.device, setup.closeEventName), std::nullopt);
-        m_pPage = std::make_unique<CPainterPage>(m_platform, *m_pRunner, std::move(setup));
+        m_pPage = std::make_unique<CPainterPage>(m_platform, *m_pRunner, setup.bOffline);
         m_pPage->OnInitDialog();
         m_pointer.Attach(m_pPage.get());
     }

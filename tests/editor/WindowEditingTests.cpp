@@ -1,11 +1,14 @@
 #include "editor/CTextToolDialog.h"
 #include "editor/PageTemplate.h"
+#include "editor/RecentFiles.h"
 #include "tests/editor/CWindowUnderTest.h"
 #include "tests/editor/TestPrinting.h"
 #include "tests/support/TestFiles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,7 +16,9 @@
 #include <QSpinBox>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 
 namespace
@@ -80,9 +85,12 @@ struct MenuItem
 
 const MenuItem kMenuItems[] = {
     {"&File", "&Open\u2026", {QKeySequence(Qt::CTRL | Qt::Key_O)}},
+    {"&File", "Open &recent", {}},
     {"&File", "&Import picture\u2026", {QKeySequence(Qt::CTRL | Qt::Key_I)}},
-    {"&File", "&Save\u2026", {QKeySequence(Qt::CTRL | Qt::Key_S)}},
+    {"&File", "&Save", {QKeySequence(Qt::CTRL | Qt::Key_S)}},
+    {"&File", "Save &As\u2026", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}},
     {"&File", "&Quit", {QKeySequence(Qt::CTRL | Qt::Key_Q)}},
+    {"&Draw", "&Swap black and white", {QKeySequence(Qt::Key_X)}},
     {"&Edit", "&Undo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
     {"&Edit",
      "&Redo",
@@ -161,6 +169,10 @@ TEST_F(EditingWindowTest, KeysChooseOneToolAtATime)
         {Qt::Key_P, DrawingTool::Pen},
     };
     EXPECT_EQ(Page().Editor().Tool(), DrawingTool::Pen);
+    const auto* pToolName = m_pDialog->MenuBar()->findChild<QLabel*>("drawingTool");
+    ASSERT_NE(pToolName, nullptr);
+    EXPECT_EQ(pToolName->text(), "Pen");
+    std::vector<QImage> cursors;
     for (auto [key, tool] : keys)
     {
         Key(key);
@@ -171,7 +183,37 @@ TEST_F(EditingWindowTest, KeysChooseOneToolAtATime)
             checked += pAction->isChecked();
         }
         EXPECT_EQ(checked, 1);
+        // Its name beside the menus, and a cursor of its own over the canvas.
+        const QCursor cursor = Page().Control(kIdCanvas)->cursor();
+        EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
+        cursors.push_back(cursor.pixmap().toImage());
     }
+    for (std::size_t i = 0; i < cursors.size(); ++i)
+    {
+        for (std::size_t j = i + 1; j < cursors.size(); ++j)
+        {
+            EXPECT_NE(cursors[i], cursors[j]) << "tools " << i << " and " << j;
+        }
+    }
+    EXPECT_EQ(pToolName->text(), "Pen");
+    Key(Qt::Key_F);
+    EXPECT_EQ(pToolName->text(), "Fill");
+}
+
+// X swaps the pen's colour, as a click on the other of Black and White.
+TEST_F(EditingWindowTest, XSwapsBlackAndWhite)
+{
+    auto* pBlack = static_cast<QAbstractButton*>(Page().Control(kIdBlack));
+    auto* pWhite = static_cast<QAbstractButton*>(Page().Control(kIdWhite));
+    ASSERT_TRUE(pBlack->isChecked());
+    Key(Qt::Key_X);
+    EXPECT_TRUE(pWhite->isChecked());
+    m_pointer.ClickCell(2, 2);
+    EXPECT_FALSE(BlackCells().contains({2, 2}));
+    Key(Qt::Key_X);
+    EXPECT_TRUE(pBlack->isChecked());
+    m_pointer.ClickCell(2, 2);
+    EXPECT_TRUE(BlackCells().contains({2, 2}));
 }
 
 // In a page number field the letters type and Ctrl+Z takes back typing, not
@@ -464,21 +506,53 @@ TEST_F(EditingWindowTest, SaveAtTheCloseQuestionWritesTheFileThenCloses)
 
 // Ctrl+O and Ctrl+S are OPEN and SAVE (the same dialogs, filter and proposed
 // name); Ctrl+Q closes as the frame does.
-TEST_F(EditingWindowTest, FileKeysOpenSaveAndQuit)
+// Ctrl+O opens a picture, which becomes the picture's file: Ctrl+S writes
+// it without a question, Ctrl+Shift+S asks with its name and moves on to the
+// new file, both listed as recent files, the file's name and a mark for
+// unsaved changes beside the menus; Ctrl+Q closes as the frame does.
+TEST_F(EditingWindowTest, FileKeysOpenSaveSaveAsAndQuit)
 {
-    m_platform.m_files.push_back(QString::fromStdString(
-        (std::filesystem::path(GLYPHORA_TEST_DATA_DIR) / "sample-128x64.bmp").string()));
+    CTempFolder folder;
+    const std::filesystem::path opened = folder.Path() / "a.bmp";
+    std::filesystem::copy_file(std::filesystem::path(GLYPHORA_TEST_DATA_DIR) / "sample-128x64.bmp",
+                               opened);
+    const auto bytes = [](const std::filesystem::path& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(file), {});
+    };
+    const std::vector<char> original = bytes(opened);
+    const auto title = [this]
+    {
+        QCoreApplication::processEvents();
+        return m_pDialog->MenuBar()->findChild<QLabel*>("pictureFile")->text();
+    };
+    EXPECT_EQ(title(), "Untitled");
+    m_platform.m_files.push_back(QString::fromStdString(opened.string()));
     Key(Qt::CTRL | Qt::Key_O);
     ASSERT_EQ(m_platform.m_openFilters.size(), 1u);
-    EXPECT_EQ(m_platform.m_openFilters[0], "BMP (*.bmp)|*.bmp");
     EXPECT_FALSE(BlackCells().empty());
-    CTempFolder folder;
+    EXPECT_EQ(title(), "a.bmp");
+
+    Item("&Edit", "&Invert")->trigger();
+    EXPECT_EQ(title(), "a.bmp *");
+    Key(Qt::CTRL | Qt::Key_S);
+    EXPECT_TRUE(m_platform.m_saveDialogs.empty()) << "Save asks nothing for a file";
+    EXPECT_EQ(bytes(opened).size(), original.size());
+    EXPECT_NE(bytes(opened), original) << "the inverted picture is in the file";
+    EXPECT_EQ(title(), "a.bmp");
+
     const std::filesystem::path saved = folder.Path() / "b.bmp";
     m_platform.m_files.push_back(QString::fromStdString(saved.string()));
-    Key(Qt::CTRL | Qt::Key_S);
+    Key(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
     ASSERT_EQ(m_platform.m_saveDialogs.size(), 1u);
-    EXPECT_EQ(m_platform.m_saveDialogs[0].proposedName, "OLED_img001.bmp");
-    EXPECT_EQ(std::filesystem::file_size(saved), 24630u);
+    EXPECT_EQ(m_platform.m_saveDialogs[0].proposedName, "a.bmp");
+    EXPECT_EQ(bytes(saved), bytes(opened));
+    EXPECT_EQ(title(), "b.bmp");
+    const QStringList recent = RecentFiles();
+    ASSERT_GE(recent.size(), 2);
+    EXPECT_EQ(recent[0], QFileInfo(QString::fromStdString(saved.string())).absoluteFilePath());
+    EXPECT_EQ(recent[1], QFileInfo(QString::fromStdString(opened.string())).absoluteFilePath());
 
     Item("&Edit", "&Invert")->trigger();
     m_platform.m_messages.clear();

@@ -1,8 +1,10 @@
+#include "imageio/CCutMappingGuard.h"
 #include "imageio/PictureReader.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/HostileFiles.h"
 #include "tests/support/TestFiles.h"
 
+#include <QFile>
 #include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -439,4 +441,28 @@ TEST(PictureReader, RefusesAFileCutWhileItIsRead)
             EXPECT_EQ(PictureProblemText(problem), "The file changed while it was read.");
         }
     }
+}
+
+// The reader's checks read the file's mapping: a mapped page past a cut
+// file's new end reads as zeros under the guard, which tells of the cut,
+// instead of ending the program by a bus error.
+TEST(CutMappingGuard, ReadsZerosPastTheCutAndTellsOfIt)
+{
+    CTempFolder folder;
+    WriteBytes(folder / "cut.bin", std::vector<std::uint8_t>(1 << 20, 0x5A));
+    QFile file(QString::fromStdString((folder / "cut.bin").string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const uchar* pMapped = file.map(0, file.size());
+    ASSERT_NE(pMapped, nullptr);
+    {
+        CCutMappingGuard guard;
+        ASSERT_TRUE(guard.Watch(pMapped, std::size_t(file.size())));
+        EXPECT_FALSE(guard.WasCut());
+        std::filesystem::resize_file(folder / "cut.bin", 1000);
+        const volatile uchar* pBytes = pMapped;
+        EXPECT_EQ(pBytes[10], 0x5A);
+        EXPECT_EQ(pBytes[(1 << 20) - 1], 0); // past the end: zeros, no SIGBUS
+        EXPECT_TRUE(guard.WasCut());
+    }
+    file.unmap(const_cast<uchar*>(pMapped));
 }

@@ -146,17 +146,19 @@ if [ -n "$canvas" ]; then
         "$(tail -c +$((before + 1)) "$work/received.bin" | hex_of)"
 
     # The stroke taken back (Ctrl+Z), the picture is as it was at the start,
-    # and closing (Alt+F4) ends the program without a question.
-    keys_to "$window" ctrl+z
+    # and closing (Alt+F4) ends the program without a question. Ctrl+Z does
+    # nothing until the burn has ended, and once more nothing when the
+    # history is empty: it is pressed until the stroke is gone.
     undone=no
     for _ in $(seq 100); do
+        keys_to "$window" ctrl+z
         import -window root "$work/undone.png"
         if ! cell_is_black "$work/undone.png" $((x0 + 12)) $((y0 + 52)) &&
             ! cell_is_black "$work/undone.png" $((x0 + 202)) $((y0 + 52)); then
             undone=yes
             break
         fi
-        sleep 0.2
+        sleep 0.3
     done
     check "Ctrl+Z takes the stroke back" "yes" "$undone"
     keys_to "$window" alt+F4

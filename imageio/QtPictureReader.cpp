@@ -311,7 +311,18 @@ struct CPictureReader::CImpl
             bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(pMapped), size);
             return true;
         }
-        bytes = file.read(kMaxUnmappedBytes + 1);
+        // A pipe gives what it holds at a time: read on to its end.
+        WaitForPipeReads(fd);
+        bytes.clear();
+        while (bytes.size() <= kMaxUnmappedBytes)
+        {
+            const QByteArray piece = file.read(kMaxUnmappedBytes + 1 - bytes.size());
+            if (piece.isEmpty())
+            {
+                break;
+            }
+            bytes += piece;
+        }
         if (file.error() != QFileDevice::NoError)
         {
             return Refuse(pProblem, EPictureRefusal::Unreadable, file.errorString().toStdString());
@@ -496,10 +507,12 @@ struct CPictureReader::CImpl
     // (Qt's reader of a PNG whose colour key was taken out reads that copy).
     void ReadFromTheFile()
     {
-        if (pMapped == nullptr || mappingGuard.WasCut() || format == "xbm" ||
+        // An XBM picture's bytes were rewritten; Qt's TIFF reader seeks to and
+        // fro in small reads, which from the file take five times as long.
+        if (pMapped == nullptr || mappingGuard.WasCut() || format == "xbm" || format == "tiff" ||
             IsVectorFormat(format))
         {
-            return; // read from the bytes (an XBM picture's as they were rewritten)
+            return; // read from the bytes
         }
         if (!pngColourKey)
         {

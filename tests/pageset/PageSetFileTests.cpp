@@ -142,7 +142,9 @@ frames = "all"
 
 TEST_F(PageSetFileTest, TakesLettersThatAreNotAsciiInStringsAndComments)
 {
-    WriteBytes(m_folder / "caf\xc3\xa9.bmp", std::vector<std::uint8_t>{1});
+    // The name in UTF-8, as the page set writes it (on Windows a narrow
+    // string would be taken in the ANSI code page).
+    WriteBytes(m_folder.Path() / PathFromUtf8("caf\xc3\xa9.bmp"), std::vector<std::uint8_t>{1});
     const std::optional<CPageSet> set = Parse(
         "# the caf\xc3\xa9's sign\n[[page]]\nname = \"sign\"\nsource = \"caf\xc3\xa9.bmp\"\n");
     ASSERT_TRUE(set);

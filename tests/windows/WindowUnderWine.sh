@@ -4,7 +4,8 @@
 # OK; with the virtual module behind COM5 its window maps with its caption and
 # the white 640 x 320 canvas, a stroke of the X pointer paints cells, Burn
 # image sends the module the erase and write frames of the page on the screen
-# (read back from a screenshot), and closing ends the program. Everything
+# (read back from a screenshot), Ctrl+Z takes the stroke back, and closing
+# ends the program. Everything
 # waits for a state (a window, a pixel, a byte count, the end of a process).
 
 echo "== glyphora.exe in Xvfb under Wine"
@@ -144,12 +145,23 @@ if [ -n "$canvas" ]; then
     check "Burn image sends the erase and the write of the page on the screen" "$expected" \
         "$(tail -c +$((before + 1)) "$work/received.bin" | hex_of)"
 
-    # The picture changed since it was saved: closing asks first (Save,
-    # Discard, Cancel; Save has the focus); Discard ends it.
+    # The stroke taken back (Ctrl+Z), the picture is as it was at the start,
+    # and closing (Alt+F4) ends the program without a question. Ctrl+Z does
+    # nothing until the burn has ended, and once more nothing when the
+    # history is empty: it is pressed until the stroke is gone.
+    undone=no
+    for _ in $(seq 100); do
+        keys_to "$window" ctrl+z
+        import -window root "$work/undone.png"
+        if ! cell_is_black "$work/undone.png" $((x0 + 12)) $((y0 + 52)) &&
+            ! cell_is_black "$work/undone.png" $((x0 + 202)) $((y0 + 52)); then
+            undone=yes
+            break
+        fi
+        sleep 0.3
+    done
+    check "Ctrl+Z takes the stroke back" "yes" "$undone"
     keys_to "$window" alt+F4
-    question="$(wait_for_window '^glyphora$' 60)"
-    check "closing after a change asks" "yes" "$([ -n "$question" ] && echo yes)"
-    [ -n "$question" ] && keys_to "$question" Tab space
 fi
 if ended_within 30; then
     check "closing ends the program" "0" "$ended_status"

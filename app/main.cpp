@@ -1,7 +1,7 @@
 #include "app/CVARNPainterApp.h"
 #include "app/CommandLine.h"
+#include "app/PortChoice.h"
 #include "app/SimulatedModule.h"
-#include "link/CComPort.h"
 #include "pagemap/ModuleMapLocation.h"
 #include "platform/Platform.h"
 
@@ -34,8 +34,7 @@ int main(int argc, char** argv)
     }
 
     CVARNPainterApp app(argc, argv);
-    CPageSetup setup{line.device.empty() ? CComPort::DefaultDevice()
-                                         : CComPort::DeviceForPortName(line.device)};
+    CPageSetup setup{ModuleDevice(line, RememberedPort())};
     setup.bOffline = line.bOffline;
     setup.moduleName = !line.moduleName.empty() ? line.moduleName
                        : line.bSimulate         ? std::string(kVirtualModuleName)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class CCloseEvent;
 
@@ -52,6 +53,18 @@ public:
     CComPort& operator=(const CComPort&) = delete;
 
     const std::string& Device() const { return m_device; }
+    // The device the next Open opens, for a port moved to another device
+    // (the user chose another one). Only on a closed port: false, and the
+    // device as it was, on an open one.
+    bool SetDevice(std::string device)
+    {
+        if (m_bOpen)
+        {
+            return false;
+        }
+        m_device = std::move(device);
+        return true;
+    }
     // The times of the line as they hold now (see the constructor).
     const CLineTiming& Timing() const { return m_timing; }
 

@@ -144,9 +144,9 @@ void CPortDialog::ShowFieldDevice()
     }
     else
     {
-        const auto listed = std::find_if(m_ports.begin(), m_ports.end(),
-                                         [&](const CSerialPortEntry& p)
-                                         { return p.device == port.device; });
+        const auto listed =
+            std::find_if(m_ports.begin(), m_ports.end(),
+                         [&](const CSerialPortEntry& p) { return p.device == port.device; });
         pRow = m_pList->topLevelItem(int(listed - m_ports.begin()));
     }
     m_pList->setCurrentItem(pRow);

@@ -1,7 +1,6 @@
 #include "app/MainMenuBar.h"
 
 #include "app/ModuleMenu.h"
-
 #include "editor/CPainterPage.h"
 #include "editor/EditorMenus.h"
 #include "editor/FileMenu.h"

@@ -27,8 +27,8 @@ inline constexpr const char* kStableNamesFolder = "/dev/serial/by-id";
 // stableNamesFolder that link to it; a name that links to a device the
 // system does not list makes an entry of its own. A folder that does not
 // exist (on Windows, on a machine without USB adapters) adds nothing.
-std::vector<CSerialPortEntry> ListSerialPorts(const QString& stableNamesFolder = QString::fromLatin1(
-                                                  kStableNamesFolder));
+std::vector<CSerialPortEntry>
+ListSerialPorts(const QString& stableNamesFolder = QString::fromLatin1(kStableNamesFolder));
 
 // What is known of a device path typed by the user: the listed entry that
 // it names, by its device or by one of its stable names (links followed), or

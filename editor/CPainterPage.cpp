@@ -199,18 +199,19 @@ void CPainterPage::OnInitDialog()
                                QString::fromLatin1(SessionTexts::kPortOpenFailed) +
                                    QString::fromLatin1(kWillCloseText),
                                {}, MessageButtons::Ok, MessageIcon::None,
-                               QString::fromStdString(details) + QString::fromUtf8(kStartupHelpText));
+                               QString::fromStdString(details) +
+                                   QString::fromUtf8(kStartupHelpText));
         m_platform.PostQuitRequest(0);
         break;
     }
     case ConnectOutcome::ModuleNotFound:
-        m_platform.ShowMessage(
-            this,
-            QString::fromLatin1(SessionTexts::kModuleNotFound) +
-                QString::fromLatin1(kWillCloseText),
-            {}, MessageButtons::Ok, MessageIcon::None,
-            QStringLiteral("No module answered on %1.").arg(QString::fromStdString(session.Device())) +
-                QString::fromUtf8(kStartupHelpText));
+        m_platform.ShowMessage(this,
+                               QString::fromLatin1(SessionTexts::kModuleNotFound) +
+                                   QString::fromLatin1(kWillCloseText),
+                               {}, MessageButtons::Ok, MessageIcon::None,
+                               QStringLiteral("No module answered on %1.")
+                                       .arg(QString::fromStdString(session.Device())) +
+                                   QString::fromUtf8(kStartupHelpText));
         m_platform.PostQuitRequest(0);
         break;
     case ConnectOutcome::ModuleConnected:
@@ -349,7 +350,8 @@ void CPainterPage::EnableControls(bool bEnable)
         if (control.kind == ControlKind::PushButton || control.kind == ControlKind::Edit ||
             control.kind == ControlKind::RadioButton)
         {
-            Control(control.id)->setEnabled(bEnable && (HasModule() || !IsModuleButton(control.id)));
+            Control(control.id)
+                ->setEnabled(bEnable && (HasModule() || !IsModuleButton(control.id)));
         }
     }
 }

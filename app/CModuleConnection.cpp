@@ -70,6 +70,7 @@ bool CModuleConnection::Disconnect()
     const bool bStarted = m_runner.Run([](CModuleSession& session) { session.Close(); });
     if (bStarted)
     {
+        m_failed.reset();
         m_failure.clear();
     }
     return bStarted;
@@ -79,9 +80,11 @@ void CModuleConnection::OnCommandFinished()
 {
     if (const std::shared_ptr<CConnectResult> pResult = std::exchange(m_pConnecting, nullptr))
     {
+        m_failed = pResult->outcome;
         switch (pResult->outcome)
         {
         case ConnectOutcome::ModuleConnected:
+            m_failed.reset();
             m_failure.clear();
             m_page.OnModuleConnected();
             break;
@@ -112,9 +115,13 @@ QString CModuleConnection::StateText() const
     {
         return QStringLiteral("Connected to %1").arg(Device());
     }
-    if (!m_failure.isEmpty())
+    if (m_failed == ConnectOutcome::PortOpenFailed)
     {
-        return QStringLiteral("Not connected (%1)").arg(m_failure);
+        return QStringLiteral("Cannot open %1").arg(Device());
+    }
+    if (m_failed == ConnectOutcome::ModuleNotFound)
+    {
+        return QStringLiteral("No module on %1").arg(Device());
     }
     return QStringLiteral("Not connected");
 }

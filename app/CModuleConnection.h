@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CPainterPage;
@@ -40,8 +41,9 @@ public:
     bool ConnectTo(const std::string& device);
     bool Disconnect();
 
-    // "Connected to DEVICE", "Line lost: DEVICE", "Not connected" and, after
-    // a connect that failed, what failed; the details say more.
+    // Short, for beside the menus: "Connected to DEVICE", "Line lost:
+    // DEVICE", "Not connected", or after a connect that failed "Cannot open
+    // DEVICE" or "No module on DEVICE". The details say why and what to do.
     QString StateText() const;
     QString StateDetails() const;
 
@@ -60,5 +62,7 @@ private:
     CPainterPage& m_page;
     // The connect that runs, set on the session's thread before its end is told.
     std::shared_ptr<CConnectResult> m_pConnecting;
-    QString m_failure; // of the last connect; empty when it succeeded
+    // How the last connect failed, and its text; none when it succeeded.
+    std::optional<ConnectOutcome> m_failed;
+    QString m_failure;
 };

@@ -113,10 +113,6 @@ void CPortDialog::Refresh()
     {
         m_pList->addTopLevelItem(NewRow(port));
     }
-    for (int column = 0; column < kColumnCount; ++column)
-    {
-        m_pList->resizeColumnToContents(column);
-    }
     ShowFieldDevice();
 }
 
@@ -130,26 +126,28 @@ void CPortDialog::ShowFieldDevice()
             delete m_pList->takeTopLevelItem(row);
         }
     }
-    if (Device().isEmpty())
-    {
-        m_pList->clearSelection();
-        return;
-    }
-    const CSerialPortEntry port = DescribeDevicePath(Device(), m_ports);
     QTreeWidgetItem* pRow = nullptr;
-    if (!port.bListed)
+    if (!Device().isEmpty())
     {
-        pRow = NewRow(port);
-        m_pList->insertTopLevelItem(0, pRow);
-    }
-    else
-    {
-        const auto listed =
-            std::find_if(m_ports.begin(), m_ports.end(),
-                         [&](const CSerialPortEntry& p) { return p.device == port.device; });
-        pRow = m_pList->topLevelItem(int(listed - m_ports.begin()));
+        const CSerialPortEntry port = DescribeDevicePath(Device(), m_ports);
+        if (!port.bListed)
+        {
+            pRow = NewRow(port);
+            m_pList->insertTopLevelItem(0, pRow);
+        }
+        else
+        {
+            const auto listed =
+                std::find_if(m_ports.begin(), m_ports.end(),
+                             [&](const CSerialPortEntry& p) { return p.device == port.device; });
+            pRow = m_pList->topLevelItem(int(listed - m_ports.begin()));
+        }
     }
     m_pList->setCurrentItem(pRow);
+    for (int column = 0; column < kColumnCount; ++column)
+    {
+        m_pList->resizeColumnToContents(column);
+    }
 }
 
 void CPortDialog::OnPortChosen(QTreeWidgetItem* pItem)

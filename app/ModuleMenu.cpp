@@ -12,6 +12,10 @@
 
 namespace
 {
+// The characters of the state beside the menus: "Connected to /dev/ttyUSB0"
+// and more.
+constexpr int kStateChars = 36;
+
 void ChoosePort(QMenuBar& menuBar, CModuleConnection& connection, CPlatform& platform)
 {
     if (!connection.CanChange())
@@ -43,8 +47,12 @@ void AddModuleMenu(QMenuBar& menuBar, QBoxLayout& corner, CModuleConnection& con
     QAction* pReconnect = pMenu->addAction(QStringLiteral("&Reconnect"), &connection,
                                            [&connection] { (void)connection.Connect(); });
 
+    // Of a fixed width, since the bar lays its corner out once: a long
+    // device is shortened in the middle, and told whole to a screen reader
+    // and in the tooltip.
     auto* pState = new QLabel;
     pState->setObjectName(QStringLiteral("modulePort"));
+    pState->setFixedWidth(pState->fontMetrics().averageCharWidth() * kStateChars);
     corner.insertWidget(0, pState);
     const auto show = [=, &connection]
     {
@@ -53,7 +61,9 @@ void AddModuleMenu(QMenuBar& menuBar, QBoxLayout& corner, CModuleConnection& con
         pConnect->setEnabled(bIdle && !connection.IsConnected());
         pDisconnect->setEnabled(bIdle && connection.IsConnected());
         pReconnect->setEnabled(bIdle && connection.IsConnected());
-        pState->setText(connection.StateText());
+        const QString state = connection.StateText();
+        pState->setText(pState->fontMetrics().elidedText(state, Qt::ElideMiddle, pState->width()));
+        pState->setAccessibleName(state);
         pState->setToolTip(connection.StateDetails());
     };
     QObject::connect(&connection, &CModuleConnection::StateChanged, pState, show);

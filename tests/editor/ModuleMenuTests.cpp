@@ -108,9 +108,10 @@ protected:
         };
         return Choose("&Port\u2026");
     }
+    // The state beside the menus, whole (a long one is shortened on the screen).
     QString PortText() const
     {
-        return m_pDialog->MenuBar()->findChild<QLabel*>("modulePort")->text();
+        return m_pDialog->MenuBar()->findChild<QLabel*>("modulePort")->accessibleName();
     }
     // Which of the items Port…, Connect, Disconnect and Reconnect are enabled.
     std::vector<bool> ItemsEnabled()
@@ -189,6 +190,7 @@ struct FailedConnectCase
     }
     bool bDeviceMissing = false; // else a module that never answers
     const char* failure = "";    // %1: the device
+    const char* state = "";      // beside the menus
 };
 
 class FailedConnectTest : public ModuleMenuTest,
@@ -199,8 +201,9 @@ class FailedConnectTest : public ModuleMenuTest,
 const FailedConnectCase kFailedConnectCases[] = {
     {.name = "DeviceMissing",
      .bDeviceMissing = true,
-     .failure = "Could not open %1: No such file or directory."},
-    {.name = "ModuleSilent", .failure = "No module answered on %1."},
+     .failure = "Could not open %1: No such file or directory.",
+     .state = "Cannot open %1"},
+    {.name = "ModuleSilent", .failure = "No module answered on %1.", .state = "No module on %1"},
 };
 } // namespace
 
@@ -221,8 +224,7 @@ TEST_P(FailedConnectTest, IsToldBesideTheMenusAndOnThePagesTab)
     ASSERT_TRUE(ChooseTypedPort(device));
     const QString failure = QString::fromLatin1(test.failure).arg(Text(device));
     EXPECT_EQ(m_pDialog->PagesPage()->StatusLabel()->text(), failure);
-    EXPECT_TRUE(PortText().startsWith("Not connected")) << PortText().toStdString();
-    EXPECT_TRUE(PortText().contains(Text(device))) << PortText().toStdString();
+    EXPECT_EQ(PortText(), QString::fromLatin1(test.state).arg(Text(device)));
     EXPECT_EQ(m_pDialog->MenuBar()->findChild<QLabel*>("modulePort")->toolTip(),
               failure + " Module > Port\u2026 chooses another port.");
     EXPECT_FALSE(m_pDialog->Connection()->IsConnected());
@@ -253,23 +255,21 @@ TEST_F(ModuleMenuTest, APseudoTerminalTypedInTheFieldIsListedAndConnected)
     const QString device = Text(m_module.DevicePath());
 
     int typedRows = 0;
-    ASSERT_TRUE(ChooseTypedPort(m_module.DevicePath(),
-                                [&](CPortDialog& dialog)
-                                {
-                                    QTreeWidget& list = *dialog.PortList();
-                                    for (int row = 0; row < list.topLevelItemCount(); ++row)
-                                    {
-                                        typedRows += list.topLevelItem(row)->text(
-                                                         CPortDialog::kDeviceColumn) == device;
-                                    }
-                                    ASSERT_NE(list.currentItem(), nullptr);
-                                    EXPECT_EQ(list.currentItem()->text(CPortDialog::kDeviceColumn),
-                                              device);
-                                    EXPECT_EQ(
-                                        list.currentItem()->text(CPortDialog::kDescriptionColumn),
-                                        "Not listed by the system");
-                                    EXPECT_EQ(dialog.Device(), device);
-                                }));
+    ASSERT_TRUE(ChooseTypedPort(
+        m_module.DevicePath(),
+        [&](CPortDialog& dialog)
+        {
+            QTreeWidget& list = *dialog.PortList();
+            for (int row = 0; row < list.topLevelItemCount(); ++row)
+            {
+                typedRows += list.topLevelItem(row)->text(CPortDialog::kDeviceColumn) == device;
+            }
+            ASSERT_NE(list.currentItem(), nullptr);
+            EXPECT_EQ(list.currentItem()->text(CPortDialog::kDeviceColumn), device);
+            EXPECT_EQ(list.currentItem()->text(CPortDialog::kDescriptionColumn),
+                      "Not listed by the system");
+            EXPECT_EQ(dialog.Device(), device);
+        }));
     EXPECT_EQ(typedRows, 1);
     EXPECT_EQ(m_platform.m_dialogsRun, 1);
     EXPECT_EQ(Commands(m_module), std::vector<std::uint8_t>{kProbe});
@@ -369,9 +369,9 @@ TEST(SerialPortList, StableNamesLinkToTheirDevices)
     std::filesystem::create_symlink(module.DevicePath(), name);
 
     const std::vector<CSerialPortEntry> ports = ListSerialPorts(Text(byId.Path().string()));
-    const auto entry =
-        std::find_if(ports.begin(), ports.end(), [&](const CSerialPortEntry& port)
-                     { return port.device == Text(module.DevicePath()); });
+    const auto entry = std::find_if(ports.begin(), ports.end(),
+                                    [&](const CSerialPortEntry& port)
+                                    { return port.device == Text(module.DevicePath()); });
     ASSERT_NE(entry, ports.end());
     EXPECT_EQ(entry->stableNames, QStringList{Text(name.string())});
     EXPECT_TRUE(entry->bListed);

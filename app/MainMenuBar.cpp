@@ -1,5 +1,6 @@
 #include "app/MainMenuBar.h"
 
+#include "app/HelpMenu.h"
 #include "app/ModuleMenu.h"
 #include "editor/CPainterPage.h"
 #include "editor/EditorMenus.h"
@@ -43,5 +44,6 @@ QMenuBar* CreateMainMenuBar(QWidget* pWindow, CPainterPage& page, QTabWidget& ta
         menus.pView->addAction(QStringLiteral("&Module screen"), pMenuBar, showModuleScreen);
     }
     AddModuleMenu(*pMenuBar, *menus.pCorner, connection, platform);
+    AddHelpMenu(*pMenuBar, *pWindow);
     return pMenuBar;
 }

@@ -129,9 +129,11 @@ CEditorMenus AddEditorMenus(QMenuBar& menuBar, CPainterPage& page)
     pCell->setMinimumWidth(
         pCell->fontMetrics().horizontalAdvance(QStringLiteral("Cell 127, 63  ")));
     pCell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    pLayout->addWidget(pDocument);
-    pLayout->addWidget(pTool);
-    pLayout->addWidget(pCell);
+    for (QLabel* pLabel : {pDocument, pTool, pCell})
+    {
+        pLabel->setAlignment(pLabel->alignment() | Qt::AlignVCenter);
+        pLayout->addWidget(pLabel);
+    }
     menuBar.setCornerWidget(pCorner, Qt::TopRightCorner);
     QObject::connect(&page, &CPainterPage::PointerCellChanged, pCell,
                      [pCell](int column, int row) {

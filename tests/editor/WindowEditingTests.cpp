@@ -1,3 +1,4 @@
+#include "app/HelpMenu.h"
 #include "editor/CTextToolDialog.h"
 #include "editor/PageTemplate.h"
 #include "editor/RecentFiles.h"
@@ -16,6 +17,7 @@
 #include <QMenuBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextBrowser>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -75,6 +77,8 @@ const MenuItem kMenuItems[] = {
     {"&File", "Save &As\u2026", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}},
     {"&File", "&Quit", {QKeySequence(Qt::CTRL | Qt::Key_Q)}},
     {"&Draw", "&Swap black and white", {QKeySequence(Qt::Key_X)}},
+    {"&Help", "User &manual", {QKeySequence(Qt::Key_F1)}},
+    {"&Help", "&About Glyphora", {}},
     {"&Edit", "&Undo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
     {"&Edit",
      "&Redo",
@@ -182,6 +186,22 @@ TEST_F(EditingWindowTest, KeysChooseOneToolAtATime)
     EXPECT_EQ(pToolName->text(), "Pen");
     Key(Qt::Key_F);
     EXPECT_EQ(pToolName->text(), "Fill");
+}
+
+// F1 shows the user manual, the program's README, in a window of its own;
+// About names the version, the licence and Qt's version.
+TEST_F(EditingWindowTest, HelpShowsTheManualAndTheVersion)
+{
+    Key(Qt::Key_F1);
+    auto* pManual = m_pDialog->findChild<QTextBrowser*>("userManual");
+    ASSERT_NE(pManual, nullptr);
+    EXPECT_TRUE(pManual->isVisible());
+    EXPECT_TRUE(pManual->toPlainText().contains("Drawing and editing"));
+    EXPECT_TRUE(pManual->toPlainText().contains("Page sets"));
+    const QString about = AboutText();
+    EXPECT_TRUE(about.contains(QStringLiteral(GLYPHORA_VERSION)));
+    EXPECT_TRUE(about.contains("MIT"));
+    EXPECT_TRUE(about.contains(QString::fromLatin1(qVersion())));
 }
 
 // X swaps the pen's colour, as a click on the other of Black and White.

@@ -1,17 +1,13 @@
 #include "app/SerialPortList.h"
 
+#include "app/SystemSerialPorts.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSerialPortInfo>
 #include <algorithm>
 
 namespace
 {
-QString HexId(bool bKnown, quint16 id)
-{
-    return bKnown ? QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0')) : QString();
-}
-
 // The device a path names, its links followed; the path itself when it
 // names nothing.
 QString DeviceOf(const QString& path)
@@ -23,17 +19,7 @@ QString DeviceOf(const QString& path)
 
 std::vector<CSerialPortEntry> ListSerialPorts(const QString& stableNamesFolder)
 {
-    std::vector<CSerialPortEntry> entries;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-    {
-        entries.push_back(
-            {.device = info.systemLocation(),
-             .description = info.description(),
-             .manufacturer = info.manufacturer(),
-             .vendorId = HexId(info.hasVendorIdentifier(), info.vendorIdentifier()),
-             .productId = HexId(info.hasProductIdentifier(), info.productIdentifier()),
-             .serialNumber = info.serialNumber()});
-    }
+    std::vector<CSerialPortEntry> entries = SystemSerialPorts();
     const QFileInfoList names =
         QDir(stableNamesFolder)
             .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);

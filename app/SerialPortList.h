@@ -22,8 +22,8 @@ struct CSerialPortEntry
 // Where Linux keeps the names of the serial adapters by their ids.
 inline constexpr const char* kStableNamesFolder = "/dev/serial/by-id";
 
-// The serial ports present, as the system lists them (Qt Serial Port's
-// QSerialPortInfo), in the order of their devices, each with the names in
+// The serial ports present, as the system lists them (SystemSerialPorts:
+// Qt Serial Port's QSerialPortInfo), in the order of their devices, each with the names in
 // stableNamesFolder that link to it; a name that links to a device the
 // system does not list makes an entry of its own. A folder that does not
 // exist (on Windows, on a machine without USB adapters) adds nothing.

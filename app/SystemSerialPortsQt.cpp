@@ -15,12 +15,13 @@ std::vector<CSerialPortEntry> SystemSerialPorts()
     std::vector<CSerialPortEntry> entries;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
     {
-        entries.push_back({.device = info.systemLocation(),
-                           .description = info.description(),
-                           .manufacturer = info.manufacturer(),
-                           .vendorId = HexId(info.hasVendorIdentifier(), info.vendorIdentifier()),
-                           .productId = HexId(info.hasProductIdentifier(), info.productIdentifier()),
-                           .serialNumber = info.serialNumber()});
+        entries.push_back(
+            {.device = info.systemLocation(),
+             .description = info.description(),
+             .manufacturer = info.manufacturer(),
+             .vendorId = HexId(info.hasVendorIdentifier(), info.vendorIdentifier()),
+             .productId = HexId(info.hasProductIdentifier(), info.productIdentifier()),
+             .serialNumber = info.serialNumber()});
     }
     return entries;
 }

@@ -183,6 +183,11 @@ void CPagesController::OnPageRecorded(std::int32_t page, const CPageMap& map,
 void CPagesController::OnCommandFinished()
 {
     const EOwnCommand finished = std::exchange(m_ownCommand, EOwnCommand::None);
+    // A connect or a disconnect from the menu may have changed the module.
+    if (m_pEditor)
+    {
+        m_pages.SetModuleAvailable(m_pEditor->HasModule());
+    }
     m_pages.SetActivity(CPagesPage::Activity::Idle);
     if (finished == EOwnCommand::Play && m_pPlayed)
     {

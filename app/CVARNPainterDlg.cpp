@@ -2,6 +2,7 @@
 
 #include "app/AppIcons.h"
 #include "app/CMainSheet.h"
+#include "app/CModuleConnection.h"
 #include "app/CPagesController.h"
 #include "app/CPagesPage.h"
 #include "app/MainMenuBar.h"
@@ -76,6 +77,10 @@ void CVARNPainterDlg::OnInitDialog()
     m_pMainSheet->Create();
     new CPagesController(m_platform, *m_pRunner, *m_pPainterPage, *m_pPagesPage,
                          *m_pMainSheet->Tabs(), QString::fromStdString(mapProblem), this);
+    // After the page's initialisation, so that a connect's end reaches the
+    // page's own handlers first.
+    m_pConnection = new CModuleConnection(*m_pRunner, *m_pPainterPage, this);
+    connect(m_pConnection, &CModuleConnection::Failed, m_pPagesPage, &CPagesPage::SetStatus);
 
     // The page's base units are the dialog font's, raised where the canvas
     // needs it, so the window always holds the whole page.
@@ -88,8 +93,8 @@ void CVARNPainterDlg::OnInitDialog()
     setWindowIcon(WindowIcon());
 
     // The menu bar goes above the template's area; the window grows by it.
-    m_pMenuBar =
-        CreateMainMenuBar(this, *m_pPainterPage, *m_pMainSheet->Tabs(), m_showModuleScreen);
+    m_pMenuBar = CreateMainMenuBar(this, *m_pPainterPage, *m_pMainSheet->Tabs(), *m_pConnection,
+                                   m_platform, m_showModuleScreen);
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->setSpacing(0);

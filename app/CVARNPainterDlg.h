@@ -9,6 +9,7 @@
 #include <memory>
 
 class CMainSheet;
+class CModuleConnection;
 class CPagesPage;
 class CPlatform;
 class CSessionRunner;
@@ -17,7 +18,8 @@ class QMenuBar;
 // The main window: a fixed-size dialog holding the menu bar and, below it,
 // the sheet with the editor page and the Pages tab. It owns the module
 // (CSessionRunner: the session, its thread and the module map's recorder),
-// on which both tabs are views. It is closed from its frame or with File >
+// on which both tabs are views, and which the Module menu connects and
+// disconnects (CModuleConnection). It is closed from its frame or with File >
 // Quit; it has no buttons of its own. Closing asks first when the picture has
 // changes that are not saved, and, while a module command runs, whether to
 // stop it; if told to, it stops the command at its next stopping point and
@@ -49,6 +51,8 @@ public:
     CMainSheet* Sheet() const { return m_pMainSheet; }
     QWidget* SheetMarker() const { return m_pSheetMarker; }
     QMenuBar* MenuBar() const { return m_pMenuBar; }
+    // The Module menu's connection to the module.
+    CModuleConnection* Connection() const { return m_pConnection; }
     // The area of the dialog template below the menu bar: marker and sheet.
     QWidget* ClientArea() const { return m_pClient; }
 
@@ -81,6 +85,7 @@ private:
     CPainterPage* m_pPainterPage = nullptr;
     CPagesPage* m_pPagesPage = nullptr; // the Pages tab, beside the editor's
     CMainSheet* m_pMainSheet = nullptr;
+    CModuleConnection* m_pConnection = nullptr;
     std::function<void()> m_showModuleScreen;
     bool m_bCloseWhenIdle = false; // the user chose to stop the command and close
     bool m_bEndWhenIdle = false;   // a stop signal came: end once no command runs

@@ -1,6 +1,7 @@
 #include "app/MainMenuBar.h"
 
 #include "app/HelpMenu.h"
+#include "app/ModuleMenu.h"
 #include "editor/CPainterPage.h"
 #include "editor/EditorMenus.h"
 #include "editor/FileMenu.h"
@@ -22,6 +23,7 @@ void EnableMenu(QMenu& menu, bool bEnabled)
 } // namespace
 
 QMenuBar* CreateMainMenuBar(QWidget* pWindow, CPainterPage& page, QTabWidget& tabs,
+                            CModuleConnection& connection, CPlatform& platform,
                             const std::function<void()>& showModuleScreen)
 {
     auto* pMenuBar = new QMenuBar(pWindow);
@@ -41,6 +43,7 @@ QMenuBar* CreateMainMenuBar(QWidget* pWindow, CPainterPage& page, QTabWidget& ta
         menus.pView->addSeparator();
         menus.pView->addAction(QStringLiteral("&Module screen"), pMenuBar, showModuleScreen);
     }
+    AddModuleMenu(*pMenuBar, *menus.pCorner, connection, platform);
     AddHelpMenu(*pMenuBar, *pWindow);
     return pMenuBar;
 }

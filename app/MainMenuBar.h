@@ -2,7 +2,9 @@
 
 #include <functional>
 
+class CModuleConnection;
 class CPainterPage;
+class CPlatform;
 class QMenuBar;
 class QTabWidget;
 class QWidget;
@@ -11,6 +13,8 @@ class QWidget;
 // The Edit and Draw menus act on the editor's canvas: while another tab of
 // the sheet is shown they are disabled, their shortcuts too, so that keys
 // mean what they mean on that tab. With showModuleScreen, View has Module
-// screen, which brings back the virtual module's screen window.
+// screen, which brings back the virtual module's screen window. The Module
+// menu drives the connection (AddModuleMenu).
 QMenuBar* CreateMainMenuBar(QWidget* pWindow, CPainterPage& page, QTabWidget& tabs,
+                            CModuleConnection& connection, CPlatform& platform,
                             const std::function<void()>& showModuleScreen);

@@ -1,7 +1,7 @@
 #include "app/CVARNPainterApp.h"
 #include "app/CommandLine.h"
+#include "app/PortChoice.h"
 #include "app/SimulatedModule.h"
-#include "link/CComPort.h"
 #include "link/CLineTrace.h"
 #include "pagemap/ModuleMapLocation.h"
 #include "platform/Platform.h"
@@ -50,8 +50,7 @@ int main(int argc, char** argv)
     }
 
     CVARNPainterApp app(argc, argv);
-    CPageSetup setup{line.device.empty() ? CComPort::DefaultDevice()
-                                         : CComPort::DeviceForPortName(line.device)};
+    CPageSetup setup{ModuleDevice(line, RememberedPort())};
     setup.bOffline = line.bOffline;
     setup.pTrace = trace.IsOpen() ? &trace : nullptr;
     setup.moduleName = !line.moduleName.empty() ? line.moduleName

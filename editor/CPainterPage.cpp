@@ -26,6 +26,11 @@ namespace
 // After the connect's failure text in the start-up message.
 constexpr const char* kWillCloseText = " This program will now close.";
 constexpr const char* kOfflineText = "No module (offline).";
+// After the device and the system's reason in the details of a start-up
+// that found no module: how to go on.
+constexpr const char* kStartupHelpText =
+    "\n\nTo start without a module: glyphora --offline\n"
+    "To choose the module's port: Module > Port\u2026 there (or glyphora --port DEVICE)";
 
 bool IsModuleButton(int id)
 {
@@ -195,13 +200,19 @@ void CPainterPage::OnInitDialog()
                                QString::fromLatin1(SessionTexts::kPortOpenFailed) +
                                    QString::fromLatin1(kWillCloseText),
                                {}, MessageButtons::Ok, MessageIcon::None,
-                               QString::fromStdString(details));
+                               QString::fromStdString(details) +
+                                   QString::fromUtf8(kStartupHelpText));
         m_platform.PostQuitRequest(0);
         break;
     }
     case ConnectOutcome::ModuleNotFound:
-        m_platform.ShowMessage(this, QString::fromLatin1(SessionTexts::kModuleNotFound) +
-                                         QString::fromLatin1(kWillCloseText));
+        m_platform.ShowMessage(this,
+                               QString::fromLatin1(SessionTexts::kModuleNotFound) +
+                                   QString::fromLatin1(kWillCloseText),
+                               {}, MessageButtons::Ok, MessageIcon::None,
+                               QStringLiteral("No module answered on %1.")
+                                       .arg(QString::fromStdString(session.Device())) +
+                                   QString::fromUtf8(kStartupHelpText));
         m_platform.PostQuitRequest(0);
         break;
     case ConnectOutcome::ModuleConnected:
@@ -271,7 +282,16 @@ void CPainterPage::OnCommandStarted(int progressSteps, bool bCancellable)
 
 bool CPainterPage::HasModule() const
 {
-    return !m_bOffline && m_runner.Session().IsOpen();
+    return m_runner.Session().IsOpen();
+}
+
+void CPainterPage::OnModuleConnected()
+{
+    if (m_status == QString::fromLatin1(kOfflineText))
+    {
+        SetStatus(QString());
+    }
+    EnableControls(!m_bCommandRunning);
 }
 
 void CPainterPage::SetPageNumber(std::int32_t page)
@@ -324,7 +344,8 @@ void CPainterPage::EnableControls(bool bEnable)
         if (control.kind == ControlKind::PushButton || control.kind == ControlKind::Edit ||
             control.kind == ControlKind::RadioButton)
         {
-            Control(control.id)->setEnabled(bEnable && !(m_bOffline && IsModuleButton(control.id)));
+            Control(control.id)
+                ->setEnabled(bEnable && (HasModule() || !IsModuleButton(control.id)));
         }
     }
 }

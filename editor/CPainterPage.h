@@ -44,8 +44,9 @@ class CPainterPage final : public QWidget, private CCanvasHost
     Q_OBJECT
 
 public:
-    // The runner must outlive the page. bOffline: the page opens no port:
-    // painting and files only, no module commands.
+    // The runner must outlive the page. bOffline: the page opens no port at
+    // start-up: painting and files only, no module commands until the
+    // window connects one (OnModuleConnected).
     CPainterPage(CPlatform& platform, CSessionRunner& runner, bool bOffline,
                  QWidget* pParent = nullptr);
     ~CPainterPage() override;
@@ -65,8 +66,14 @@ public:
 
     // A module command was started and has not ended yet.
     bool IsCommandRunning() const { return m_bCommandRunning; }
-    // Whether there is a module to drive: a port was opened at start-up.
+    // Whether there is a module to drive: the port is open (opened at
+    // start-up or by a connect from the menu; a line lost since counts, so
+    // that its next command tells the failure).
     bool HasModule() const;
+    // A connect from the menu found the module: the module's buttons work,
+    // and the offline notice on the status line goes. A disconnect needs
+    // nothing: the buttons follow the port at the end of every command.
+    void OnModuleConnected();
     // Puts the picture into the canvas through its cells and shows it, as
     // one step of the editing history.
     void LoadPicture(const OledPageImage& image);
@@ -198,7 +205,7 @@ private:
     void OnCommandStarted(int progressSteps, bool bCancellable);
     void OnCommandFinished();
     // Enables or disables every control of the page that takes input; the
-    // module's buttons stay disabled without a module.
+    // module's buttons stay disabled without a module (HasModule).
     void EnableControls(bool bEnable);
 
     CPlatform& m_platform;

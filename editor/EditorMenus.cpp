@@ -110,13 +110,12 @@ QMenu* AddViewMenu(QMenuBar& menuBar, CPainterPage& page)
 
 CEditorMenus AddEditorMenus(QMenuBar& menuBar, CPainterPage& page)
 {
-    const CEditorMenus menus{AddEditMenu(menuBar, page), AddDrawMenu(menuBar, page),
-                             AddViewMenu(menuBar, page)};
-
     // Beside the menus, so that no text of the page changes: the picture's
     // file with a mark for unsaved changes, and the cell under the pointer.
     auto* pCorner = new QWidget(&menuBar);
     auto* pLayout = new QHBoxLayout(pCorner);
+    const CEditorMenus menus{AddEditMenu(menuBar, page), AddDrawMenu(menuBar, page),
+                             AddViewMenu(menuBar, page), pLayout};
     pLayout->setContentsMargins(0, 0, 8, 0);
     pLayout->setSpacing(16);
     auto* pDocument = new QLabel(page.DocumentTitle(), pCorner);

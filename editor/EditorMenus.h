@@ -1,15 +1,19 @@
 #pragma once
 
 class CPainterPage;
+class QBoxLayout;
 class QMenu;
 class QMenuBar;
 
-// The menus AddEditorMenus made: Edit and Draw act on the canvas only.
+// The menus AddEditorMenus made: Edit and Draw act on the canvas only. The
+// labels in the bar's corner lie in pCorner, where the window may put its
+// own before them.
 struct CEditorMenus
 {
     QMenu* pEdit;
     QMenu* pDraw;
     QMenu* pView;
+    QBoxLayout* pCorner;
 };
 
 // Adds the Edit, Draw and View menus for the page to the main window's menu

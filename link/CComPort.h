@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class CCloseEvent;
 
@@ -53,6 +54,18 @@ public:
     CComPort& operator=(const CComPort&) = delete;
 
     const std::string& Device() const { return m_device; }
+    // The device the next Open opens, for a port moved to another device
+    // (the user chose another one). Only on a closed port: false, and the
+    // device as it was, on an open one.
+    bool SetDevice(std::string device)
+    {
+        if (m_bOpen)
+        {
+            return false;
+        }
+        m_device = std::move(device);
+        return true;
+    }
     // The times of the line as they hold now (see the constructor).
     const CLineTiming& Timing() const { return m_timing; }
     // Every byte written and read from now on, and what the port does, go to

@@ -10,6 +10,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One page of a run of burns: the page to erase and write, and its picture.
@@ -93,6 +94,12 @@ public:
     // open failure: "DEVICE: REASON" (the device alone for an empty reason).
     std::string DescribeOpenFailure(const std::string& reason) const;
     bool IsOpen() const { return m_port.IsOpen(); }
+    // The device went away while the port was open (CComPort::IsLineLost):
+    // every command fails at once until the port is closed or connected again.
+    bool IsLineLost() const { return m_port.IsLineLost(); }
+    // The device the next Connect opens; only while the port is closed
+    // (false, and nothing changed, while it is open).
+    bool SetDevice(std::string device) { return m_port.SetDevice(std::move(device)); }
     // Closes the port (its 200 ms wait included) and posts the close event;
     // does nothing when the port is not open.
     void Close() { m_port.Close(); }

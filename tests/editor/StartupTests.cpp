@@ -23,7 +23,9 @@ struct StartupCase
     bool bPortMissing = false;
     bool bModuleSilent = false;
     std::vector<QString> messages{}; // OK boxes without a caption, in order
-    QString details{};               // of the first message
+    // How the first message's details begin (%1: the device); then they say
+    // how to go on.
+    QString details{};
     bool bQuitRequested = false;
     bool bCloseEventOnDestroy = false; // only a port that was open sets it
 };
@@ -36,11 +38,12 @@ const StartupCase kStartupCases[] = {
     {.name = "NoSerialPort",
      .bPortMissing = true,
      .messages = {kPortFailedText},
-     .details = QString(kMissingPort) + ": No such file or directory",
+     .details = "%1: No such file or directory",
      .bQuitRequested = true},
     {.name = "ModuleSilent",
      .bModuleSilent = true,
      .messages = {kNotFoundText},
+     .details = "No module answered on %1.",
      .bQuitRequested = true,
      .bCloseEventOnDestroy = true},
     {.name = "ModuleAnswers", .bCloseEventOnDestroy = true},
@@ -59,8 +62,14 @@ TEST_P(StartupTest, ShowsTheOutcomeAndStillSetsUpThePage)
     EXPECT_EQ(page.m_platform.MessageTexts(), test.messages);
     if (!page.m_platform.m_messages.empty())
     {
-        // The device and the system's reason, for the curious.
-        EXPECT_EQ(page.m_platform.m_messages.front().details, test.details);
+        // The device (and the system's reason), then how to start without a
+        // module and how to choose its port.
+        const QString device =
+            QString::fromStdString(test.bPortMissing ? kMissingPort : page.m_module.DevicePath());
+        const QString& details = page.m_platform.m_messages.front().details;
+        EXPECT_TRUE(details.startsWith(test.details.arg(device) + "\n\n")) << details.toStdString();
+        EXPECT_TRUE(details.contains("glyphora --offline")) << details.toStdString();
+        EXPECT_TRUE(details.contains(u"Module > Port\u2026")) << details.toStdString();
     }
     for (const CScriptedPlatform::CMessage& message : page.m_platform.m_messages)
     {

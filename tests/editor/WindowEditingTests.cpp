@@ -3,6 +3,7 @@
 #include "editor/PageTemplate.h"
 #include "editor/RecentFiles.h"
 #include "tests/editor/CWindowUnderTest.h"
+#include "tests/editor/MenuItems.h"
 #include "tests/editor/TestPrinting.h"
 #include "tests/support/TestFiles.h"
 
@@ -54,27 +55,10 @@ protected:
     }
     void Click(int id) { static_cast<QAbstractButton*>(Page().Control(id))->click(); }
 
-    QMenu* Menu(const QString& title)
-    {
-        for (QAction* pAction : m_pDialog->MenuBar()->actions())
-        {
-            if (pAction->text() == title)
-            {
-                return pAction->menu();
-            }
-        }
-        return nullptr;
-    }
+    QMenu* Menu(const QString& title) { return FindMenu(*m_pDialog->MenuBar(), title); }
     QAction* Item(const QString& menu, const QString& text)
     {
-        for (QAction* pAction : Menu(menu)->actions())
-        {
-            if (pAction->text() == text)
-            {
-                return pAction;
-            }
-        }
-        return nullptr;
+        return FindItem(*m_pDialog->MenuBar(), menu, text);
     }
 };
 

@@ -1,0 +1,6 @@
+#include "app/SystemSerialPorts.h"
+
+std::vector<CSerialPortEntry> SystemSerialPorts()
+{
+    return {};
+}

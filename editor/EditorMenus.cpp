@@ -118,8 +118,19 @@ CEditorMenus AddEditorMenus(QMenuBar& menuBar, CPainterPage& page)
                              AddViewMenu(menuBar, page), pLayout};
     pLayout->setContentsMargins(0, 0, 8, 0);
     pLayout->setSpacing(16);
-    auto* pDocument = new QLabel(page.DocumentTitle(), pCorner);
+    // The bar lays its corner out once: the name keeps one width, shortened
+    // in the middle when it is longer, its whole path in the tooltip.
+    auto* pDocument = new QLabel(pCorner);
     pDocument->setObjectName(QStringLiteral("pictureFile"));
+    pDocument->setFixedWidth(
+        pDocument->fontMetrics().horizontalAdvance(QStringLiteral("OLED_img000-copy.bmp *")));
+    const auto showDocument = [pDocument, &page]
+    {
+        pDocument->setText(pDocument->fontMetrics().elidedText(
+            page.DocumentTitle(), Qt::ElideMiddle, pDocument->width()));
+        pDocument->setToolTip(page.PictureFile());
+    };
+    showDocument();
     auto* pTool = new QLabel(DrawingToolName(page.Editor().Tool()), pCorner);
     pTool->setObjectName(QStringLiteral("drawingTool"));
     QObject::connect(&page, &CPainterPage::ToolChanged, pTool,
@@ -145,8 +156,7 @@ CEditorMenus AddEditorMenus(QMenuBar& menuBar, CPainterPage& page)
     auto* pRefresh = new QTimer(pDocument);
     pRefresh->setSingleShot(true);
     pRefresh->setInterval(0);
-    QObject::connect(pRefresh, &QTimer::timeout, pDocument,
-                     [pDocument, &page] { pDocument->setText(page.DocumentTitle()); });
+    QObject::connect(pRefresh, &QTimer::timeout, pDocument, showDocument);
     QObject::connect(&page, &CPainterPage::DocumentChanged, pRefresh, qOverload<>(&QTimer::start));
     return menus;
 }

@@ -1,7 +1,5 @@
 #include "cli/PictureImport.h"
 
-#include "canvas/CCanvas.h"
-#include "image/CellPicture.h"
 #include "imageio/PictureBatch.h"
 #include "util/PrintableName.h"
 #include "util/Utf8Path.h"
@@ -19,17 +17,11 @@ void Report(std::string_view input, const CPictureProblem& problem)
 }
 } // namespace
 
-EImportOutcome
-ImportPictures(std::span<const std::string_view> inputs, const CImportOptions& options,
-               const std::function<bool(const CCanvas& canvas, const CImportedPage& page)>& onPage)
+EImportOutcome ImportPictures(
+    std::span<const std::string_view> inputs, const CImportOptions& options,
+    const std::function<bool(const OledPageImage& image, const CImportedPage& page)>& onPage)
 {
     const CPictureReaderEnvironment environment;
-    CCanvas canvas;
-    if (!canvas.SetUpCanvas(0, 0))
-    {
-        std::fputs("glyphora-cli: out of memory\n", stderr);
-        return EImportOutcome::Refused;
-    }
     std::vector<std::filesystem::path> paths;
     for (const std::string_view input : inputs)
     {
@@ -39,10 +31,9 @@ ImportPictures(std::span<const std::string_view> inputs, const CImportOptions& o
     CPictureProblem problem;
     const EPictureFramesOutcome outcome = RenderPictureBatch(
         paths, options.settings, options.frame, options.bAllFrames, 0,
-        [&](std::size_t input, std::int32_t frame, std::int32_t delayMs, const PageBits& page)
+        [&](std::size_t input, std::int32_t frame, std::int32_t delayMs, const OledPageImage& page)
         {
-            FillCellsFromPageBits(canvas, page);
-            return onPage(canvas, CImportedPage{inputs[input], frame, delayMs});
+            return onPage(page, CImportedPage{inputs[input], frame, delayMs});
         },
         &failed, &problem);
     if (outcome == EPictureFramesOutcome::Refused)

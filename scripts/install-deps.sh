@@ -4,7 +4,8 @@
 # Extra groups by name:
 #   windows  the mingw-w64 cross-compiler and GoogleTest's sources (build-windows.sh)
 #   wine     Wine, to run the Windows build's tests (test-windows.sh)
-#   package  the tools that build and check the Debian package (package-deb.sh)
+#   package  the tools that build and check the Debian package (package-deb.sh,
+#            check-package.sh: lintian too)
 set -euo pipefail
 
 packages=(
@@ -19,7 +20,7 @@ for group in "$@"; do
     case "$group" in
     windows) packages+=(g++-mingw-w64-x86-64-posix googletest) ;;
     wine) packages+=(wine wine64) ;;
-    package) packages+=(dpkg-dev file desktop-file-utils appstream) ;;
+    package) packages+=(dpkg-dev file desktop-file-utils appstream lintian) ;;
     *) echo "install-deps.sh: unknown group $group" >&2; exit 2 ;;
     esac
 done

@@ -1,6 +1,7 @@
 #include "cli/PictureImport.h"
 
 #include "canvas/CCanvas.h"
+#include "cli/ReaderModuleLoader.h"
 #include "image/CellPicture.h"
 #include "imageio/PictureFrames.h"
 #include "util/Utf8Path.h"
@@ -10,18 +11,66 @@
 
 namespace
 {
-void Report(std::string_view input, const CPictureProblem& problem)
+void Report(std::string_view input, const std::string& reason)
 {
     std::fprintf(stderr, "glyphora-cli: %.*s: %s\n", int(input.size()), input.data(),
-                 PictureProblemText(problem).c_str());
+                 reason.c_str());
 }
+
+// The pictures that the program's own BMP road does not read go to Qt's
+// readers in the reader module, loaded for the first of them; the readers'
+// environment (CPictureReaderEnvironment) is begun with it and ended with
+// the import.
+class CQtReaders
+{
+public:
+    CQtReaders() = default;
+    ~CQtReaders()
+    {
+        if (m_pEnvironment != nullptr)
+        {
+            m_pModule->endEnvironment(m_pEnvironment);
+        }
+    }
+    CQtReaders(const CQtReaders&) = delete;
+    CQtReaders& operator=(const CQtReaders&) = delete;
+
+    // The module with its environment begun, or nullptr with *pReason set
+    // (empty in a build without the readers).
+    const CReaderModuleEntry* Begin(std::string* pReason)
+    {
+        if (m_pEnvironment == nullptr)
+        {
+            m_pModule = LoadReaderModule(pReason);
+            if (m_pModule == nullptr)
+            {
+                if (!pReason->empty())
+                {
+                    *pReason = "the picture readers cannot be loaded: " + *pReason;
+                }
+                return nullptr;
+            }
+            m_pEnvironment = m_pModule->beginEnvironment();
+            if (m_pEnvironment == nullptr)
+            {
+                *pReason = "out of memory";
+                return nullptr;
+            }
+        }
+        return m_pModule;
+    }
+
+private:
+    const CReaderModuleEntry* m_pModule = nullptr;
+    void* m_pEnvironment = nullptr;
+};
 } // namespace
 
 EImportOutcome
 ImportPictures(std::span<const std::string_view> inputs, const CImportOptions& options,
                const std::function<bool(const CCanvas& canvas, const CImportedPage& page)>& onPage)
 {
-    const CPictureReaderEnvironment environment;
+    CQtReaders qtReaders;
     CCanvas canvas;
     if (!canvas.SetUpCanvas(0, 0))
     {
@@ -30,18 +79,34 @@ ImportPictures(std::span<const std::string_view> inputs, const CImportOptions& o
     }
     for (const std::string_view input : inputs)
     {
+        const std::filesystem::path path = PathFromUtf8(input);
+        const auto takePage = [&](std::int32_t frame, std::int32_t delayMs, const PageBits& page)
+        {
+            FillCellsFromPageBits(canvas, page);
+            return onPage(canvas, CImportedPage{input, frame, delayMs});
+        };
         CPictureProblem problem;
-        const EPictureFramesOutcome outcome = RenderPictureFrames(
-            PathFromUtf8(input), options.settings, options.frame, options.bAllFrames,
-            [&](std::int32_t frame, std::int32_t delayMs, const PageBits& page)
+        EPictureFramesOutcome outcome = RenderPictureFrames(path, options.settings, options.frame,
+                                                            options.bAllFrames, takePage, &problem);
+        if (outcome == EPictureFramesOutcome::Refused &&
+            problem.refusal == EPictureRefusal::NotInThisBuild)
+        {
+            std::string reason;
+            const CReaderModuleEntry* pModule = qtReaders.Begin(&reason);
+            if (pModule == nullptr && !reason.empty())
             {
-                FillCellsFromPageBits(canvas, page);
-                return onPage(canvas, CImportedPage{input, frame, delayMs});
-            },
-            &problem);
+                Report(input, reason);
+                return EImportOutcome::Refused;
+            }
+            if (pModule != nullptr)
+            {
+                outcome = pModule->renderPictureFrames(path, options.settings, options.frame,
+                                                       options.bAllFrames, takePage, &problem);
+            }
+        }
         if (outcome == EPictureFramesOutcome::Refused)
         {
-            Report(input, problem);
+            Report(input, PictureProblemText(problem));
             return EImportOutcome::Refused;
         }
         if (outcome == EPictureFramesOutcome::Stopped)

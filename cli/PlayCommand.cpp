@@ -59,6 +59,9 @@ std::optional<CPlayArgs> ParsePlayArgs(std::span<const std::string_view> args)
             parsed.fps = ParseFramesPerSecond(args[++i]);
             if (!parsed.fps)
             {
+                std::fprintf(
+                    stderr, "glyphora-cli: --fps takes a number of frames a second, not \"%.*s\"\n",
+                    int(args[i].size()), args[i].data());
                 return std::nullopt;
             }
         }
@@ -68,6 +71,10 @@ std::optional<CPlayArgs> ParsePlayArgs(std::span<const std::string_view> args)
             parsed.loops = value == "forever" ? std::nullopt : ParseCount(value);
             if (value != "forever" && (!parsed.loops || *parsed.loops == 0))
             {
+                std::fprintf(stderr,
+                             "glyphora-cli: --loop takes a number of times from 1, or forever, "
+                             "not \"%.*s\"\n",
+                             int(value.size()), value.data());
                 return std::nullopt;
             }
             bLoopGiven = true;

@@ -1,12 +1,15 @@
 #include "cli/CliCommands.h"
 #include "cli/CommandLineArguments.h"
+#include "cli/HelpTexts.h"
 #include "cli/ImportOptions.h"
 #include "cli/StandardStreams.h"
+#include "cli/UsageTable.h"
 #include "link/CComPort.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,8 +39,8 @@ constexpr const char* kUsage =
     "         image (bin), a C array (c) or the black-and-white picture (bmp); the\n"
     "         format follows OUTPUT's extension (.bin, .c, .h, .bmp), else bin.\n"
     "         Without -o, or with -o -, it writes to standard output.\n"
-    "import   turns pictures of any size (PNG, JPEG, GIF, BMP, ICO, PBM/PGM/PPM,\n"
-    "         XBM/XPM, WebP, TIFF, SVG) into pages, written as convert writes them;\n"
+    "import   turns pictures of any size into pages, written as convert writes them;\n"
+    "%s"
     "         several inputs, or --frame all, give several pages in order: bin\n"
     "         writes them one after the other, c as NAME[N][1024], bmp takes one.\n"
     "         A 128 x 64 24-bit BMP with no options gives the page convert gives.\n"
@@ -65,8 +68,7 @@ constexpr const char* kUsage =
     "\n"
     "DEVICE is the module's serial device; the default is %s.\n"
     "NAME names the module whose map burn and erase keep and play and pages read:\n"
-    "$XDG_DATA_HOME/glyphora/modules/NAME.pages (~/.local/share when XDG_DATA_HOME\n"
-    "is not set); letters, digits, '.', '-' and '_'; the default is \"default\".\n"
+    "%s; letters, digits, '.', '-' and '_'; the default is \"default\".\n"
     "Exit status: 0 when the module answered every command (convert, import: the\n"
     "pictures were written), 1 otherwise, 2 for wrong usage.\n"
     "\n"
@@ -74,9 +76,22 @@ constexpr const char* kUsage =
 
 int Usage(std::FILE* stream, int exitCode)
 {
-    std::fprintf(stream, kUsage, CComPort::DefaultPortName().c_str());
+    std::fprintf(stream, kUsage, kImportFormatsHelp, CComPort::DefaultPortName().c_str(),
+                 kModuleMapPlaceHelp);
     std::fputs(kImportOptionsHelp, stream);
     return exitCode;
+}
+
+// Wrong usage: the problem (when the command has not told its own) on the
+// first line, and where to read more.
+int UsageError(const std::string& problem)
+{
+    if (!problem.empty())
+    {
+        std::fprintf(stderr, "glyphora-cli: %s\n", problem.c_str());
+    }
+    std::fputs("glyphora-cli: see glyphora-cli --help\n", stderr);
+    return kExitUsage;
 }
 
 // Runs the command that args name and gives the exit code.
@@ -84,7 +99,7 @@ int RunCommandLine(const std::vector<std::string_view>& args)
 {
     if (args.empty())
     {
-        return Usage(stderr, kExitUsage);
+        return UsageError("no command given");
     }
     const std::string_view command = args.front();
     if (command == "--help" || command == "-h" || command == "help")
@@ -103,6 +118,11 @@ int RunCommandLine(const std::vector<std::string_view>& args)
         {
             return Usage(stdout, kExitOk);
         }
+    }
+    const std::vector<CUsageForm> table = ParseUsageTable(kUsage, kImportOptionsHelp);
+    if (const std::string problem = UsageProblem(table, args); !problem.empty())
+    {
+        return UsageError(problem);
     }
     int exitCode = kExitUsage;
     if (command == "convert")
@@ -129,7 +149,7 @@ int RunCommandLine(const std::vector<std::string_view>& args)
     {
         exitCode = RunDeviceCommand(command, rest);
     }
-    return exitCode == kExitUsage ? Usage(stderr, kExitUsage) : exitCode;
+    return exitCode == kExitUsage ? UsageError({}) : exitCode;
 }
 // The C++ library sets memory aside at start to throw std::bad_alloc when
 // the heap runs out; a start that could not have it (nor the little the

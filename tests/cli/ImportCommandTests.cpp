@@ -1,5 +1,6 @@
 #include "image/BmpCodec.h"
 #include "tests/cli/CliRunner.h"
+#include "tests/cli/UsageErrorCheck.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TestFiles.h"
 
@@ -440,7 +441,7 @@ TEST(ImportCommand, WrongUsageSaysWhatIsWrong)
         std::vector<std::string> args;
         const char* says; // a part of the first line of standard error
     } cases[] = {
-        {{"import"}, "Usage:"},
+        {{"import"}, "import takes 1 or more arguments (INPUT...), not 0"},
         {{"import", "a.png", "--fit", "fill"}, "--fit takes contain, cover, stretch or none"},
         {{"import", "a.png", "--brightness", "101"},
          "--brightness takes a whole number from -100 to 100"},
@@ -455,15 +456,16 @@ TEST(ImportCommand, WrongUsageSaysWhatIsWrong)
         {{"import", "a.png", "--frame"}, "--frame needs a value"},
         {{"import", "a.png", "--invert", "--invert"}, "--invert is given twice"},
         {{"import", "a.png", "--colour", "red"}, "unknown option --colour"},
-        {{"import", "a.png", "--format", "png"}, "Usage:"},
+        {{"import", "a.png", "--format", "png"}, "--format takes bin, c or bmp, not \"png\""},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.says);
         const CCliResult result = RunCli(c.args);
         EXPECT_EQ(result.exitCode, 2);
-        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
-        EXPECT_NE(result.err.find("glyphora-cli import INPUT..."), std::string::npos);
+        const std::string firstLine = result.err.substr(0, result.err.find('\n'));
+        EXPECT_NE(firstLine.find(c.says), std::string::npos) << result.err;
+        EXPECT_TRUE(IsShortUsageError(result.err));
         EXPECT_TRUE(result.out.empty());
     }
 }

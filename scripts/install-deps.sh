@@ -14,7 +14,7 @@ packages=(
     qt6-image-formats-plugins libqt6svg6 zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth x11-utils xdotool imagemagick python3
+    xvfb xauth x11-utils xdotool imagemagick python3 bash-completion
 )
 for group in "$@"; do
     case "$group" in

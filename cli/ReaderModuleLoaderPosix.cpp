@@ -9,7 +9,8 @@ COpenedReaderModule OpenReaderModule()
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
     {
-        return {nullptr, {}, "cannot find the program's folder: /proc/self/exe: " + error.message()};
+        return {
+            nullptr, {}, "cannot find the program's folder: /proc/self/exe: " + error.message()};
     }
     const std::string path =
         (program.parent_path() / GLYPHORA_READER_MODULE_PATH).lexically_normal().string();

@@ -1,4 +1,5 @@
 #include "cli/ReaderModuleLoader.h"
+
 #include "util/Utf8Path.h"
 
 #include <filesystem>

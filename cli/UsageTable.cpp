@@ -139,8 +139,9 @@ CUsageForm ParseForm(const std::string& line, const std::vector<CUsageOption>& i
 
 const CUsageOption* FindOption(std::span<const CUsageOption> options, std::string_view name)
 {
-    const auto found = std::find_if(options.begin(), options.end(),
-                                    [&](const CUsageOption& option) { return option.name == name; });
+    const auto found =
+        std::find_if(options.begin(), options.end(),
+                     [&](const CUsageOption& option) { return option.name == name; });
     return found == options.end() ? nullptr : &*found;
 }
 
@@ -239,9 +240,9 @@ std::string UsageProblem(std::span<const CUsageForm> table, std::span<const std:
     const CUsageForm* pForm = nullptr;
     for (const CUsageForm* pCandidate : forms)
     {
-        const bool bWords = pCandidate->words.size() <= operands.size() &&
-                            std::equal(pCandidate->words.begin(), pCandidate->words.end(),
-                                       operands.begin());
+        const bool bWords =
+            pCandidate->words.size() <= operands.size() &&
+            std::equal(pCandidate->words.begin(), pCandidate->words.end(), operands.begin());
         if (bWords && (pForm == nullptr || pCandidate->words.size() > pForm->words.size()))
         {
             pForm = pCandidate;
@@ -272,8 +273,7 @@ std::string UsageProblem(std::span<const CUsageForm> table, std::span<const std:
     }
     for (const CUsageOption& option : pForm->options)
     {
-        if (option.bRequired &&
-            std::find(given.begin(), given.end(), option.name) == given.end())
+        if (option.bRequired && std::find(given.begin(), given.end(), option.name) == given.end())
         {
             return FormName(*pForm) + " needs " + option.name + " " + option.value;
         }

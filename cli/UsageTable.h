@@ -14,8 +14,8 @@
 
 struct CUsageOption
 {
-    std::string name;  // "--port", "-o"
-    std::string value; // what it takes ("DEVICE", "bin|c|bmp"), empty for a switch
+    std::string name;       // "--port", "-o"
+    std::string value;      // what it takes ("DEVICE", "bin|c|bmp"), empty for a switch
     bool bRequired = false; // written without brackets
 };
 
@@ -36,6 +36,6 @@ std::vector<CUsageForm> ParseUsageTable(std::string_view help, std::string_view 
 // What is wrong with the command line args (the command first) by the
 // table, in words, or nothing when it fits a form: no or an unknown command,
 // an option the form lacks, an option without its value or given twice, a
-// required option missing, or the wrong number of arguments. The values themselves are the commands to
-// check.
+// required option missing, or the wrong number of arguments. The values
+// themselves are the commands' to check.
 std::string UsageProblem(std::span<const CUsageForm> table, std::span<const std::string_view> args);

@@ -61,8 +61,9 @@ Words ChoicesOf(const std::string& value)
     std::stringstream stream(value);
     for (std::string choice; std::getline(stream, choice, '|');)
     {
-        if (!choice.empty() && std::all_of(choice.begin(), choice.end(), [](char c)
-                                           { return std::islower(c) || std::isdigit(c); }))
+        if (!choice.empty() &&
+            std::all_of(choice.begin(), choice.end(),
+                        [](char c) { return std::islower(c) || std::isdigit(c); }))
         {
             choices.insert(choice);
         }
@@ -133,28 +134,27 @@ std::vector<Words> Complete(const std::vector<CQuery>& queries)
         }
         lines += "\n";
     }
-    WriteBytes(folder / "queries", std::span(reinterpret_cast<const std::uint8_t*>(lines.data()),
-                                             lines.size()));
+    WriteBytes(folder / "queries",
+               std::span(reinterpret_cast<const std::uint8_t*>(lines.data()), lines.size()));
     std::filesystem::create_directory(folder / "empty");
-    const std::string script =
-        "source /usr/share/bash-completion/bash_completion || exit 77\n"
-        "source \"$1\"\n"
-        "PATH=\"$2:$PATH\"\n"
-        "while IFS= read -r line; do\n"
-        "  IFS=$'\\x1f' read -r -a COMP_WORDS <<<\"$line\"\n"
-        "  [[ $line == *$'\\x1f' ]] && COMP_WORDS+=('')\n"
-        "  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
-        "  COMP_LINE=\"${COMP_WORDS[*]}\"; COMP_POINT=${#COMP_LINE}\n"
-        "  COMPREPLY=()\n"
-        "  _glyphora_cli\n"
-        "  echo \"${COMPREPLY[*]}\"\n"
-        "done <\"$3\"\n";
-    const CProgramRun run = RunProgram(
-        "/bin/bash",
-        {"-c", script, "bash", GLYPHORA_COMPLETION_PATH,
-         std::filesystem::path(GLYPHORA_CLI_PATH).parent_path().string(),
-         (folder / "queries").string()},
-        false, std::chrono::seconds(120), folder / "empty");
+    const std::string script = "source /usr/share/bash-completion/bash_completion\n"
+                               "source \"$1\"\n"
+                               "PATH=\"$2:$PATH\"\n"
+                               "while IFS= read -r line; do\n"
+                               "  IFS=$'\\x1f' read -r -a COMP_WORDS <<<\"$line\"\n"
+                               "  [[ $line == *$'\\x1f' ]] && COMP_WORDS+=('')\n"
+                               "  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
+                               "  COMP_LINE=\"${COMP_WORDS[*]}\"; COMP_POINT=${#COMP_LINE}\n"
+                               "  COMPREPLY=()\n"
+                               "  _glyphora_cli\n"
+                               "  echo \"${COMPREPLY[*]}\"\n"
+                               "done <\"$3\"\n";
+    const CProgramRun run =
+        RunProgram("/bin/bash",
+                   {"-c", script, "bash", GLYPHORA_COMPLETION_PATH,
+                    std::filesystem::path(GLYPHORA_CLI_PATH).parent_path().string(),
+                    (folder / "queries").string()},
+                   false, std::chrono::seconds(120), folder / "empty");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     std::vector<Words> offered;
     std::stringstream stream(run.out);

@@ -470,6 +470,18 @@ TEST(ImportCommand, WrongUsageSaysWhatIsWrong)
     }
 }
 
+TEST(ImportCommand, HelpNamesTheFormatsAndTheMapPlaceOfThisBuild)
+{
+    const CCliResult help = RunCli({"--help"});
+    ASSERT_EQ(help.exitCode, 0);
+    const std::string text = help.OutText();
+    EXPECT_EQ(text.find("PNG, JPEG, GIF") != std::string::npos, bool(GLYPHORA_WITH_IMAGE_READERS));
+    EXPECT_EQ(text.find("reads uncompressed 24-bit BMP pictures only") != std::string::npos,
+              !GLYPHORA_WITH_IMAGE_READERS);
+    EXPECT_NE(text.find("$XDG_DATA_HOME/glyphora/modules/NAME.pages"), std::string::npos);
+    EXPECT_EQ(text.find("LOCALAPPDATA"), std::string::npos);
+}
+
 TEST(ImportCommand, HelpDocumentsEveryOption)
 {
     const CCliResult help = RunCli({"import", "--help"});

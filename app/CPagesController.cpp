@@ -5,158 +5,58 @@
 #include "editor/CImportPictureDialog.h"
 #include "editor/CSessionRunner.h"
 #include "image/CellPicture.h"
+#include "imageio/PictureBatch.h"
 #include "imageio/PictureFrames.h"
 #include "pagemap/ModuleMapLocation.h"
 #include "pagemap/PageRecordText.h"
 #include "platform/Platform.h"
 #include "playback/CPagePlayer.h"
-#include "protocol/ModuleProtocol.h"
+#include "run/NameOrder.h"
 #include "session/SessionTexts.h"
 #include "util/Utf8Path.h"
 
 #include <QFileInfo>
 #include <QTabWidget>
 #include <algorithm>
+#include <utility>
 
 namespace
 {
-// Whether name a comes before b, a run of digits counted as its number, so
-// that frame2 comes before frame10 (whatever the locale's collation can do).
-bool IsNameBefore(const QString& a, const QString& b)
-{
-    qsizetype i = 0;
-    qsizetype j = 0;
-    while (i < a.size() && j < b.size())
-    {
-        if (a[i].isDigit() && b[j].isDigit())
-        {
-            const qsizetype iStart = i;
-            const qsizetype jStart = j;
-            while (i < a.size() && a[i].isDigit())
-            {
-                ++i;
-            }
-            while (j < b.size() && b[j].isDigit())
-            {
-                ++j;
-            }
-            // Leading zeros skipped; then the longer run is the larger number.
-            QStringView x = QStringView(a).mid(iStart, i - iStart);
-            QStringView y = QStringView(b).mid(jStart, j - jStart);
-            while (x.size() > 1 && x.front() == u'0')
-            {
-                x = x.mid(1);
-            }
-            while (y.size() > 1 && y.front() == u'0')
-            {
-                y = y.mid(1);
-            }
-            if (x.size() != y.size())
-            {
-                return x.size() < y.size();
-            }
-            if (const int order = x.compare(y); order != 0)
-            {
-                return order < 0;
-            }
-            continue;
-        }
-        if (a[i] != b[j])
-        {
-            return a[i] < b[j];
-        }
-        ++i;
-        ++j;
-    }
-    return a.size() - i < b.size() - j;
-}
-
 QString Text(const std::string& text)
 {
     return QString::fromStdString(text);
 }
 } // namespace
 
-CPagesController::CPagesController(CPlatform& platform, CPainterPage& editor, CPagesPage& pages,
-                                   QTabWidget& tabs, const CPageSetup& setup, QObject* pParent)
-    : QObject(pParent), m_platform(platform), m_pEditor(&editor), m_runner(editor.SessionRunner()),
-      m_pages(pages), m_tabs(tabs)
+CPagesController::CPagesController(CPlatform& platform, CSessionRunner& runner,
+                                   CPainterPage& editor, CPagesPage& pages, QTabWidget& tabs,
+                                   const QString& mapProblem, QObject* pParent)
+    : QObject(pParent), m_platform(platform), m_runner(runner), m_pEditor(&editor), m_pages(pages),
+      m_tabs(tabs)
 {
-    std::string reason;
-    if (const std::optional<std::filesystem::path> path = ModuleMapPath(setup.moduleName, &reason))
-    {
-        m_recorder.emplace(CPageMapStore(*path));
-        if (setup.bFreshModuleMap && !CPageMapStore(*path).Save(CPageMap(), &reason))
-        {
-            ShowProblem(Text(reason));
-        }
-    }
-    else
-    {
-        ShowProblem(Text(reason));
-    }
+    ShowProblem(mapProblem);
     m_pages.SetModuleAvailable(editor.HasModule());
 
-    // The pages of every run, the editor's too, are recorded on the session's
-    // thread as they go; the tab learns of them in order, queued.
-    editor.SessionRunner().SetPageHandlers(
-        [this](std::int32_t page)
-        {
-            if (!m_recorder)
-            {
-                return;
-            }
-            if (!m_recorder->PageBegun(page))
-            {
-                StopOwnRunForTheMap();
-            }
-            QMetaObject::invokeMethod(
-                this,
-                [this, page, map = m_recorder->Map(), problems = Text(m_recorder->TakeProblems())]
-                { OnPageRecorded(page, map, problems); },
-                Qt::QueuedConnection);
-        },
-        [this](const CPageResult& result)
-        {
-            if (!m_recorder)
-            {
-                return;
-            }
-            if (!m_recorder->PageDone(result.page, result.bErased, result.bWritten))
-            {
-                StopOwnRunForTheMap();
-            }
-            if (result.bErased && (result.bWritten || m_ownCommand != EOwnCommand::Burn))
-            {
-                m_completePages.push_back(result.page);
-            }
-            QMetaObject::invokeMethod(
-                this,
-                [this, page = result.page, map = m_recorder->Map(),
-                 problems = Text(m_recorder->TakeProblems())]
-                { OnPageRecorded(page, map, problems); },
-                Qt::QueuedConnection);
-        });
-    connect(&editor, &CPainterPage::CanvasBurnBegins, this,
-            [this](std::int32_t page, const OledPageImage& image)
-            {
-                if (m_recorder)
-                {
-                    m_recorder->ExpectBurn(page, {image, {}});
-                }
-            });
-    connect(&editor, &CPainterPage::CommandStarted, this,
-            [this]
+    // Every run's pages, the editor's too, are recorded on the session's
+    // thread as they go; the tab learns of them in order.
+    connect(&m_runner, &CSessionRunner::PageRecorded, this, &CPagesController::OnPageRecorded);
+    connect(&m_runner, &CSessionRunner::RunEnded, this,
+            [this](const CRunOutcome& outcome) { m_outcome = outcome; });
+    connect(&m_runner, &CSessionRunner::CommandStarted, this,
+            [this](int progressSteps, bool)
             {
                 if (m_ownCommand == EOwnCommand::None)
                 {
                     m_pages.SetActivity(CPagesPage::Activity::Command);
                 }
+                else
+                {
+                    m_pages.SetProgress(0, progressSteps);
+                }
             });
-    connect(&editor, &CPainterPage::CommandFinished, this, &CPagesController::OnCommandFinished);
-    CSessionRunner& runner = editor.SessionRunner();
-    connect(&runner, &CSessionRunner::StatusChanged, this, &CPagesController::OnStatus);
-    connect(&runner, &CSessionRunner::ProgressChanged, this,
+    connect(&m_runner, &CSessionRunner::Finished, this, &CPagesController::OnCommandFinished);
+    connect(&m_runner, &CSessionRunner::StatusChanged, this, &CPagesController::OnStatus);
+    connect(&m_runner, &CSessionRunner::ProgressChanged, this,
             [this](int done, int total)
             {
                 if (m_ownCommand != EOwnCommand::None)
@@ -185,23 +85,15 @@ CPagesController::CPagesController(CPlatform& platform, CPainterPage& editor, CP
     ReloadMap();
 }
 
-CPagesController::~CPagesController()
-{
-    if (m_pEditor)
-    {
-        m_pEditor->SessionRunner().SetPageHandlers({}, {});
-    }
-}
-
 void CPagesController::ReloadMap()
 {
-    if (!m_recorder || (m_pEditor && m_pEditor->IsCommandRunning()))
+    if (!m_runner.MapStore() || m_runner.IsBusy())
     {
         return;
     }
     std::string warning;
     std::string reason;
-    const std::optional<CPageMap> map = m_recorder->Store().Load(&warning, &reason);
+    const std::optional<CPageMap> map = m_runner.MapStore()->Load(&warning, &reason);
     if (map)
     {
         m_pages.SetMap(*map);
@@ -211,30 +103,20 @@ void CPagesController::ReloadMap()
 
 bool CPagesController::MapTakesARun()
 {
-    if (!m_recorder)
+    if (!m_runner.MapStore())
     {
         return true;
     }
     std::string warning;
     std::string reason;
-    const bool bTakes = m_recorder->Store().Update([](CPageMap&) {}, &warning, &reason).has_value();
+    const bool bTakes =
+        m_runner.MapStore()->Update([](CPageMap&) {}, &warning, &reason).has_value();
     ShowProblem(Text(warning));
     if (!bTakes)
     {
         ShowProblem(Text(reason) + QStringLiteral("; nothing was sent."));
     }
     return bTakes;
-}
-
-void CPagesController::StopOwnRunForTheMap()
-{
-    // The editor's own commands run as they always do; a run of this tab
-    // stops after the page, so that no page goes out unrecorded.
-    if (m_ownCommand == EOwnCommand::Burn || m_ownCommand == EOwnCommand::Erase)
-    {
-        m_bMapFailed = true;
-        m_runner.Cancel();
-    }
 }
 
 void CPagesController::ShowProblem(const QString& text)
@@ -253,19 +135,20 @@ bool CPagesController::Confirm(const QString& question)
 }
 
 void CPagesController::RunOwnCommand(EOwnCommand kind, CPagesPage::Activity activity,
-                                     int progressSteps, bool bCancellable,
-                                     std::function<void(CModuleSession&)> command)
+                                     const std::function<bool()>& start)
 {
-    if (!m_pEditor || m_pEditor->IsCommandRunning())
+    if (m_runner.IsBusy())
     {
         return;
     }
     m_ownCommand = kind;
-    m_bMapFailed = false;
-    m_completePages.clear();
+    m_outcome.reset();
     m_pages.SetActivity(activity);
-    m_pages.SetProgress(0, progressSteps);
-    m_pEditor->RunModuleCommand(progressSteps, bCancellable, std::move(command));
+    if (!start())
+    {
+        m_ownCommand = EOwnCommand::None;
+        m_pages.SetActivity(CPagesPage::Activity::Idle);
+    }
 }
 
 void CPagesController::OnStatus(const QString& text)
@@ -284,8 +167,7 @@ void CPagesController::OnStatus(const QString& text)
             m_pages.SetStatus(QStringLiteral("page %1: %2").arg(m_currentPage).arg(text));
         }
         return;
-    case EOwnCommand::Burn:
-    case EOwnCommand::Erase:
+    case EOwnCommand::Run:
         m_pages.SetStatus(QStringLiteral("page %1: %2").arg(m_currentPage).arg(text));
         return;
     }
@@ -302,10 +184,6 @@ void CPagesController::OnPageRecorded(std::int32_t page, const CPageMap& map,
 void CPagesController::OnCommandFinished()
 {
     const EOwnCommand finished = std::exchange(m_ownCommand, EOwnCommand::None);
-    if (m_recorder)
-    {
-        m_recorder->ForgetBurns();
-    }
     m_pages.SetActivity(CPagesPage::Activity::Idle);
     if (finished == EOwnCommand::Play && m_pPlayed)
     {
@@ -319,32 +197,10 @@ void CPagesController::OnCommandFinished()
             m_pages.SetStatus(QStringLiteral("Played %1 frames.").arg(m_pPlayed->framesShown));
         }
     }
-    if (finished == EOwnCommand::Burn || finished == EOwnCommand::Erase)
+    if (finished == EOwnCommand::Run && m_outcome)
     {
-        std::vector<std::int32_t> notDone;
-        for (const std::int32_t page : m_plannedPages)
-        {
-            if (std::find(m_completePages.begin(), m_completePages.end(), page) ==
-                m_completePages.end())
-            {
-                notDone.push_back(page);
-            }
-        }
-        QString text = QStringLiteral("Complete: %1")
-                           .arg(m_completePages.empty() ? QStringLiteral("none")
-                                                        : Text(PageRangesText(m_completePages)));
-        if (!notDone.empty())
-        {
-            text += (finished == EOwnCommand::Burn ? QStringLiteral("; not burned: ")
-                                                   : QStringLiteral("; not erased: ")) +
-                    Text(PageRangesText(notDone));
-        }
-        text += QStringLiteral(".");
-        if (m_bMapFailed)
-        {
-            text += QStringLiteral(" Stopped: the module map could not record every page.");
-        }
-        m_pages.SetStatus(text);
+        // The tab's Cancel was the user's own: the stop is not told again.
+        m_pages.SetStatus(Text(RunOutcomeText(*m_outcome, false)));
     }
 }
 
@@ -363,8 +219,10 @@ void CPagesController::OnLoadIntoEditor(std::int32_t page)
 void CPagesController::OnDisplay(std::int32_t page)
 {
     m_currentPage = page;
-    RunOwnCommand(EOwnCommand::Display, CPagesPage::Activity::Command, 0, false,
-                  [page](CModuleSession& session) { session.DisplayPage(page); });
+    RunOwnCommand(
+        EOwnCommand::Display, CPagesPage::Activity::Command,
+        [&]
+        { return m_runner.Run([page](CModuleSession& session) { session.DisplayPage(page); }); });
 }
 
 void CPagesController::OnBurnCanvas(std::int32_t page)
@@ -391,14 +249,9 @@ void CPagesController::OnErase(std::int32_t first, std::int32_t last)
     {
         return;
     }
-    m_plannedPages.clear();
-    for (std::int32_t page = first; page <= last; ++page)
-    {
-        m_plannedPages.push_back(page);
-    }
     m_currentPage = first;
-    RunOwnCommand(EOwnCommand::Erase, CPagesPage::Activity::CancellableRun, count, true,
-                  [first, last](CModuleSession& session) { session.EraseRange(first, last); });
+    RunOwnCommand(EOwnCommand::Run, CPagesPage::Activity::CancellableRun,
+                  [&] { return m_runner.RunErase(first, last, {}); });
 }
 
 std::vector<CSourcedPicture> CPagesController::ChoosePictures()
@@ -409,7 +262,10 @@ std::vector<CSourcedPicture> CPagesController::ChoosePictures()
     // frame10.
     std::sort(paths.begin(), paths.end(),
               [](const QString& a, const QString& b)
-              { return IsNameBefore(QFileInfo(a).fileName(), QFileInfo(b).fileName()); });
+              {
+                  return IsNameBefore(QFileInfo(a).fileName().toStdString(),
+                                      QFileInfo(b).fileName().toStdString());
+              });
     // Every frame of each, through the import with the settings of the
     // Import picture dialog's last OK, into the cells as the import fills them.
     const CPictureSettings settings = CImportPictureDialog::StoredSettings();
@@ -418,36 +274,39 @@ std::vector<CSourcedPicture> CPagesController::ChoosePictures()
     {
         return {};
     }
-    std::vector<CSourcedPicture> pictures;
+    std::vector<std::filesystem::path> files;
     for (const QString& path : paths)
     {
-        const std::string fileName = QFileInfo(path).fileName().toStdString();
-        CPictureProblem problem;
-        const EPictureFramesOutcome outcome = RenderPictureFrames(
-            PathFromUtf8(path.toStdString()), settings, 0, true,
-            [&](std::int32_t frame, std::int32_t delayMs, const PageBits& page)
-            {
-                FillCellsFromPageBits(canvas, page);
-                CSourcedPicture& picture = pictures.emplace_back();
-                PackPageImage(canvas, picture.image);
-                picture.source.fileName = fileName;
-                if (delayMs > 0)
-                {
-                    picture.source.frame = std::uint32_t(frame);
-                    picture.source.delayMs = std::uint32_t(delayMs);
-                }
-                return true;
-            },
-            &problem);
-        if (outcome != EPictureFramesOutcome::Done)
+        files.push_back(PathFromUtf8(path.toStdString()));
+    }
+    std::vector<CSourcedPicture> pictures;
+    std::size_t failed = 0;
+    CPictureProblem problem;
+    const EPictureFramesOutcome outcome = RenderPictureBatch(
+        files, settings, 0, true, 0,
+        [&](std::size_t input, std::int32_t frame, std::int32_t delayMs, const PageBits& page)
         {
-            m_platform.ShowMessage(
-                &m_pages,
-                QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(),
-                                             QString::fromStdString(PictureProblemText(problem))),
-                {}, MessageButtons::Ok, MessageIcon::None, path);
-            return {};
-        }
+            FillCellsFromPageBits(canvas, page);
+            CSourcedPicture& picture = pictures.emplace_back();
+            PackPageImage(canvas, picture.image);
+            picture.source.fileName = QFileInfo(paths[input]).fileName().toStdString();
+            if (delayMs > 0)
+            {
+                picture.source.frame = std::uint32_t(frame);
+                picture.source.delayMs = std::uint32_t(delayMs);
+            }
+            return true;
+        },
+        &failed, &problem);
+    if (outcome != EPictureFramesOutcome::Done)
+    {
+        const QString& path = paths[failed];
+        m_platform.ShowMessage(
+            &m_pages,
+            QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(),
+                                         QString::fromStdString(PictureProblemText(problem))),
+            {}, MessageButtons::Ok, MessageIcon::None, path);
+        return {};
     }
     return pictures;
 }
@@ -460,20 +319,15 @@ void CPagesController::OnBurnPictures(std::int32_t first)
 void CPagesController::BurnIntoPages(std::int32_t first,
                                      const std::vector<CSourcedPicture>& pictures)
 {
-    const auto count = std::int32_t(pictures.size());
-    const std::int32_t last = first + count - 1;
-    if (count == 0)
+    if (pictures.empty())
     {
         return;
     }
-    if (last > ModuleProtocol::kLastPage)
+    std::string problem;
+    const std::optional<CRunPlan> plan = CRunPlan::Consecutive(first, pictures, &problem);
+    if (!plan)
     {
-        m_platform.ShowMessage(&m_pages, QStringLiteral("%1 pages from page %2 would end at page "
-                                                        "%3; the module's last page is %4.")
-                                             .arg(count)
-                                             .arg(first)
-                                             .arg(last)
-                                             .arg(ModuleProtocol::kLastPage));
+        m_platform.ShowMessage(&m_pages, Text(problem));
         return;
     }
     if (!MapTakesARun())
@@ -481,14 +335,7 @@ void CPagesController::BurnIntoPages(std::int32_t first,
         return;
     }
     ReloadMap();
-    std::vector<std::int32_t> written;
-    for (std::int32_t page = first; page <= last; ++page)
-    {
-        if (m_pages.Map().Page(page).state == PageState::Written)
-        {
-            written.push_back(page);
-        }
-    }
+    const std::vector<std::int32_t> written = plan->RecordedPages(m_pages.Map());
     const QString question =
         written.size() == 1
             ? QStringLiteral("Page %1 holds a picture that the module map records. Burn over it?")
@@ -498,22 +345,11 @@ void CPagesController::BurnIntoPages(std::int32_t first,
     {
         return;
     }
-    std::vector<CPageBurn> burns;
-    m_plannedPages.clear();
-    for (std::int32_t i = 0; i < count; ++i)
-    {
-        burns.push_back({.page = first + i, .image = pictures[std::size_t(i)].image});
-        m_plannedPages.push_back(first + i);
-        if (m_recorder)
-        {
-            m_recorder->ExpectBurn(first + i, pictures[std::size_t(i)]);
-        }
-    }
     m_currentPage = first;
-    RunOwnCommand(EOwnCommand::Burn,
-                  count > 1 ? CPagesPage::Activity::CancellableRun : CPagesPage::Activity::Command,
-                  count * int(CModuleLink::kWritePageBytes), count > 1,
-                  [burns](CModuleSession& session) { session.BurnPages(burns); });
+    RunOwnCommand(EOwnCommand::Run,
+                  pictures.size() > 1 ? CPagesPage::Activity::CancellableRun
+                                      : CPagesPage::Activity::Command,
+                  [&] { return m_runner.RunBurn(*plan, {}); });
 }
 
 void CPagesController::OnPlay(std::int32_t first, std::int32_t last, std::optional<int> fps,
@@ -532,19 +368,24 @@ void CPagesController::OnPlay(std::int32_t first, std::int32_t last, std::option
     m_currentPage = first;
     m_pages.SetStatus(QStringLiteral("Playing pages %1 to %2.").arg(first).arg(last));
     const std::optional<std::uint32_t> loops = bLoop ? std::nullopt : std::optional(1u);
-    RunOwnCommand(EOwnCommand::Play, CPagesPage::Activity::Playing, 0, true,
-                  [this, frames = *frames, loops, pPlayed = m_pPlayed](CModuleSession& session)
-                  {
-                      const CPagePlayer player;
-                      *pPlayed = player.Play(
-                          frames, loops,
-                          [&](std::int32_t page)
-                          {
-                              QMetaObject::invokeMethod(
-                                  this, [this, page] { m_currentPage = page; },
-                                  Qt::QueuedConnection);
-                              return session.DisplayPage(page);
-                          },
-                          [&] { return session.IsCancelRequested(); });
-                  });
+    RunOwnCommand(
+        EOwnCommand::Play, CPagesPage::Activity::Playing,
+        [&]
+        {
+            return m_runner.Run(
+                [this, frames = *frames, loops, pPlayed = m_pPlayed](CModuleSession& session)
+                {
+                    const CPagePlayer player;
+                    *pPlayed = player.Play(
+                        frames, loops,
+                        [&](std::int32_t page)
+                        {
+                            QMetaObject::invokeMethod(
+                                this, [this, page] { m_currentPage = page; }, Qt::QueuedConnection);
+                            return session.DisplayPage(page);
+                        },
+                        [&] { return session.IsCancelRequested(); });
+                },
+                0, true);
+        });
 }

@@ -2,12 +2,12 @@
 
 #include "app/CPagesPage.h"
 #include "editor/CPainterPage.h"
-#include "pagemap/CMapRecorder.h"
+#include "pagemap/CPageMap.h"
 #include "playback/CPagePlayer.h"
+#include "run/RunOutcome.h"
 
 #include <QObject>
 #include <QPointer>
-#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -15,20 +15,22 @@ class CPlatform;
 class CSessionRunner;
 class QTabWidget;
 
-// Carries out the Pages tab's actions on the editor page's module session
-// (one session, one command at a time for both tabs) and keeps the module
-// map: every page that a run burns or erases, from either tab, is recorded
-// as the module acknowledges it, and the tab shows the map as it is then.
+// Carries out the Pages tab's actions on the application's module (one
+// session, one command at a time for both tabs) and shows its module map:
+// every page that a run burns or erases, from either tab, is recorded on the
+// session's thread as the module acknowledges it, and the tab shows the map
+// as it is then.
 class CPagesController final : public QObject
 {
     Q_OBJECT
 
 public:
-    // The editor page must have been initialised (its session exists). The
-    // map is setup's module's; it begins empty when setup says so.
-    CPagesController(CPlatform& platform, CPainterPage& editor, CPagesPage& pages, QTabWidget& tabs,
-                     const CPageSetup& setup, QObject* pParent = nullptr);
-    ~CPagesController() override;
+    // mapProblem: why the module's map is missing or could not be emptied,
+    // shown at once; empty when there is none. The runner and the editor
+    // page must outlive the controller.
+    CPagesController(CPlatform& platform, CSessionRunner& runner, CPainterPage& editor,
+                     CPagesPage& pages, QTabWidget& tabs, const QString& mapProblem,
+                     QObject* pParent = nullptr);
 
     // Reads the map from its file again (another program may have changed
     // it) and shows it; not while a command runs.
@@ -39,8 +41,7 @@ private:
     {
         None, // no command of the tab's own runs
         Display,
-        Burn,
-        Erase,
+        Run, // a run of pages: burns or an erase
         Play,
     };
 
@@ -58,30 +59,27 @@ private:
     // none when cancelled, or when one is refused (after saying which).
     std::vector<CSourcedPicture> ChoosePictures();
     bool Confirm(const QString& question);
-    void RunOwnCommand(EOwnCommand kind, CPagesPage::Activity activity, int progressSteps,
-                       bool bCancellable, std::function<void(CModuleSession&)> command);
+    // Starts a command of the tab's own with start, which hands it to the
+    // runner; nothing while a command runs.
+    void RunOwnCommand(EOwnCommand kind, CPagesPage::Activity activity,
+                       const std::function<bool()>& start);
     void OnStatus(const QString& text);
     void OnCommandFinished();
-    // On the window's thread, after a page of a run was recorded.
+    // After a page of a run was recorded.
     void OnPageRecorded(std::int32_t page, const CPageMap& map, const QString& problems);
     void ShowProblem(const QString& text);
     // Whether the map can be changed, so that a run may begin; the reason
     // shown when not.
     bool MapTakesARun();
-    // On the session's thread: a page the map could not record.
-    void StopOwnRunForTheMap();
 
     CPlatform& m_platform;
+    CSessionRunner& m_runner;
     QPointer<CPainterPage> m_pEditor;
-    CSessionRunner& m_runner; // the editor's; the handlers on its thread use it
     CPagesPage& m_pages;
     QTabWidget& m_tabs;
-    std::optional<CMapRecorder> m_recorder; // none without a folder for the maps
     EOwnCommand m_ownCommand = EOwnCommand::None;
-    std::int32_t m_currentPage = 0; // of the run in progress
-    std::vector<std::int32_t> m_plannedPages;
-    std::vector<std::int32_t> m_completePages;
-    std::atomic<bool> m_bMapFailed = false; // in the run in progress
-    // The run's outcome, set on the session's thread before its end is told.
+    std::int32_t m_currentPage = 0;       // of the command in progress
+    std::optional<CRunOutcome> m_outcome; // of the tab's run that ended
+    // The play's outcome, set on the session's thread before its end is told.
     std::shared_ptr<CPlayResult> m_pPlayed;
 };

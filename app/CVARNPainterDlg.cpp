@@ -5,6 +5,8 @@
 #include "app/CPagesController.h"
 #include "app/CPagesPage.h"
 #include "app/MainMenuBar.h"
+#include "app/WindowModuleMap.h"
+#include "editor/CSessionRunner.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -37,10 +39,17 @@ CVARNPainterDlg::CVARNPainterDlg(CPlatform& platform, CPageSetup pageSetup)
     static_cast<QFrame*>(m_pSheetMarker)->setFrameStyle(QFrame::Box | QFrame::Plain);
 }
 
+CVARNPainterDlg::~CVARNPainterDlg() = default;
+
 void CVARNPainterDlg::OnInitDialog()
 {
     setWindowIcon(m_hIcon);
-    m_pPainterPage = new CPainterPage(m_platform, m_pageSetup);
+    std::string mapProblem;
+    std::optional<CPageMapStore> mapStore = WindowModuleMap(m_pageSetup, &mapProblem);
+    m_pRunner = std::make_unique<CSessionRunner>(
+        std::make_unique<CModuleSession>(m_pageSetup.device, m_pageSetup.closeEventName),
+        std::move(mapStore));
+    m_pPainterPage = new CPainterPage(m_platform, *m_pRunner, m_pageSetup);
     connect(m_pPainterPage, &CPainterPage::CommandFinished, this,
             [this]
             {
@@ -61,8 +70,8 @@ void CVARNPainterDlg::OnInitDialog()
     m_pPagesPage->setFixedSize(m_pPainterPage->size());
     m_pMainSheet->AddPage(m_pPagesPage);
     m_pMainSheet->Create();
-    m_pPagesController = new CPagesController(m_platform, *m_pPainterPage, *m_pPagesPage,
-                                              *m_pMainSheet->Tabs(), m_pageSetup, this);
+    new CPagesController(m_platform, *m_pRunner, *m_pPainterPage, *m_pPagesPage,
+                         *m_pMainSheet->Tabs(), QString::fromStdString(mapProblem), this);
 
     // The page's base units are the dialog font's, raised where the canvas
     // needs it, so the window always holds the whole page.

@@ -4,15 +4,18 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <memory>
 
 class CMainSheet;
-class CPagesController;
 class CPagesPage;
 class CPlatform;
+class CSessionRunner;
 class QMenuBar;
 
 // The main window: a fixed-size dialog holding the menu bar and, below it,
-// the sheet with the editor page. It is closed from its frame or with File >
+// the sheet with the editor page and the Pages tab. It owns the module
+// (CSessionRunner: the session, its thread and the module map's recorder),
+// on which both tabs are views. It is closed from its frame or with File >
 // Quit; it has no buttons of its own. Closing asks first when the picture has
 // changes that are not saved, and, while a module command runs, whether to
 // stop it; if told to, it stops the command at its next stopping point and
@@ -24,15 +27,16 @@ public:
     static constexpr const char* kCaption = "Glyphora V1.0";
 
     CVARNPainterDlg(CPlatform& platform, CPageSetup pageSetup);
+    ~CVARNPainterDlg() override;
 
-    // Creates the page and the sheet (which runs the page's initialisation),
-    // places the sheet below the menu bar, sets the icons and gives the page
-    // the keyboard focus.
+    // Creates the module's session (the port not yet open), the page and the
+    // sheet (which runs the page's initialisation: the port is opened and
+    // the module probed), places the sheet below the menu bar, sets the icons
+    // and gives the page the keyboard focus.
     void OnInitDialog();
 
     CPainterPage* Page() const { return m_pPainterPage; }
     CPagesPage* PagesPage() const { return m_pPagesPage; }
-    CPagesController* PagesController() const { return m_pPagesController; }
     CMainSheet* Sheet() const { return m_pMainSheet; }
     QWidget* SheetMarker() const { return m_pSheetMarker; }
     QMenuBar* MenuBar() const { return m_pMenuBar; }
@@ -62,9 +66,11 @@ private:
     QWidget* m_pClient;
     QWidget* m_pSheetMarker; // control 1000: where the sheet goes
     QMenuBar* m_pMenuBar = nullptr;
+    // Destroyed before the tabs, which are the window's children: a command
+    // still running stops at its next stopping point, then the port closes.
+    std::unique_ptr<CSessionRunner> m_pRunner;
     CPainterPage* m_pPainterPage = nullptr;
     CPagesPage* m_pPagesPage = nullptr; // the Pages tab, beside the editor's
-    CPagesController* m_pPagesController = nullptr;
     CMainSheet* m_pMainSheet = nullptr;
     bool m_bCloseWhenIdle = false; // the user chose to stop the command and close
     bool m_bEndWhenIdle = false;   // a stop signal came: end once no command runs

@@ -28,15 +28,7 @@ for seed in $(seq 0 9); do
 done
 echo "PNG files: $(du -sh "$work/in" | cut -f1) for $(ls "$work/in" | wc -l) pictures"
 
-# Seconds of wall time of one run of the command.
-seconds() {
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null
-    end=$(date +%s.%N)
-    awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f\n", e - s }'
-}
-median() { sort -n | awk '{ a[NR] = $1 } END { printf "%.3f", a[int((NR + 1) / 2)] }'; }
+source bench/wall-times.sh
 
 glyphora=()
 magick=()

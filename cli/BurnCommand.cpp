@@ -10,7 +10,7 @@
 #include "cli/PageArgs.h"
 #include "pagemap/CMapRecorder.h"
 #include "pagemap/ModuleMapLocation.h"
-#include "protocol/ModuleProtocol.h"
+#include "run/CPageRun.h"
 #include "session/CModuleSession.h"
 #include "session/SessionTexts.h"
 
@@ -92,16 +92,12 @@ std::optional<CBurnArgs> ParseBurnArgs(std::span<const std::string_view> args)
 // the module's last page.
 bool FitsInTheModule(std::int32_t first, std::size_t count)
 {
-    const std::int64_t last = std::int64_t(first) + std::int64_t(count) - 1;
-    if (last <= ModuleProtocol::kLastPage)
+    const std::optional<std::string> problem = RangeProblem(first, count);
+    if (problem)
     {
-        return true;
+        std::fprintf(stderr, "glyphora-cli: %s\n", problem->c_str());
     }
-    std::fprintf(stderr,
-                 "glyphora-cli: %zu pages from page %d would end at page %lld; the module's last "
-                 "page is %d.\n",
-                 count, int(first), static_cast<long long>(last), int(ModuleProtocol::kLastPage));
-    return false;
+    return !problem;
 }
 } // namespace
 
@@ -133,8 +129,11 @@ int RunBurn(std::span<const std::string_view> args)
     {
         return kExitFailed;
     }
-    if (!FitsInTheModule(*first, pictures->size()))
+    std::string problem;
+    std::optional<CRunPlan> plan = CRunPlan::Consecutive(*first, *pictures, &problem);
+    if (!plan)
     {
+        std::fprintf(stderr, "glyphora-cli: %s\n", problem.c_str());
         return kExitUsage;
     }
     const std::optional<CPageMap> map = LoadModuleMapForRun(*store);
@@ -144,47 +143,30 @@ int RunBurn(std::span<const std::string_view> args)
     }
 
     CBurnReporter reporter(pictures->size());
-    CMapRecorder recorder(*store);
-    std::vector<std::int32_t> planned;
-    std::vector<CPageBurn> burns;
-    for (std::size_t i = 0; i < pictures->size(); ++i)
+    if (parsed->bSkipUnchanged)
     {
-        const std::int32_t page = *first + std::int32_t(i);
-        const CSourcedPicture& picture = (*pictures)[i];
-        const CPageRecord& record = map->Page(page);
-        if (parsed->bSkipUnchanged && record.state == PageState::Written &&
-            record.image == picture.image)
+        for (const std::int32_t page : plan->SkipUnchanged(*map))
         {
             reporter.PrintSkipped(page);
-            continue;
         }
-        planned.push_back(page);
-        burns.push_back({page, picture.image});
-        recorder.ExpectBurn(page, picture);
     }
-    if (burns.empty())
+    if (plan->IsEmpty())
     {
         return kExitOk;
     }
-    reporter.SetBurnCount(burns.size());
+    reporter.SetBurnCount(plan->Items().size());
 
     CModuleSession session(parsed->port);
     CSessionObserver observer;
-    AddMapRecording(observer, recorder, session);
     observer.status = [&](const std::string& text) { reporter.Status(text); };
     observer.progress = [&](std::uint32_t done, std::uint32_t total)
     { reporter.Progress(done, total); };
-    observer.pageBegun = [&, record = observer.pageBegun](std::int32_t page)
-    {
-        reporter.PageBegun(page);
-        record(page);
-    };
-    observer.pageDone = [&, record = observer.pageDone](const CPageResult& result)
-    {
-        record(result);
-        reporter.PageDone(result);
-    };
     session.SetObserver(observer);
+    CRunListener listener = MapProblemPrinter();
+    listener.pageBegun = [&](std::int32_t page) { reporter.PageBegun(page); };
+    listener.pageDone = [&](const CPageResult& result) { reporter.PageDone(result); };
+    CMapRecorder recorder(*store);
+    CPageRun run(session, &recorder, {}, listener);
     return RunWithStopSignals(session,
                               [&]
                               {
@@ -192,9 +174,9 @@ int RunBurn(std::span<const std::string_view> args)
                                   {
                                       return kExitFailed;
                                   }
-                                  const CRunResult run = session.BurnPages(burns);
-                                  reporter.PrintOutcome(planned, run);
-                                  return run.bAllAnswered && !recorder.HasFailed() ? kExitOk
-                                                                                   : kExitFailed;
+                                  const CRunOutcome outcome = run.Burn(*plan);
+                                  reporter.PrintOutcome(outcome);
+                                  return outcome.bAllAnswered && !outcome.bMapFailed ? kExitOk
+                                                                                     : kExitFailed;
                               });
 }

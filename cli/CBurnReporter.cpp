@@ -1,7 +1,5 @@
 #include "cli/CBurnReporter.h"
 
-#include "pagemap/PageRecordText.h"
-
 #include <algorithm>
 #include <cstdio>
 
@@ -103,7 +101,7 @@ void CBurnReporter::Progress(std::uint32_t done, std::uint32_t total)
     m_bar->Update(done, ProgressNote(done, total));
 }
 
-void CBurnReporter::PrintOutcome(const std::vector<std::int32_t>& planned, const CRunResult& run)
+void CBurnReporter::PrintOutcome(const CRunOutcome& outcome)
 {
     ClearBar();
     m_bar.reset();
@@ -111,28 +109,6 @@ void CBurnReporter::PrintOutcome(const std::vector<std::int32_t>& planned, const
     {
         return;
     }
-    std::vector<std::int32_t> complete;
-    for (const CPageResult& result : run.pages)
-    {
-        if (result.bErased && result.bWritten)
-        {
-            complete.push_back(result.page);
-        }
-    }
-    std::vector<std::int32_t> notBurned;
-    std::copy_if(planned.begin(), planned.end(), std::back_inserter(notBurned),
-                 [&](std::int32_t page)
-                 { return std::find(complete.begin(), complete.end(), page) == complete.end(); });
-    std::string text;
-    if (run.bStopped && !run.pages.empty())
-    {
-        text = "Stopped after page " + std::to_string(run.pages.back().page) + ". ";
-    }
-    text += "Complete: " + (complete.empty() ? std::string("none") : PageRangesText(complete));
-    if (!notBurned.empty())
-    {
-        text += "; not burned: " + PageRangesText(notBurned);
-    }
-    std::printf("%s.\n", text.c_str());
+    std::printf("%s\n", RunOutcomeText(outcome, true).c_str());
     std::fflush(stdout);
 }

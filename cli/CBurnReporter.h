@@ -1,12 +1,12 @@
 #pragma once
 
 #include "cli/CProgressBar.h"
+#include "run/RunOutcome.h"
 #include "session/CModuleSession.h"
 
 #include <chrono>
 #include <optional>
 #include <string>
-#include <vector>
 
 // What glyphora-cli burn prints while a run of burns goes: each status text
 // of the session on standard output, after "page N: " when the run has more
@@ -37,9 +37,8 @@ public:
     void PageDone(const CPageResult& result);
 
     // For a run of several pages, the last line: which of the planned pages
-    // are complete, and, when a stop request ended the run, after which page
-    // it stopped.
-    void PrintOutcome(const std::vector<std::int32_t>& planned, const CRunResult& run);
+    // are complete, and what ended the run before its end (RunOutcomeText).
+    void PrintOutcome(const CRunOutcome& outcome);
 
 private:
     // The bar's note: "page 3 of 10, 1 min 14 s left" (or "514/1027 bytes,

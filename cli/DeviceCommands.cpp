@@ -9,6 +9,7 @@
 #include "cli/PageArgs.h"
 #include "pagemap/CMapRecorder.h"
 #include "pagemap/ModuleMapLocation.h"
+#include "run/CPageRun.h"
 #include "session/CModuleSession.h"
 #include "session/SessionTexts.h"
 
@@ -78,9 +79,10 @@ struct CCommandInput
     std::int32_t lastPage = 0;
 };
 
-// Connects, then runs the command unless a stop signal came meanwhile.
+// Connects, then runs the command unless a stop signal came meanwhile; an
+// erase as a run of pages (pRun).
 int RunOnModule(CModuleSession& session, CStatusPrinter& printer, std::string_view command,
-                const CCommandInput& input)
+                const CCommandInput& input, CPageRun* pRun)
 {
     if (!ConnectToModule(session) || session.IsCancelRequested())
     {
@@ -101,7 +103,15 @@ int RunOnModule(CModuleSession& session, CStatusPrinter& printer, std::string_vi
     }
     else
     {
-        bAnswered = session.EraseRange(input.firstPage, input.lastPage).bAllAnswered;
+        const CRunOutcome outcome = pRun->Erase(input.firstPage, input.lastPage);
+        // A stop signal ends the program with the session's own "stopped"
+        // text; a run that ended early for another reason says which pages
+        // are done.
+        if (outcome.end == ERunEnd::NoReply || outcome.end == ERunEnd::MapFailed)
+        {
+            printer.Print(RunOutcomeText(outcome, true));
+        }
+        bAnswered = outcome.bAllAnswered && !outcome.bMapFailed;
     }
     return bAnswered ? kExitOk : kExitFailed;
 }
@@ -164,18 +174,14 @@ int RunDeviceCommand(std::string_view command, std::span<const std::string_view>
 
     CModuleSession session(parsed->port);
     CStatusPrinter printer("pages");
-    CSessionObserver observer = printer.Observer();
+    session.SetObserver(printer.Observer());
     std::optional<CMapRecorder> recorder;
+    std::optional<CPageRun> run;
     if (store)
     {
-        AddMapRecording(observer, recorder.emplace(*store), session);
+        run.emplace(session, &recorder.emplace(*store), CRunOptions{}, MapProblemPrinter());
     }
-    session.SetObserver(observer);
-    return RunWithStopSignals(session,
-                              [&]
-                              {
-                                  const int exitCode =
-                                      RunOnModule(session, printer, command, input);
-                                  return recorder && recorder->HasFailed() ? kExitFailed : exitCode;
-                              });
+    return RunWithStopSignals(
+        session,
+        [&] { return RunOnModule(session, printer, command, input, run ? &*run : nullptr); });
 }

@@ -57,31 +57,18 @@ std::optional<CPageMap> LoadModuleMapForRun(const CPageMapStore& store)
     return UpdateAndTell(store, [](CPageMap&) {});
 }
 
-bool UpdateModuleMap(const CPageMapStore& store, const std::function<void(CPageMap&)>& change)
+CRunListener MapProblemPrinter()
 {
-    return UpdateAndTell(store, change).has_value();
-}
-
-void AddMapRecording(CSessionObserver& observer, CMapRecorder& recorder, CModuleSession& session)
-{
-    auto tell = [&recorder, &session](bool bRecorded, std::int32_t page)
+    CRunListener listener;
+    listener.pageRecorded = [](std::int32_t, const CPageMap&, const std::string& problems)
     {
-        const std::string problems = recorder.TakeProblems();
-        if (!problems.empty())
+        std::size_t start = 0;
+        while (start < problems.size())
         {
-            std::fprintf(stderr, "glyphora-cli: %s", problems.c_str());
-        }
-        if (!bRecorded && !session.IsCancelRequested())
-        {
-            std::fprintf(stderr,
-                         "glyphora-cli: the module map cannot record page %d; the run stops "
-                         "after it.\n",
-                         int(page));
-            session.RequestCancel();
+            const std::size_t end = problems.find('\n', start);
+            PrintProblem(problems.substr(start, end - start));
+            start = end == std::string::npos ? problems.size() : end + 1;
         }
     };
-    observer.pageBegun = [&recorder, tell](std::int32_t page)
-    { tell(recorder.PageBegun(page), page); };
-    observer.pageDone = [&recorder, tell](const CPageResult& result)
-    { tell(recorder.PageDone(result.page, result.bErased, result.bWritten), result.page); };
+    return listener;
 }

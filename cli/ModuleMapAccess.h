@@ -1,8 +1,7 @@
 #pragma once
 
-#include "pagemap/CMapRecorder.h"
 #include "pagemap/CPageMapStore.h"
-#include "session/CModuleSession.h"
+#include "run/CPageRun.h"
 
 #include <optional>
 #include <string_view>
@@ -25,13 +24,6 @@ std::optional<CPageMap> LoadModuleMap(const CPageMapStore& store);
 // hold.
 std::optional<CPageMap> LoadModuleMapForRun(const CPageMapStore& store);
 
-// Changes the map in its file (CPageMapStore::Update), printing a warning or
-// the reason why it failed; false when it failed.
-bool UpdateModuleMap(const CPageMapStore& store, const std::function<void(CPageMap&)>& change);
-
-// Hands the pages of a run to the recorder as the session tells them (its
-// pageBegun and pageDone), printing what went wrong with the map on standard
-// error. A page the map could not record ends the run after it (the
-// recorder's HasFailed tells). The recorder and the session must outlive the
-// observer.
-void AddMapRecording(CSessionObserver& observer, CMapRecorder& recorder, CModuleSession& session);
+// A run's listener that prints what went wrong with the map on standard
+// error, a line each, as the run records its pages.
+CRunListener MapProblemPrinter();

@@ -3,11 +3,12 @@
 #include "canvas/CCanvas.h"
 #include "cli/ReaderModuleLoader.h"
 #include "image/CellPicture.h"
-#include "imageio/PictureFrames.h"
+#include "imageio/PictureBatch.h"
 #include "util/Utf8Path.h"
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -77,42 +78,56 @@ ImportPictures(std::span<const std::string_view> inputs, const CImportOptions& o
         std::fputs("glyphora-cli: out of memory\n", stderr);
         return EImportOutcome::Refused;
     }
+    std::vector<std::filesystem::path> paths;
     for (const std::string_view input : inputs)
     {
-        const std::filesystem::path path = PathFromUtf8(input);
-        const auto takePage = [&](std::int32_t frame, std::int32_t delayMs, const PageBits& page)
-        {
-            FillCellsFromPageBits(canvas, page);
-            return onPage(canvas, CImportedPage{input, frame, delayMs});
-        };
-        CPictureProblem problem;
-        EPictureFramesOutcome outcome = RenderPictureFrames(path, options.settings, options.frame,
-                                                            options.bAllFrames, takePage, &problem);
-        if (outcome == EPictureFramesOutcome::Refused &&
-            problem.refusal == EPictureRefusal::NotInThisBuild)
-        {
-            std::string reason;
-            const CReaderModuleEntry* pModule = qtReaders.Begin(&reason);
-            if (pModule == nullptr && !reason.empty())
+        paths.push_back(PathFromUtf8(input));
+    }
+    // The inputs from first on, through the readers of one kind; pages go to
+    // onPage with their input's index in inputs.
+    const auto render = [&](decltype(&RenderPictureBatch) batch, std::size_t first,
+                            std::size_t* pFailed, CPictureProblem* pProblem)
+    {
+        const EPictureFramesOutcome outcome = batch(
+            std::span(paths).subspan(first), options.settings, options.frame, options.bAllFrames,
+            0,
+            [&](std::size_t input, std::int32_t frame, std::int32_t delayMs, const PageBits& page)
             {
-                Report(input, reason);
-                return EImportOutcome::Refused;
-            }
-            if (pModule != nullptr)
-            {
-                outcome = pModule->renderPictureFrames(path, options.settings, options.frame,
-                                                       options.bAllFrames, takePage, &problem);
-            }
-        }
-        if (outcome == EPictureFramesOutcome::Refused)
+                FillCellsFromPageBits(canvas, page);
+                return onPage(canvas, CImportedPage{inputs[first + input], frame, delayMs});
+            },
+            pFailed, pProblem);
+        *pFailed += first;
+        return outcome;
+    };
+    // The BMP pictures that the program's codec reads; from the first other
+    // picture on, Qt's readers.
+    std::size_t failed = 0;
+    CPictureProblem problem;
+    EPictureFramesOutcome outcome = render(&RenderPictureBatch, 0, &failed, &problem);
+    if (outcome == EPictureFramesOutcome::Refused &&
+        problem.refusal == EPictureRefusal::NotInThisBuild)
+    {
+        std::string reason;
+        const CReaderModuleEntry* pModule = qtReaders.Begin(&reason);
+        if (pModule == nullptr && !reason.empty())
         {
-            Report(input, PictureProblemText(problem));
+            Report(inputs[failed], reason);
             return EImportOutcome::Refused;
         }
-        if (outcome == EPictureFramesOutcome::Stopped)
+        if (pModule != nullptr)
         {
-            return EImportOutcome::Stopped;
+            outcome = render(pModule->renderPictureBatch, failed, &failed, &problem);
         }
+    }
+    if (outcome == EPictureFramesOutcome::Refused)
+    {
+        Report(inputs[failed], PictureProblemText(problem));
+        return EImportOutcome::Refused;
+    }
+    if (outcome == EPictureFramesOutcome::Stopped)
+    {
+        return EImportOutcome::Stopped;
     }
     return EImportOutcome::Done;
 }

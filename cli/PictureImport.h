@@ -25,7 +25,8 @@ enum class EImportOutcome
 
 // Imports the inputs in order, each with the chosen frame or, with
 // bAllFrames, every frame from the first: decoding, then the steps of the
-// options' settings, then into the cells of a canvas as OPEN fills them.
+// options' settings (on every processor, RenderPictureBatch), then into the
+// cells of a canvas as OPEN fills them.
 // onPage gets each page's canvas and returns false to stop. The first input
 // that cannot be read, is refused or lacks the frame ends the import with
 // "glyphora-cli: INPUT: reason" on standard error; pages handed over before

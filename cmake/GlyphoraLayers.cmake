@@ -1,4 +1,5 @@
-# glyphora_add_layer(NAME [FOLDER folder] [SOURCES files...] [DEPS targets...])
+# glyphora_add_layer(NAME [FOLDER folder] [SOURCES files...] [DEPS targets...]
+#                    [PRIVATE_HEADERS headers...])
 #
 # One library for one folder: glyphora_NAME, with the alias glyphora::NAME.
 # Its headers are reachable as "FOLDER/Header.h" only for targets that link
@@ -6,23 +7,52 @@
 # and nothing else, so a folder can include only the folders it links, and
 # `#include "editor/..."` from the core does not compile. An include by a path
 # that goes up or starts at a root fails the build (glyphora_check_includes).
-# A layer without sources is header-only.
+# A layer without sources is header-only. The PRIVATE_HEADERS are the
+# library's own: its sources include them as "FOLDER/Header.h" too, but a
+# library that links it does not see them; its tests and fuzz targets reach
+# them through glyphora::NAME_internals, which no library may link. What a
+# library may link is the table of links (cmake/GlyphoraLayerTable.cmake).
 function(glyphora_add_layer name)
-    cmake_parse_arguments(ARG "" "FOLDER" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "FOLDER" "SOURCES;DEPS;PRIVATE_HEADERS" ${ARGN})
     if(NOT ARG_FOLDER)
         set(ARG_FOLDER ${name})
     endif()
 
     set(root "${CMAKE_BINARY_DIR}/include-roots/${name}")
+    set(own_root "${CMAKE_BINARY_DIR}/include-roots/${name}-own")
     file(GLOB headers RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" CONFIGURE_DEPENDS
          "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    foreach(header IN LISTS ARG_PRIVATE_HEADERS)
+        if(NOT header IN_LIST headers)
+            message(FATAL_ERROR "glyphora_add_layer(${name}): no private header ${header}")
+        endif()
+    endforeach()
     set(files "")
     foreach(file IN LISTS headers ARG_SOURCES)
         cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
         list(APPEND files "${file}")
     endforeach()
+    # A header that moved between the roots, or went, leaves no forwarder.
+    file(GLOB forwarders "${root}/${ARG_FOLDER}/*.h" "${own_root}/${ARG_FOLDER}/*.h")
+    foreach(forwarder IN LISTS forwarders)
+        cmake_path(GET forwarder FILENAME header)
+        cmake_path(GET forwarder PARENT_PATH folder_root)
+        cmake_path(GET folder_root PARENT_PATH header_root)
+        set(private FALSE)
+        if(header IN_LIST ARG_PRIVATE_HEADERS)
+            set(private TRUE)
+        endif()
+        if(NOT header IN_LIST headers OR (private AND header_root STREQUAL root) OR
+           (NOT private AND header_root STREQUAL own_root))
+            file(REMOVE "${forwarder}")
+        endif()
+    endforeach()
     foreach(header IN LISTS headers)
-        file(CONFIGURE OUTPUT "${root}/${ARG_FOLDER}/${header}"
+        set(header_root "${root}")
+        if(header IN_LIST ARG_PRIVATE_HEADERS)
+            set(header_root "${own_root}")
+        endif()
+        file(CONFIGURE OUTPUT "${header_root}/${ARG_FOLDER}/${header}"
              CONTENT "#include \"${CMAKE_CURRENT_SOURCE_DIR}/${header}\"\n")
     endforeach()
 
@@ -38,6 +68,16 @@ function(glyphora_add_layer name)
     target_include_directories(glyphora_${name} ${scope} "$<BUILD_INTERFACE:${root}>")
     target_link_libraries(glyphora_${name} ${scope} ${ARG_DEPS})
     glyphora_check_includes(glyphora_${name} ${files})
+    set_property(GLOBAL APPEND PROPERTY GLYPHORA_LAYERS ${name})
+    if(ARG_PRIVATE_HEADERS)
+        target_include_directories(glyphora_${name} PRIVATE "$<BUILD_INTERFACE:${own_root}>")
+        add_library(glyphora_${name}_internals INTERFACE)
+        add_library(glyphora::${name}_internals ALIAS glyphora_${name}_internals)
+        target_include_directories(glyphora_${name}_internals INTERFACE "${own_root}")
+        target_link_libraries(glyphora_${name}_internals
+                              INTERFACE glyphora_${name}
+                                        $<TARGET_PROPERTY:glyphora_${name},LINK_LIBRARIES>)
+    endif()
 endfunction()
 
 # glyphora_check_includes(TARGET files...)

@@ -11,8 +11,6 @@ class CGroupFrame final : public QWidget
 public:
     CGroupFrame(const QString& title, QWidget* pParent);
 
-    const QString& Title() const { return m_title; }
-
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
 

@@ -328,11 +328,6 @@ bool CImportPictureDialog::OpenImage(const QImage& image, const QString& name,
     return true;
 }
 
-std::int32_t CImportPictureDialog::Frame() const
-{
-    return m_pFrame->value();
-}
-
 void CImportPictureDialog::SetFrame(std::int32_t frame)
 {
     m_pFrame->setValue(frame);

@@ -46,7 +46,6 @@ public:
     CPictureSettings Settings() const;
     void SetSettings(const CPictureSettings& settings);
     std::int32_t FrameCount() const { return m_frameCount; }
-    std::int32_t Frame() const;
     void SetFrame(std::int32_t frame);
 
     // The page that the preview shows.

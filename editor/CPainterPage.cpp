@@ -36,8 +36,9 @@ QPoint PagePoint(const QMouseEvent* pEvent)
 }
 } // namespace
 
-CPainterPage::CPainterPage(CPlatform& platform, CPageSetup setup, QWidget* pParent)
-    : QWidget(pParent), m_platform(platform), m_setup(std::move(setup))
+CPainterPage::CPainterPage(CPlatform& platform, CSessionRunner& runner, CPageSetup setup,
+                           QWidget* pParent)
+    : QWidget(pParent), m_platform(platform), m_setup(std::move(setup)), m_runner(runner)
 {
     setWindowTitle(QString::fromLatin1(kPageCaption));
     setFont(DialogFont());
@@ -59,9 +60,6 @@ CPainterPage::CPainterPage(CPlatform& platform, CPageSetup setup, QWidget* pPare
 
 CPainterPage::~CPainterPage()
 {
-    // A command still running stops at its next stopping point; then the
-    // session closes the port.
-    m_pSessionRunner.reset();
     m_canvas.DeleteRaster();
     m_platform.DebugOutput(QStringLiteral("OnDestroy!"));
 }
@@ -168,20 +166,18 @@ QWidget* CPainterPage::Control(int id) const
 void CPainterPage::OnInitDialog()
 {
     UpdateData(false);
-    m_pSessionRunner = std::make_unique<CSessionRunner>(
-        std::make_unique<CModuleSession>(m_setup.device, m_setup.closeEventName));
-    connect(m_pSessionRunner.get(), &CSessionRunner::StatusChanged, this, &CPainterPage::SetStatus);
-    connect(m_pSessionRunner.get(), &CSessionRunner::ProgressChanged, this,
+    connect(&m_runner, &CSessionRunner::CommandStarted, this, &CPainterPage::OnCommandStarted);
+    connect(&m_runner, &CSessionRunner::StatusChanged, this, &CPainterPage::SetStatus);
+    connect(&m_runner, &CSessionRunner::ProgressChanged, this,
             [this](int done, int total)
             {
                 m_pProgress->setMaximum(total);
                 m_pProgress->setValue(done);
             });
-    connect(m_pSessionRunner.get(), &CSessionRunner::Finished, this,
-            &CPainterPage::OnCommandFinished);
+    connect(&m_runner, &CSessionRunner::Finished, this, &CPainterPage::OnCommandFinished);
 
     // The start-up connect waits on this thread, before the window shows.
-    CModuleSession& session = m_pSessionRunner->Session();
+    CModuleSession& session = m_runner.Session();
     if (!session.CloseEventProblem().empty())
     {
         m_platform.DebugOutput(QString::fromStdString(session.CloseEventProblem()));
@@ -253,8 +249,7 @@ void CPainterPage::SetStatus(const QString& status)
     emit StatusChanged(m_status);
 }
 
-void CPainterPage::RunModuleCommand(int progressSteps, bool bCancellable,
-                                    std::function<void(CModuleSession&)> command)
+void CPainterPage::OnCommandStarted(int progressSteps, bool bCancellable)
 {
     m_bCommandRunning = true;
     if (progressSteps > 0)
@@ -268,13 +263,11 @@ void CPainterPage::RunModuleCommand(int progressSteps, bool bCancellable,
     m_pFocusBeforeCommand = focusWidget();
     EnableControls(false);
     setCursor(Qt::BusyCursor);
-    emit CommandStarted();
-    m_pSessionRunner->Run(std::move(command));
 }
 
 bool CPainterPage::HasModule() const
 {
-    return !m_setup.bOffline && m_pSessionRunner && m_pSessionRunner->Session().IsOpen();
+    return !m_setup.bOffline && m_runner.Session().IsOpen();
 }
 
 void CPainterPage::LoadPicture(const OledPageImage& image)
@@ -315,7 +308,7 @@ void CPainterPage::CancelCommand()
     {
         return;
     }
-    m_pSessionRunner->Cancel();
+    m_runner.Cancel();
     // Told: the command ends at its next stopping point.
     m_pCancelButton->setEnabled(false);
 }

@@ -42,20 +42,23 @@ struct CPageSetup
 
 // The editor page: the canvas with the pen choice, the picture buttons, the
 // module controls with their page fields, and the status line. It owns the
-// canvas raster and the module session for its whole life: OnInitDialog
-// connects to the module and sets up the canvas, the destructor closes the
-// port.
+// canvas raster for its whole life; it is a view on the application's module
+// (CSessionRunner): OnInitDialog connects to the module and sets up the
+// canvas.
 //
 // The module commands run on the session's thread: the window stays live
 // meanwhile, and the page's controls are disabled, with a busy cursor over
-// the page, from the click until the command has ended. The status line and
-// the progress bar follow the session as it goes.
+// the page, from the start of any command on the module, the Pages tab's too,
+// until it has ended. The status line and the progress bar follow the
+// session as it goes.
 class CPainterPage final : public QWidget, private CCanvasHost
 {
     Q_OBJECT
 
 public:
-    CPainterPage(CPlatform& platform, CPageSetup setup, QWidget* pParent = nullptr);
+    // The runner must outlive the page.
+    CPainterPage(CPlatform& platform, CSessionRunner& runner, CPageSetup setup,
+                 QWidget* pParent = nullptr);
     ~CPainterPage() override;
 
     // Page initialisation, run once when the sheet creates the page. May post
@@ -73,17 +76,6 @@ public:
 
     // A module command was started and has not ended yet.
     bool IsCommandRunning() const { return m_bCommandRunning; }
-    // Starts a module command on the session's thread, for the page's own
-    // buttons and for the sheet's other pages, which share the page's
-    // session: shows the progress bar at 0 of progressSteps (none for 0)
-    // and, when bCancellable, the Cancel button, and disables the page's
-    // controls until the command ends (CommandFinished). The status line
-    // shows the command's status texts. Not while a command runs.
-    void RunModuleCommand(int progressSteps, bool bCancellable,
-                          std::function<void(CModuleSession&)> command);
-    // The session's runner, whose status, progress and page handlers the
-    // sheet's other pages follow too; it exists once OnInitDialog has run.
-    CSessionRunner& SessionRunner() { return *m_pSessionRunner; }
     // Whether there is a module to drive: a port was opened at start-up.
     bool HasModule() const;
     // Puts the picture into the canvas through its cells and shows it, as
@@ -150,12 +142,8 @@ public:
 Q_SIGNALS:
     // Told every status text as SetStatus puts it on the screen.
     void StatusChanged(const QString& status);
-    // A module command has begun; it has ended and the page's controls work
-    // again.
-    void CommandStarted();
+    // A module command has ended and the page's controls work again.
     void CommandFinished();
-    // Burn image is about to burn the canvas, packed as image, into page.
-    void CanvasBurnBegins(std::int32_t page, const OledPageImage& image);
     // The cell under the pointer when it changes; -1, -1 off the canvas.
     void PointerCellChanged(int column, int row);
 
@@ -179,6 +167,10 @@ private:
     void ConfineCursorToCanvas() override;
     void ReleasePointer() override;
 
+    // A command on the module, from either tab: shows the progress bar at 0
+    // of progressSteps (none for 0) and, when bCancellable, the Cancel
+    // button, and disables the page's controls until it ends.
+    void OnCommandStarted(int progressSteps, bool bCancellable);
     void OnCommandFinished();
     // Enables or disables every control of the page that takes input; the
     // module's buttons stay disabled without a module.
@@ -196,7 +188,7 @@ private:
     std::int32_t m_saveCounter = 0;
     QRadioButton* m_pBlackButton = nullptr;
     QRadioButton* m_pWhiteButton = nullptr;
-    std::unique_ptr<CSessionRunner> m_pSessionRunner;
+    CSessionRunner& m_runner;
     QWidget* m_pCanvasCtrl = nullptr;
     std::int32_t m_pageNumber = 0;
     QString m_status;

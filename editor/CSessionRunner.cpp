@@ -1,8 +1,23 @@
 #include "editor/CSessionRunner.h"
 
-CSessionRunner::CSessionRunner(std::unique_ptr<CModuleSession> pSession, QObject* pParent)
-    : QObject(pParent), m_pSession(std::move(pSession)), m_thread([this] { Serve(); })
+namespace
 {
+// On the thread of target, after what was handed there before.
+template <typename Call> void Queue(QObject* pTarget, Call call)
+{
+    QMetaObject::invokeMethod(pTarget, std::move(call), Qt::QueuedConnection);
+}
+} // namespace
+
+CSessionRunner::CSessionRunner(std::unique_ptr<CModuleSession> pSession,
+                               std::optional<CPageMapStore> mapStore, QObject* pParent)
+    : QObject(pParent), m_pSession(std::move(pSession)), m_mapStore(std::move(mapStore)),
+      m_thread([this] { Serve(); })
+{
+    if (m_mapStore)
+    {
+        m_recorder.emplace(*m_mapStore);
+    }
     // Emitted on the session's thread; the connections to the window's
     // objects are queued because those live on another thread.
     CSessionObserver observer;
@@ -10,20 +25,6 @@ CSessionRunner::CSessionRunner(std::unique_ptr<CModuleSession> pSession, QObject
     { emit StatusChanged(QString::fromStdString(text)); };
     observer.progress = [this](std::uint32_t done, std::uint32_t total)
     { emit ProgressChanged(int(done), int(total)); };
-    observer.pageBegun = [this](std::int32_t page)
-    {
-        if (m_pageBegun)
-        {
-            m_pageBegun(page);
-        }
-    };
-    observer.pageDone = [this](const CPageResult& result)
-    {
-        if (m_pageDone)
-        {
-            m_pageDone(result);
-        }
-    };
     m_pSession->SetObserver(std::move(observer));
 }
 
@@ -38,28 +39,51 @@ CSessionRunner::~CSessionRunner()
     m_thread.join();
 }
 
-void CSessionRunner::SetPageHandlers(std::function<void(std::int32_t page)> begun,
-                                     std::function<void(const CPageResult& result)> done)
+bool CSessionRunner::Run(Command command, int progressSteps, bool bCancellable)
 {
-    const std::lock_guard lock(m_mutex);
-    m_pageBegun = std::move(begun);
-    m_pageDone = std::move(done);
-}
-
-bool CSessionRunner::Run(Command command)
-{
+    if (m_bCommandOpen)
+    {
+        return false;
+    }
+    m_bCommandOpen = true;
+    emit CommandStarted(progressSteps, bCancellable);
     {
         const std::lock_guard lock(m_mutex);
-        if (m_bBusy)
-        {
-            return false;
-        }
-        m_bBusy = true;
         m_pSession->ClearCancel();
         m_command = std::move(command);
     }
     m_wake.notify_one();
     return true;
+}
+
+bool CSessionRunner::RunBurn(CRunPlan plan, CRunOptions options)
+{
+    const std::size_t count = plan.Items().size();
+    return Run([this, plan = std::move(plan), options](CModuleSession& session)
+               { RunPages(session, options, [&](CPageRun& run) { return run.Burn(plan); }); },
+               int(count * CModuleLink::kWritePageBytes), count > 1);
+}
+
+bool CSessionRunner::RunErase(std::int32_t first, std::int32_t last, CRunOptions options)
+{
+    return Run(
+        [this, first, last, options](CModuleSession& session)
+        { RunPages(session, options, [&](CPageRun& run) { return run.Erase(first, last); }); },
+        last - first + 1, true);
+}
+
+void CSessionRunner::RunPages(CModuleSession& session, CRunOptions options,
+                              const std::function<CRunOutcome(CPageRun&)>& run)
+{
+    CRunListener listener;
+    listener.pageRecorded =
+        [this](std::int32_t page, const CPageMap& map, const std::string& problems)
+    {
+        Queue(this, [this, page, map, problems = QString::fromStdString(problems)]
+              { emit PageRecorded(page, map, problems); });
+    };
+    CPageRun pages(session, m_recorder ? &*m_recorder : nullptr, options, std::move(listener));
+    Queue(this, [this, outcome = run(pages)] { emit RunEnded(outcome); });
 }
 
 void CSessionRunner::Serve()
@@ -78,12 +102,14 @@ void CSessionRunner::Serve()
         m_command = nullptr;
         lock.unlock();
         command(*m_pSession);
-        lock.lock();
-        m_bBusy = false;
-        // Told after the thread is free, so that a command given in answer
-        // is taken.
-        lock.unlock();
-        emit Finished();
+        // Told after what the command told, once the thread is free, so that
+        // a command given in answer is taken.
+        Queue(this,
+              [this]
+              {
+                  m_bCommandOpen = false;
+                  emit Finished();
+              });
         lock.lock();
     }
 }

@@ -25,9 +25,7 @@ public:
     CTextStamp Stamp() const;
 
     QLineEdit* TextEdit() const { return m_pText; }
-    QFontComboBox* FamilyBox() const { return m_pFamily; }
     QSpinBox* SizeBox() const { return m_pSize; }
-    QCheckBox* BoldBox() const { return m_pBold; }
 
 Q_SIGNALS:
     void StampChanged(const CTextStamp& stamp);

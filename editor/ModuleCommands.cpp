@@ -9,11 +9,14 @@
 #include "session/SessionTexts.h"
 
 #include <QLineEdit>
-#include <array>
 
 namespace
 {
 using ModuleProtocol::IsValidPage;
+
+// Burn image and Erase take every step of theirs whatever the module
+// answers, and are recorded in the module map as they go.
+constexpr CRunOptions kEditorRun{.bStopOnNoReply = false, .bStopOnMapFailure = false};
 } // namespace
 
 void CPainterPage::OnBurnImage()
@@ -26,7 +29,7 @@ void CPainterPage::OnBurnImage()
     // SetStatus writes the fields back into the boxes.
     const bool bPageTyped = ParseSignedDecimal(m_pPageNumberEdit->text()).has_value();
     SetStatus(QString());
-    if (!m_pSessionRunner->Session().IsOpen())
+    if (!m_runner.Session().IsOpen())
     {
         return;
     }
@@ -36,19 +39,20 @@ void CPainterPage::OnBurnImage()
         return;
     }
     // One page: its write is never cut short, so there is nothing to cancel.
-    // As a run of one page, so that whoever follows the runs' pages (the
-    // module map) sees it too.
-    emit CanvasBurnBegins(page, image);
-    RunModuleCommand(int(CModuleLink::kWritePageBytes), false,
-                     [page, image](CModuleSession& session)
-                     { session.BurnPages(std::array{CPageBurn{.page = page, .image = image}}); });
+    // As a run of one page, so that the module map records it too.
+    std::string problem;
+    if (const std::optional<CRunPlan> plan =
+            CRunPlan::FromItems({{.page = page, .picture = {image, {}}}}, &problem))
+    {
+        m_runner.RunBurn(*plan, kEditorRun);
+    }
 }
 
 void CPainterPage::OnDisplay()
 {
     UpdateData(true);
     SetStatus(QString());
-    if (!m_pSessionRunner->Session().IsOpen())
+    if (!m_runner.Session().IsOpen())
     {
         return;
     }
@@ -57,17 +61,17 @@ void CPainterPage::OnDisplay()
     {
         return;
     }
-    RunModuleCommand(0, false, [page](CModuleSession& session) { session.DisplayPage(page); });
+    m_runner.Run([page](CModuleSession& session) { session.DisplayPage(page); });
 }
 
 void CPainterPage::OnClearScreen()
 {
     SetStatus(QString());
-    if (!m_pSessionRunner->Session().IsOpen())
+    if (!m_runner.Session().IsOpen())
     {
         return;
     }
-    RunModuleCommand(0, false, [](CModuleSession& session) { session.ClearScreen(); });
+    m_runner.Run([](CModuleSession& session) { session.ClearScreen(); });
 }
 
 void CPainterPage::OnErase()
@@ -96,6 +100,5 @@ void CPainterPage::OnErase()
         return;
     }
     // The port is not asked: on a closed one every page fails in turn.
-    RunModuleCommand(int(count), true,
-                     [first, last](CModuleSession& session) { session.EraseRange(first, last); });
+    m_runner.RunErase(first, last, kEditorRun);
 }

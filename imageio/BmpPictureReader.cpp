@@ -83,6 +83,7 @@ std::string CPictureReader::FormatName() const
 }
 
 void CPictureReader::SetThumbnailSide(std::int32_t) {}
+void CPictureReader::SetPlacementHint(const CPictureSettings&) {}
 
 bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictureProblem* pProblem)
 {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -48,11 +49,32 @@ void CloseDescriptor(int fd)
     close(fd);
 }
 #endif
+
+// Standard error is one for the whole process: the first of the readers at
+// work (on any thread) turns it to the null device, the last puts it back.
+struct CQuietState
+{
+    std::mutex mutex;
+    int count = 0;
+    int savedDescriptor = -1; // standard error as it was, while quiet
+};
+
+CQuietState& QuietState()
+{
+    static CQuietState state;
+    return state;
+}
 } // namespace
 
-CQuietStandardError::CQuietStandardError(bool bQuiet)
+CQuietStandardError::CQuietStandardError(bool bQuiet) : m_bQuiet(bQuiet)
 {
     if (!bQuiet)
+    {
+        return;
+    }
+    CQuietState& state = QuietState();
+    const std::lock_guard lock(state.mutex);
+    if (state.count++ > 0)
     {
         return;
     }
@@ -62,21 +84,28 @@ CQuietStandardError::CQuietStandardError(bool bQuiet)
         return;
     }
     std::fflush(stderr);
-    m_savedDescriptor = KeepDescriptor(kStandardError);
-    if (m_savedDescriptor >= 0 && PutDescriptor(nullDescriptor, kStandardError) < 0)
+    state.savedDescriptor = KeepDescriptor(kStandardError);
+    if (state.savedDescriptor >= 0 && PutDescriptor(nullDescriptor, kStandardError) < 0)
     {
-        CloseDescriptor(m_savedDescriptor);
-        m_savedDescriptor = -1;
+        CloseDescriptor(state.savedDescriptor);
+        state.savedDescriptor = -1;
     }
     CloseDescriptor(nullDescriptor);
 }
 
 CQuietStandardError::~CQuietStandardError()
 {
-    if (m_savedDescriptor >= 0)
+    if (!m_bQuiet)
+    {
+        return;
+    }
+    CQuietState& state = QuietState();
+    const std::lock_guard lock(state.mutex);
+    if (--state.count == 0 && state.savedDescriptor >= 0)
     {
         std::fflush(stderr);
-        PutDescriptor(m_savedDescriptor, kStandardError);
-        CloseDescriptor(m_savedDescriptor);
+        PutDescriptor(state.savedDescriptor, kStandardError);
+        CloseDescriptor(state.savedDescriptor);
+        state.savedDescriptor = -1;
     }
 }

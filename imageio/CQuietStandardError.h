@@ -5,7 +5,9 @@
 // libraries under Qt's readers (libpng, libtiff) that print their own
 // complaints about a damaged file there, in words that are not the
 // program's, and name no file or a made-up one. Nothing happens unless
-// bQuiet; nothing happens either when descriptor 2 cannot be kept.
+// bQuiet; nothing happens either when descriptor 2 cannot be kept. Safe
+// from several threads at once: standard error stays quiet until the last
+// of them ends.
 class CQuietStandardError
 {
 public:
@@ -15,5 +17,5 @@ public:
     CQuietStandardError& operator=(const CQuietStandardError&) = delete;
 
 private:
-    int m_savedDescriptor = -1; // standard error as it was, while quiet
+    bool m_bQuiet = false;
 };

@@ -2,18 +2,12 @@
 
 #include "picture/PicturePipeline.h"
 
-EPictureFramesOutcome RenderPictureFrames(
-    const std::filesystem::path& path, const CPictureSettings& settings, std::int32_t frame,
-    bool bAllFrames,
+EPictureFramesOutcome RenderReaderFrames(
+    CPictureReader& reader, const CPictureSettings& settings, std::int32_t frame, bool bAllFrames,
     const std::function<bool(std::int32_t frame, std::int32_t delayMs, const PageBits& page)>&
         onPage,
     CPictureProblem* pProblem)
 {
-    CPictureReader reader;
-    if (!reader.Open(path, pProblem))
-    {
-        return EPictureFramesOutcome::Refused;
-    }
     const std::int32_t first = bAllFrames ? 0 : frame;
     const std::int32_t end = bAllFrames ? reader.FrameCount() : first + 1;
     for (std::int32_t index = first; index < end; ++index)
@@ -29,4 +23,20 @@ EPictureFramesOutcome RenderPictureFrames(
         }
     }
     return EPictureFramesOutcome::Done;
+}
+
+EPictureFramesOutcome RenderPictureFrames(
+    const std::filesystem::path& path, const CPictureSettings& settings, std::int32_t frame,
+    bool bAllFrames,
+    const std::function<bool(std::int32_t frame, std::int32_t delayMs, const PageBits& page)>&
+        onPage,
+    CPictureProblem* pProblem)
+{
+    CPictureReader reader;
+    reader.SetPlacementHint(settings);
+    if (!reader.Open(path, pProblem))
+    {
+        return EPictureFramesOutcome::Refused;
+    }
+    return RenderReaderFrames(reader, settings, frame, bAllFrames, onPage, pProblem);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture/GreyPicture.h"
+#include "picture/PictureSettings.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -21,7 +22,7 @@
 // header, before its pixels are allocated; a damaged or cut-off file is
 // refused, never shown in part.
 
-constexpr std::int64_t kMaxDecodeBytes = std::int64_t(256) << 20; // 4 bytes a pixel
+constexpr std::int64_t kMaxDecodeBytes = std::int64_t(384) << 20; // 4 bytes a pixel: 96 Mi pixels
 constexpr std::int32_t kMaxPictureSide = 16384;
 
 inline constexpr const char* kNotAPictureText = "This file is not a picture that can be imported.";
@@ -87,6 +88,15 @@ public:
     // side x side pixels (0: none, the default). A build without the
     // picture readers gives none.
     void SetThumbnailSide(std::int32_t side);
+
+    // From now on a JPEG frame that the placement of these settings shrinks
+    // at least twofold is decoded at a reduced scale (libjpeg's DCT scaling,
+    // to M/8 of its size with M the smallest that keeps it at least as large
+    // as its placement); its picture then records the size it stands for,
+    // from which RenderPage places it. The pages differ a little from those
+    // of the full decode. Off by default (the import dialog changes the
+    // placement after decoding).
+    void SetPlacementHint(const CPictureSettings& settings);
 
     // Decodes frame index (0 is the first) into *pFrame. Frames read in
     // order are decoded once each; going back starts again from the first,

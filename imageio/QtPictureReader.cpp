@@ -4,16 +4,22 @@
 #include "imageio/PictureCompleteness.h"
 #include "imageio/PictureDeclaredSize.h"
 #include "imageio/PictureRefusal.h"
+#include "imageio/PngColourKey.h"
+#include "imageio/PngGreyDecode.h"
 #include "imageio/QtGreyPicture.h"
 #include "imageio/SvgText.h"
+#include "picture/Placement.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <algorithm>
+#include <cmath>
+#include <mutex>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 namespace
 {
@@ -73,6 +79,51 @@ QImage WithFullScaleFields(QImage image, const CBmpChannelBits& channels)
     return image;
 }
 
+// A JPEG picture decoded at a reduced scale: the size to ask Qt's reader for,
+// and the size of the full decode (turned as the reader turns it).
+struct CReducedJpeg
+{
+    QSize size;
+    QSize full;
+};
+
+// When the placement shrinks the picture at least twofold: the size at which
+// libjpeg decodes it at M/8 of its size and Qt scales it no further, M the
+// smallest that keeps it as large as its placement, and the one Qt's reader
+// takes for that size (the largest M/8 not below the smaller of the two
+// ratios asked for).
+std::optional<CReducedJpeg> ReducedJpeg(QImageReader& reader, const CPictureSettings& settings,
+                                        std::int32_t width, std::int32_t height)
+{
+    if (settings.fit == EFit::None || settings.filter != EFilter::Smooth || width <= 0 ||
+        height <= 0)
+    {
+        return std::nullopt;
+    }
+    const bool bTurned = (reader.transformation() & QImageIOHandler::TransformationRotate90) != 0;
+    const QSize full = bTurned ? QSize(height, width) : QSize(width, height);
+    const bool bTurnedByUser =
+        settings.rotation == ERotation::Clockwise90 || settings.rotation == ERotation::Clockwise270;
+    const QSize placed = bTurnedByUser ? full.transposed() : full;
+    const CPlacement placement = PlacementOf(placed.width(), placed.height(), settings.fit, 0, 0);
+    const double shrink = std::min(double(placed.width()) / placement.width,
+                                   double(placed.height()) / placement.height);
+    if (shrink < 2.0)
+    {
+        return std::nullopt;
+    }
+    for (auto m = std::int32_t(std::ceil(8.0 / shrink)); m < 8; ++m)
+    {
+        const QSize size((width * m + 7) / 8, (height * m + 7) / 8);
+        const double ratio = std::min(double(width) / size.width(), double(height) / size.height());
+        if (std::clamp(std::int32_t(std::ceil(8.0 / ratio)), 1, 8) == m)
+        {
+            return CReducedJpeg{size, full};
+        }
+    }
+    return std::nullopt;
+}
+
 CPictureReaderEnvironment::CImpl* g_pEnvironment = nullptr;
 } // namespace
 
@@ -85,6 +136,7 @@ struct CPictureReaderEnvironment::CImpl
     char platform[10] = "offscreen";
     char* argv[4] = {name, platformOption, platform, nullptr};
     std::unique_ptr<QGuiApplication> pApplication;
+    std::thread::id thread = std::this_thread::get_id(); // the one that may start it
 
     // Qt's warnings about damaged files and missing desktop settings; what
     // is fatal still ends the program as Qt says.
@@ -114,14 +166,18 @@ CPictureReaderEnvironment::~CPictureReaderEnvironment()
 namespace
 {
 // SVG text needs the fonts of a GUI application: the window's, or one on the
-// offscreen platform started by the environment.
+// offscreen platform started by the environment, on its own thread only
+// (readers on other threads refuse the picture until it runs).
 bool HasGuiApplication()
 {
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
     {
         return true;
     }
-    if (QCoreApplication::instance() != nullptr || g_pEnvironment == nullptr)
+    if (QCoreApplication::instance() != nullptr || g_pEnvironment == nullptr ||
+        g_pEnvironment->thread != std::this_thread::get_id())
     {
         return false;
     }
@@ -138,6 +194,8 @@ struct CPictureReader::CImpl
     QByteArray svgText; // an SVG picture's text, checked, which the reader gets instead
     std::vector<std::uint8_t> given;
     QBuffer buffer;
+    QIODevice* pDevice = &buffer; // where the decoders read: the bytes, or the file
+    uchar* pMapped = nullptr;
     std::unique_ptr<QImageReader> pReader;
     QByteArray format;
     std::int32_t frameCount = 0;
@@ -146,13 +204,16 @@ struct CPictureReader::CImpl
     bool bAnimation = false;
     std::int32_t nextFrame = 0; // the frame the reader gives next
     std::int32_t thumbnailSide = 0;
+    std::optional<CPictureSettings> placementHint;
     std::optional<CBmpChannelBits> bmpChannels; // a BMP file of bit fields
+    std::optional<CPngColourKey> pngColourKey; // a 16-bit PNG's key, for Qt's reader
+    QByteArray keylessPng; // that PNG without its key's chunk: what Qt's reader reads
 
     void Restart()
     {
         pReader.reset();
-        buffer.seek(0);
-        pReader = std::make_unique<QImageReader>(&buffer, format);
+        pDevice->seek(0);
+        pReader = std::make_unique<QImageReader>(pDevice, format);
         pReader->setAutoTransform(true);
         nextFrame = 0;
     }
@@ -165,7 +226,7 @@ struct CPictureReader::CImpl
             return Refuse(pProblem, EPictureRefusal::Unreadable, file.errorString().toStdString());
         }
         const qint64 size = file.size();
-        uchar* pMapped = size > 0 ? file.map(0, size) : nullptr;
+        pMapped = size > 0 ? file.map(0, size) : nullptr;
         if (pMapped != nullptr)
         {
             bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(pMapped), size);
@@ -205,16 +266,34 @@ struct CPictureReader::CImpl
                Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
     }
 
+    bool TakePngColourKey(CPictureProblem* pProblem)
+    {
+        QByteArray withoutKey;
+        pngColourKey = SixteenBitPngColourKey(bytes, &withoutKey);
+        if (!pngColourKey)
+        {
+            return true;
+        }
+        buffer.close();
+        keylessPng = std::move(withoutKey);
+        buffer.setBuffer(&keylessPng);
+        return buffer.open(QIODevice::ReadOnly) ||
+               Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
+    }
+
     bool Start(CPictureProblem* pProblem)
     {
-        QImageReader::setAllocationLimit(int(kMaxDecodeBytes >> 20));
+        static std::once_flag limitSet;
+        std::call_once(limitSet,
+                       [] { QImageReader::setAllocationLimit(int(kMaxDecodeBytes >> 20)); });
         buffer.setBuffer(&bytes);
         if (!buffer.open(QIODevice::ReadOnly))
         {
             return Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
         }
-        const std::span<const std::uint8_t> all(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                std::size_t(bytes.size()));
+        // constData: the non-const data() would copy a mapped file's bytes.
+        const std::span<const std::uint8_t> all(
+            reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
         // Several of Qt's readers take no header beyond their own limits, or
         // fail to allocate it, instead of telling its size.
         const std::optional<CDeclaredSize> declared = DeclaredPictureSize(all);
@@ -236,6 +315,10 @@ struct CPictureReader::CImpl
             (format == "png" && !IsWholePng(all)) || (format == "bmp" && !IsWholeBmp(all)))
         {
             return Refuse(pProblem, EPictureRefusal::NotAPicture);
+        }
+        if (format == "png" && !TakePngColourKey(pProblem))
+        {
+            return false;
         }
         if (format == "bmp")
         {
@@ -268,17 +351,46 @@ struct CPictureReader::CImpl
         Restart();
         bAnimation = pReader->supportsAnimation();
         frameCount = std::max(1, pReader->imageCount());
+        ReadFromTheFile();
         Restart();
         return true;
     }
 
-    // The next image from the reader: the next frame of an animation, or
-    // image index of a file of several (ICO, TIFF).
-    QImage ReadImage(std::int32_t index, std::int32_t& delayMs)
+    // A mapped file's pages count in the program's memory while they are
+    // mapped: once the checks are done, Qt's decoders read the file itself
+    // (PNG rows are taken from the bytes by libpng, in one pass).
+    void ReadFromTheFile()
     {
+        if (pMapped == nullptr || format == "png" || IsVectorFormat(format))
+        {
+            return;
+        }
+        buffer.close();
+        bytes.clear();
+        file.unmap(pMapped);
+        pMapped = nullptr;
+        pDevice = &file;
+    }
+
+    // The next image from the reader: the next frame of an animation, or
+    // image index of a file of several (ICO, TIFF). A JPEG picture at a
+    // reduced scale when the placement hint allows it (*pReduced then).
+    QImage ReadImage(std::int32_t index, std::int32_t& delayMs,
+                     std::optional<CReducedJpeg>* pReduced)
+    {
+        pReduced->reset();
         if (!bAnimation)
         {
             Restart();
+            if (format == "jpeg" && placementHint)
+            {
+                *pReduced = ReducedJpeg(*pReader, *placementHint, width, height);
+                Restart();
+                if (*pReduced)
+                {
+                    pReader->setScaledSize((*pReduced)->size);
+                }
+            }
             if (index > 0 && !pReader->jumpToImage(index))
             {
                 return {};
@@ -308,23 +420,31 @@ struct CPictureReader::CImpl
 };
 
 CPictureReader::CPictureReader() : m_pImpl(std::make_unique<CImpl>()) {}
+
+namespace
+{
+// A reader's state for the next file: nothing but the choices made.
+std::unique_ptr<CPictureReader::CImpl> FreshImpl(const CPictureReader::CImpl& old)
+{
+    auto pImpl = std::make_unique<CPictureReader::CImpl>();
+    pImpl->thumbnailSide = old.thumbnailSide;
+    pImpl->placementHint = old.placementHint;
+    return pImpl;
+}
+} // namespace
 CPictureReader::~CPictureReader() = default;
 
 bool CPictureReader::Open(const std::filesystem::path& path, CPictureProblem* pProblem)
 {
     const CQuietStandardError quiet(g_pEnvironment != nullptr);
-    const std::int32_t thumbnailSide = m_pImpl->thumbnailSide;
-    m_pImpl = std::make_unique<CImpl>();
-    m_pImpl->thumbnailSide = thumbnailSide;
+    m_pImpl = FreshImpl(*m_pImpl);
     return m_pImpl->ReadBytes(path, pProblem) && m_pImpl->Start(pProblem);
 }
 
 bool CPictureReader::OpenBytes(std::vector<std::uint8_t> bytes, CPictureProblem* pProblem)
 {
     const CQuietStandardError quiet(g_pEnvironment != nullptr);
-    const std::int32_t thumbnailSide = m_pImpl->thumbnailSide;
-    m_pImpl = std::make_unique<CImpl>();
-    m_pImpl->thumbnailSide = thumbnailSide;
+    m_pImpl = FreshImpl(*m_pImpl);
     m_pImpl->given = std::move(bytes);
     m_pImpl->bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(m_pImpl->given.data()),
                                              qsizetype(m_pImpl->given.size()));
@@ -355,11 +475,31 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
         return Refuse(pProblem, EPictureRefusal::NoSuchFrame,
                       NoSuchFrameDetail(index, m_pImpl->frameCount));
     }
+    if (m_pImpl->format == "png" && m_pImpl->thumbnailSide <= 0)
+    {
+        // Straight into grey, row by row: no picture of 32 bits a pixel.
+        const std::span<const std::uint8_t> file(
+            reinterpret_cast<const std::uint8_t*>(m_pImpl->bytes.constData()),
+            std::size_t(m_pImpl->bytes.size()));
+        const EPngGreyDecode decoded =
+            DecodePngGrey(file, m_pImpl->width, m_pImpl->height, &pFrame->picture);
+        if (decoded == EPngGreyDecode::Damaged)
+        {
+            return Refuse(pProblem, EPictureRefusal::NotAPicture);
+        }
+        if (decoded == EPngGreyDecode::Done)
+        {
+            pFrame->delayMs = 0;
+            pFrame->thumbnail = {};
+            return true;
+        }
+    }
     std::int32_t delayMs = 0;
+    std::optional<CReducedJpeg> reduced;
     QImage image;
     {
         const CQuietStandardError quiet(g_pEnvironment != nullptr);
-        image = m_pImpl->ReadImage(index, delayMs);
+        image = m_pImpl->ReadImage(index, delayMs, &reduced);
     }
     if (image.isNull())
     {
@@ -369,9 +509,18 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
     {
         image = WithFullScaleFields(std::move(image), *m_pImpl->bmpChannels);
     }
+    if (m_pImpl->pngColourKey)
+    {
+        image = WithPngColourKey(image, *m_pImpl->pngColourKey);
+    }
     if (!GreyPictureFromImage(image, &pFrame->picture, pProblem))
     {
         return false;
+    }
+    if (reduced)
+    {
+        pFrame->picture.fullWidth = reduced->full.width();
+        pFrame->picture.fullHeight = reduced->full.height();
     }
     pFrame->delayMs = delayMs;
     pFrame->thumbnail = ThumbnailOf(image, m_pImpl->thumbnailSide);
@@ -381,4 +530,9 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
 void CPictureReader::SetThumbnailSide(std::int32_t side)
 {
     m_pImpl->thumbnailSide = side;
+}
+
+void CPictureReader::SetPlacementHint(const CPictureSettings& settings)
+{
+    m_pImpl->placementHint = settings;
 }

@@ -1,5 +1,5 @@
 // The entry of the reader module (imageio/ReaderModule.h): the environment
-// and the frames of imageio on Qt's readers, linked into the module. The
+// and the batch of imageio on Qt's readers, linked into the module. The
 // entry is the module's one exported name (ReaderModule.map, ReaderModule.def).
 
 #include "imageio/ReaderModule.h"
@@ -26,7 +26,7 @@ void EndEnvironment(void* pEnvironment)
 }
 
 const CReaderModuleEntry kEntry{kReaderModuleVersion, &BeginEnvironment, &EndEnvironment,
-                                &RenderPictureFrames};
+                                &RenderPictureBatch};
 } // namespace
 
 extern "C" const CReaderModuleEntry* GlyphoraPictureReaders()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "imageio/PictureFrames.h"
+#include "imageio/PictureBatch.h"
 
 #include <cstdint>
 
@@ -23,8 +23,8 @@ struct CReaderModuleEntry
     // memory for it.
     void* (*beginEnvironment)() = nullptr;
     void (*endEnvironment)(void* pEnvironment) = nullptr;
-    // RenderPictureFrames of imageio/PictureFrames.h on Qt's readers.
-    decltype(&RenderPictureFrames) renderPictureFrames = nullptr;
+    // RenderPictureBatch of imageio/PictureBatch.h on Qt's readers.
+    decltype(&RenderPictureBatch) renderPictureBatch = nullptr;
 };
 
 using ReaderModuleEntryFunction = const CReaderModuleEntry* (*)();

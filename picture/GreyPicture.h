@@ -13,9 +13,15 @@ struct CGreyPicture
     std::int32_t height = 0;
     std::vector<std::uint8_t> grey;  // width * height
     std::vector<std::uint8_t> alpha; // width * height, or empty: every pixel is opaque
+    // A picture decoded at a reduced scale stands for one of this size, from
+    // which it is placed; 0 x 0: its own size.
+    std::int32_t fullWidth = 0;
+    std::int32_t fullHeight = 0;
 
     bool HasAlpha() const { return !alpha.empty(); }
     std::size_t PixelCount() const { return std::size_t(width) * std::size_t(height); }
+    std::int32_t FullWidth() const { return fullWidth > 0 ? fullWidth : width; }
+    std::int32_t FullHeight() const { return fullHeight > 0 ? fullHeight : height; }
 };
 
 // A black picture of the given size (both at least 1), opaque or, with
@@ -42,3 +48,8 @@ void GreyFromArgb32(const std::uint32_t* pArgb, std::size_t count, std::uint8_t*
 
 // Converts count pixels of three bytes each (red, green, blue) to grey levels.
 void GreyFromRgb(const std::uint8_t* pRgb, std::size_t count, std::uint8_t* pGrey);
+
+// Converts count pixels of four bytes each (red, green, blue, alpha) to grey
+// levels and alpha.
+void GreyFromRgba(const std::uint8_t* pRgba, std::size_t count, std::uint8_t* pGrey,
+                  std::uint8_t* pAlpha);

@@ -68,6 +68,8 @@ CGreyPicture OrientPicture(const CGreyPicture& picture, ERotation rotation, EFli
     CGreyPicture result;
     result.width = bQuarterTurn ? picture.height : picture.width;
     result.height = bQuarterTurn ? picture.width : picture.height;
+    result.fullWidth = bQuarterTurn ? picture.fullHeight : picture.fullWidth;
+    result.fullHeight = bQuarterTurn ? picture.fullWidth : picture.fullHeight;
     const CSourceWalk walk = WalkFor(picture, rotation, flip, result.width, result.height);
     result.grey.resize(picture.grey.size());
     Walk(picture.grey, result.grey, walk, result.width, result.height);

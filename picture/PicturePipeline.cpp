@@ -26,8 +26,8 @@ PageGrey PlacedGrey(const CGreyPicture& decoded, const CPictureSettings& setting
         composited.reset();
         pPicture = &*oriented;
     }
-    const CPlacement placement = PlacementOf(pPicture->width, pPicture->height, settings.fit,
-                                             settings.offsetX, settings.offsetY);
+    const CPlacement placement = PlacementOf(pPicture->FullWidth(), pPicture->FullHeight(),
+                                             settings.fit, settings.offsetX, settings.offsetY);
     return PlacePicture(*pPicture, placement, settings.filter, background);
 }
 

@@ -8,7 +8,8 @@
 // order: composite over the background, rotate and flip, place, brightness
 // and contrast, threshold or dithering, invert. The picture itself is not
 // changed; nothing is copied that a step leaves as it is, so a repeat with
-// new settings costs only the steps that work.
+// new settings costs only the steps that work. A picture decoded at a
+// reduced scale is placed as the picture of its full size.
 PageBits RenderPage(const CGreyPicture& decoded, const CPictureSettings& settings);
 
 // The steps up to the placement: the page's grey levels before brightness,

@@ -146,8 +146,6 @@ public:
     {
     }
 
-    bool IsReading() const { return m_bSaveAndValidate; }
-
     // Writing puts value into the edit in decimal. Reading stores the edit's
     // number in value; a text that is no number leaves value as it was.
     bool ExchangeNumber(QLineEdit* pEdit, std::int32_t& value);

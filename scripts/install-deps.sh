@@ -6,11 +6,12 @@
 #   wine     Wine, to run the Windows build's tests (test-windows.sh)
 #   package  the tools that build and check the Debian package (package-deb.sh,
 #            check-package.sh: lintian too)
+#   bench    Pillow, the peer of bench/compare-pillow.sh
 set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev libgl-dev libxcb1-dev fonts-wine
+    qt6-base-dev libgl-dev libxcb1-dev fonts-wine libpng-dev
     qt6-image-formats-plugins libqt6svg6 zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
@@ -21,6 +22,7 @@ for group in "$@"; do
     windows) packages+=(g++-mingw-w64-x86-64-posix googletest) ;;
     wine) packages+=(wine wine64) ;;
     package) packages+=(dpkg-dev file desktop-file-utils appstream lintian) ;;
+    bench) packages+=(python3-pil) ;;
     *) echo "install-deps.sh: unknown group $group" >&2; exit 2 ;;
     esac
 done

@@ -76,6 +76,7 @@ public:
     // shown once (CCloseEvent::Problem).
     const std::string& CloseEventProblem() const { return m_closeEvent.Problem(); }
     void SetObserver(CSessionObserver observer) { m_observer = std::move(observer); }
+    const CSessionObserver& Observer() const { return m_observer; }
 
     // Opens the port (closing it first if it was open) and probes for the
     // module, as the editor does when it starts. On PortOpenFailed *pReason,

@@ -77,12 +77,14 @@ TEST_F(DeviceCommandTest, SendsTheFramesAndPrintsTheStatusTexts)
          .exitCode = 1,
          .out = "Clear Screen Failed.\n",
          .received = {0xEE, 0xFC}},
+        // The run ends after the first page without a reply.
         {.name = "module stops answering halfway through an erase",
          .faults = Faults([](CModuleFaults& f) { f.silentAfterCommands = 2; }),
          .args = {"erase", "4", "6"},
          .exitCode = 1,
-         .out = "Erase page 4 Done.\nErase page 5 failed.\nErase page 6 failed.\n",
-         .received = {0xEE, 0x08, 0x00, 0x04, 0x08, 0x00, 0x05, 0x08, 0x00, 0x06}},
+         .out = "Erase page 4 Done.\nErase page 5 failed.\nErase stopped after page 5.\n"
+                "Page 5 got no reply; the run stopped after it. Complete: 4; not erased: 5-6.\n",
+         .received = {0xEE, 0x08, 0x00, 0x04, 0x08, 0x00, 0x05}},
         {.name = "silent module",
          .faults = Faults([](CModuleFaults& f) { f.bSilent = true; }),
          .args = {"display", "1"},

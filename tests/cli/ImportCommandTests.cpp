@@ -245,6 +245,27 @@ TEST_P(ImportOptionTest, GivesThePageTheRulesSay)
 
 INSTANTIATE_TEST_SUITE_P(Options, ImportOptionTest, ::testing::ValuesIn(kOptionCases), CaseName());
 
+// PNG files of 16 bits a sample whose tRNS chunk names a transparent colour,
+// the top right quadrant's (tests/data/import/make_import_pictures.sh): with
+// no scaling the 64 x 32 picture stands at (32, 16) over the white
+// background, its levels white, white (the key over white), grey 128 and
+// red 77 (or grey 64); at 128 only the top half and the rest are lit.
+// ImageMagick's decode, flattened over white, gives the same pixels.
+TEST(ImportCommand, TakesTheTransparentColourOfA16BitPng)
+{
+    SKIP_WITHOUT_IMAGE_READERS();
+    const Bytes expected =
+        PageOf([](int x, int y) { return x < 32 || x >= 96 || y < 16 || y >= 48 || y < 32; });
+    for (const char* picture : {"keyed16-rgb.png", "keyed16-grey.png"})
+    {
+        SCOPED_TRACE(picture);
+        const CCliResult result =
+            RunCli({"import", Import(picture), "--fit", "none", "--threshold", "128"});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, expected);
+    }
+}
+
 TEST(ImportCommand, SeveralInputsAndFramesGiveSeveralPagesInOrder)
 {
     SKIP_WITHOUT_IMAGE_READERS();
@@ -349,7 +370,7 @@ TEST(ImportCommand, ARefusedPictureNamesTheFileAndWritesNothing)
     cutGif.resize(cutGif.size() - 4);
     WriteBytes(folder / "cut.gif", cutGif);
     // Cut short, this one makes libtiff complain on standard error; so does
-    // libpng about a PNG whose rows are missing (header-8192x8192.png).
+    // libpng about a PNG whose rows are missing (header-12288x8192.png).
     Bytes cutTiff = ReadBytes(Import("quadrants.tiff"));
     cutTiff.resize(300);
     WriteBytes(folder / "cut.tiff", cutTiff);
@@ -371,10 +392,10 @@ TEST(ImportCommand, ARefusedPictureNamesTheFileAndWritesNothing)
         {(folder / "cut.jpg").string(), notAPicture},
         {(folder / "cut.gif").string(), notAPicture},
         {(folder / "cut.tiff").string(), notAPicture},
-        {Import("header-8192x8192.png"), notAPicture},
+        {Import("header-12288x8192.png"), notAPicture},
         {(folder / "noise.png").string(), notAPicture},
         {Import("header-100000x100000.png"), "The picture is too large."},
-        {Import("header-8193x8192.png"), "The picture is too large."},
+        {Import("header-12288x8193.png"), "The picture is too large."},
         {(folder / "missing.png").string(), "No such file or directory"},
     };
     for (const auto& c : cases)

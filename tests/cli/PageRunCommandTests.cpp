@@ -292,6 +292,28 @@ TEST_F(PageRunTest, AModuleThatStopsAnsweringHalfWayLeavesTheRestUnknown)
         << "a page the run never reached keeps its record";
 }
 
+// A module that stopped answering gets no page after the first one without
+// its replies.
+TEST_F(PageRunTest, ARunEndsAfterTheFirstPageWithoutAReply)
+{
+    // The probe, then page 20's erase and write are answered, nothing after.
+    const CProgramRun run =
+        RunCli(Faults([](CModuleFaults& f) { f.silentAfterCommands = 3; }),
+               {"burn", "20", kSample, kThreshold, kSample, kThreshold, kSample});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, BurnTexts(20, "Erase page Done.", "Write page Done.") +
+                           BurnTexts(21, "Erase page Failed.", "Write page Failed.") +
+                           "Page 21 got no reply; the run stopped after it. Complete: 20; not "
+                           "burned: 21-24.\n");
+    EXPECT_EQ(m_module->Received(),
+              module_test::Concat({{0xEE},
+                                   BurnFrames(20, ExpectedPage("sample-128x64.bin")),
+                                   BurnFrames(21, ExpectedPage("threshold-128x64.bin"))}));
+    const CPageMap map = Map();
+    EXPECT_EQ(map.Page(20).state, PageState::Written);
+    EXPECT_EQ(map.KnownCount(), 1) << "page 21 unknown, 22-24 never begun";
+}
+
 TEST_F(PageRunTest, CtrlCFinishesThePageInProgressAndBeginsNoOther)
 {
     StartModule({});

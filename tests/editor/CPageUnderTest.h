@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/CPainterPage.h"
+#include "editor/CSessionRunner.h"
 #include "sim/CVirtualModule.h"
 #include "tests/editor/CScriptedPlatform.h"
 #include "tests/editor/TestPrinting.h"
@@ -87,7 +88,8 @@ private:
 };
 
 // The editor page against a virtual module (or a given device), with the
-// scripted platform, initialised as the sheet does it.
+// scripted platform, on a module session of its own without a module map,
+// initialised as the sheet does it.
 class CPageUnderTest
 {
 public:
@@ -101,7 +103,7 @@ public:
     }
     ~CPageUnderTest()
     {
-        m_pPage.reset();
+        Destroy();
         sem_unlink(m_closeEventName.c_str());
     }
 
@@ -117,7 +119,12 @@ public:
                          .closeEventName = m_closeEventName,
                          .bOffline = true});
     }
-    void Destroy() { m_pPage.reset(); }
+    // The page, then its session, as the window goes.
+    void Destroy()
+    {
+        m_pPage.reset();
+        m_pRunner.reset();
+    }
 
     bool WaitForCommandEnd(std::chrono::milliseconds wait = std::chrono::seconds(120))
     {
@@ -143,11 +150,14 @@ public:
 private:
     void Start(CPageSetup setup)
     {
-        m_pPage = std::make_unique<CPainterPage>(m_platform, std::move(setup));
+        m_pRunner = std::make_unique<CSessionRunner>(
+            std::make_unique<CModuleSession>(setup.device, setup.closeEventName), std::nullopt);
+        m_pPage = std::make_unique<CPainterPage>(m_platform, *m_pRunner, std::move(setup));
         m_pPage->OnInitDialog();
         m_pointer.Attach(m_pPage.get());
     }
 
     CPagePointer m_pointer;
+    std::unique_ptr<CSessionRunner> m_pRunner;
     std::unique_ptr<CPainterPage> m_pPage;
 };

@@ -168,6 +168,30 @@ TEST_F(ImportDialogTest, PreviewFollowsEveryOptionAndShowsItInTheModulesColours)
     EXPECT_EQ(dialog.Bits()[std::size_t(48) * kPageColumns + 96], 0);
 }
 
+// A PNG of 16 bits a sample with a transparent colour (its top right
+// quadrant): unscaled at (32, 16) over white at 128, the top half and the
+// background lit, the bottom half (grey 128, red 77) dark, as in the CLI.
+TEST_F(ImportDialogTest, PreviewShowsTheTransparentColourOfA16BitPng)
+{
+    CImportPictureDialog dialog;
+    CPictureProblem problem;
+    ASSERT_TRUE(dialog.OpenFile(Picture("keyed16-rgb.png"), &problem))
+        << PictureProblemText(problem);
+    CPictureSettings settings;
+    settings.fit = EFit::None;
+    settings.threshold = 128;
+    dialog.SetSettings(settings);
+    for (std::int32_t y = 0; y < kPageRows; ++y)
+    {
+        for (std::int32_t x = 0; x < kPageColumns; ++x)
+        {
+            const bool bLit = x < 32 || x >= 96 || y < 32 || y >= 48;
+            ASSERT_EQ(dialog.Bits()[std::size_t(y) * kPageColumns + std::size_t(x)], bLit ? 1 : 0)
+                << x << ", " << y;
+        }
+    }
+}
+
 TEST_F(ImportDialogTest, FrameChooserShowsEachFrameOfAnAnimation)
 {
     CImportPictureDialog dialog;

@@ -21,21 +21,32 @@ std::uint8_t LevelAt(const CGreyPicture& picture, std::int32_t x, std::int32_t y
     return picture.grey[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)];
 }
 
+std::uint8_t AlphaAt(const CGreyPicture& picture, std::int32_t x, std::int32_t y)
+{
+    return picture.alpha[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)];
+}
+
 // The four quadrants of a 64 x 32 picture and the grey levels their colours
 // have by the luminance rule: white 255, black 0, grey 128, red
 // ceil(0.299 * 255) = 77 (grey 64 and black-and-white where the format has
-// no colour). A lossy format gets a margin.
+// no colour). A lossy format gets a margin. A PNG of 16 bits a sample with
+// a transparent colour (tRNS) has it in the top right, which shows white over
+// white; its bottom right differs from the key in the low bytes only and is
+// opaque.
 struct CFormatCase
 {
     const char* name;
     const char* file;
     const char* format;
-    std::uint8_t levels[4]; // top left, top right, bottom left, bottom right
+    std::uint8_t levels[4]; // top left, top right, bottom left, bottom right; shown over white
     int margin;
+    bool bKeyedTopRight = false;
 };
 
 const CFormatCase kFormatCases[] = {
     {"Png", "quadrants.png", "png", {255, 0, 128, 77}, 0},
+    {"Png16BitRgbColourKey", "keyed16-rgb.png", "png", {255, 255, 128, 77}, 0, true},
+    {"Png16BitGreyColourKey", "keyed16-grey.png", "png", {255, 255, 128, 64}, 0, true},
     {"Bmp24", "quadrants-24.bmp", "bmp", {255, 0, 128, 77}, 0},
     {"BmpPalette", "quadrants-palette.bmp", "bmp", {255, 0, 128, 77}, 0},
     {"BmpRle8", "quadrants-rle8.bmp", "bmp", {255, 0, 128, 77}, 0},
@@ -76,12 +87,14 @@ TEST_P(FormatTest, DecodesTheQuadrantsToTheirGreyLevels)
         ASSERT_TRUE(reader.ReadFrame(0, &frame, &problem)) << PictureProblemText(problem);
         ASSERT_EQ(frame.picture.width, 64);
         ASSERT_EQ(frame.picture.height, 32);
-        EXPECT_FALSE(frame.picture.HasAlpha()); // opaque everywhere
+        ASSERT_EQ(frame.picture.HasAlpha(), c.bKeyedTopRight); // else opaque everywhere
         const std::pair<int, int> centres[4] = {{16, 8}, {48, 8}, {16, 24}, {48, 24}};
         for (std::size_t k = 0; k < 4; ++k)
         {
-            EXPECT_NEAR(LevelAt(frame.picture, centres[k].first, centres[k].second), c.levels[k],
-                        c.margin)
+            const auto [x, y] = centres[k];
+            const std::uint8_t alpha = c.bKeyedTopRight ? AlphaAt(frame.picture, x, y) : 255;
+            EXPECT_EQ(alpha, c.bKeyedTopRight && k == 1 ? 0 : 255) << "quadrant " << k;
+            EXPECT_NEAR(alpha == 0 ? 255 : LevelAt(frame.picture, x, y), c.levels[k], c.margin)
                 << "quadrant " << k;
         }
         EXPECT_FALSE(reader.ReadFrame(1, &frame, &problem));
@@ -206,10 +219,10 @@ std::vector<CHostileCase> HostileCases()
         {"PngOf100000x100000", ReadBytes(Picture("header-100000x100000.png")),
          EPictureRefusal::TooLarge},
         {"PngWiderThan16384", ReadBytes(Picture("header-16385x1.png")), EPictureRefusal::TooLarge},
-        {"PngOfMoreThan256MiB", ReadBytes(Picture("header-8193x8192.png")),
+        {"PngOfMoreThan384MiB", ReadBytes(Picture("header-12288x8193.png")),
          EPictureRefusal::TooLarge},
         {"GifScreenOf16384x16384", GifOneFrame(16384, 16384, 0), EPictureRefusal::TooLarge},
-        {"GifScreenOf10000x7000", GifOneFrame(10000, 7000, 0), EPictureRefusal::TooLarge},
+        {"GifScreenOf12288x8193", GifOneFrame(12288, 8193, 0), EPictureRefusal::TooLarge},
         {"GifScreenWiderThan16384", GifOneFrame(20000, 10, 0), EPictureRefusal::TooLarge},
         {"GifFrameBeyond16384", GifOneFrame(1, 1, 16384), EPictureRefusal::TooLarge},
         // Headers that Qt's readers refuse as beyond their own limits.
@@ -266,13 +279,13 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileFileTest, ::testing::ValuesIn(HostileCase
 
 TEST(PictureReader, TakesAHeaderRightAtTheLimits)
 {
-    // 8192 x 8192 at 4 bytes a pixel is exactly 256 MiB: the header is taken
+    // 12288 x 8192 at 4 bytes a pixel is exactly 384 MiB: the header is taken
     // (its one row of pixel data then is not enough to decode).
     CPictureReader reader;
     CPictureProblem problem;
-    EXPECT_TRUE(reader.Open(Picture("header-8192x8192.png"), &problem))
+    EXPECT_TRUE(reader.Open(Picture("header-12288x8192.png"), &problem))
         << PictureProblemText(problem);
-    EXPECT_EQ(reader.Width(), 8192);
+    EXPECT_EQ(reader.Width(), 12288);
 }
 
 // BMP files whose pixels are bit fields of 5 and 6 bits, from the BMP

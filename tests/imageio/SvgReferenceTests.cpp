@@ -96,9 +96,9 @@ const CSvgCase kSvgCases[] = {
      [](const std::filesystem::path& folder)
      { return Gzip(ImageSvg((folder / kBlackPng).string())); },
      EPictureRefusal::NotInThisBuild},
-    {"SvgzOfMoreThan256MiB",
+    {"SvgzOfMoreThan384MiB",
      [](const std::filesystem::path&)
-     { return Gzip(SvgWith("<!--") + std::string(std::size_t(1) << 20, ' '), 257); },
+     { return Gzip(SvgWith("<!--") + std::string(std::size_t(1) << 20, ' '), 385); },
      EPictureRefusal::TooLarge},
     {"CutSvgz",
      [](const std::filesystem::path&)

@@ -1,4 +1,5 @@
 #include "picture/Dither.h"
+#include "tests/picture/ExactDitherModel.h"
 #include "tests/picture/PictureTestSupport.h"
 #include "tests/support/CaseName.h"
 
@@ -152,11 +153,7 @@ TEST(Dither, SerpentineRunsOddRowsFromTheRight)
 namespace
 {
 // Pages of pseudo-random levels (the C library's old rand from a seed:
-// x = 1103515245 x + 12345 mod 2^31, the level is bits 16-23) and each
-// method's result on it as an FNV-1a hash of its 8192 bits (0 or 1, by
-// rows), worked out with exact fractions by a separate Python program from
-// the rule: a value above the threshold is lit, the kernel's weights over
-// its divisor share the error exactly.
+// x = 1103515245 x + 12345 mod 2^31, the level is bits 16-23).
 PageGrey NoisePage(std::uint32_t seed)
 {
     PageGrey page{};
@@ -169,6 +166,67 @@ PageGrey NoisePage(std::uint32_t seed)
     return page;
 }
 
+// The published kernels, written out again here: weight at (dx, dy) from the
+// pixel, over the divisor.
+CModelKernel ModelKernel(EDither method)
+{
+    switch (method)
+    {
+    case EDither::FloydSteinberg:
+        return {16, {{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}};
+    case EDither::Atkinson:
+        return {8, {{1, 0, 1}, {2, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}, {0, 2, 1}}};
+    case EDither::JarvisJudiceNinke:
+        return {48,
+                {{1, 0, 7},
+                 {2, 0, 5},
+                 {-2, 1, 3},
+                 {-1, 1, 5},
+                 {0, 1, 7},
+                 {1, 1, 5},
+                 {2, 1, 3},
+                 {-2, 2, 1},
+                 {-1, 2, 3},
+                 {0, 2, 5},
+                 {1, 2, 3},
+                 {2, 2, 1}}};
+    case EDither::Stucki:
+        return {42,
+                {{1, 0, 8},
+                 {2, 0, 4},
+                 {-2, 1, 2},
+                 {-1, 1, 4},
+                 {0, 1, 8},
+                 {1, 1, 4},
+                 {2, 1, 2},
+                 {-2, 2, 1},
+                 {-1, 2, 2},
+                 {0, 2, 4},
+                 {1, 2, 2},
+                 {2, 2, 1}}};
+    case EDither::Burkes:
+        return {32,
+                {{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}}};
+    case EDither::Sierra:
+        return {32,
+                {{1, 0, 5},
+                 {2, 0, 3},
+                 {-2, 1, 2},
+                 {-1, 1, 4},
+                 {0, 1, 5},
+                 {1, 1, 4},
+                 {2, 1, 2},
+                 {-1, 2, 2},
+                 {0, 2, 3},
+                 {1, 2, 2}}};
+    case EDither::SierraLite:
+        return {4, {{1, 0, 2}, {-1, 1, 1}, {0, 1, 1}}};
+    default:
+        return {};
+    }
+}
+
+// FNV-1a of the 8192 bits (0 or 1, by rows).
 std::uint32_t BitsHash(const PageBits& bits)
 {
     std::uint32_t hash = 2166136261u;
@@ -179,6 +237,9 @@ std::uint32_t BitsHash(const PageBits& bits)
     return hash;
 }
 
+// Each case with the hash of its page as a separate program worked it out
+// with exact fractions from the rule (FNV-1a of its bits, by rows): the
+// test's own exact model must give that page, and the code its pixels.
 struct CExactCase
 {
     const char* name;
@@ -186,7 +247,7 @@ struct CExactCase
     EDither method;
     std::int32_t threshold;
     bool bSerpentine;
-    std::uint32_t hash;
+    std::uint32_t exactHash;
 };
 
 const CExactCase kExactCases[] = {
@@ -229,8 +290,12 @@ class DitherExactTest : public ::testing::TestWithParam<CExactCase>
 TEST_P(DitherExactTest, NoisePageGivesTheExactResult)
 {
     const CExactCase& c = GetParam();
-    EXPECT_EQ(BitsHash(DitherPage(NoisePage(c.seed), c.method, c.threshold, c.bSerpentine)),
-              c.hash);
+    const PageGrey page = NoisePage(c.seed);
+    const PageBits expected =
+        ExactDiffusion(page, ModelKernel(c.method), c.threshold, c.bSerpentine);
+    ASSERT_EQ(BitsHash(expected), c.exactHash) << "the model disagrees with the exact fractions";
+    EXPECT_EQ(PageBitsDifferences(expected, DitherPage(page, c.method, c.threshold, c.bSerpentine)),
+              "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, DitherExactTest, ::testing::ValuesIn(kExactCases), CaseName());

@@ -4,6 +4,7 @@
 #include "picture/PagePixels.h"
 
 #include <numeric>
+#include <string>
 
 // A picture of one grey level, opaque.
 inline CGreyPicture FlatPicture(std::int32_t width, std::int32_t height, std::uint8_t level)
@@ -23,4 +24,30 @@ inline PageGrey FlatPage(std::uint8_t level)
 inline double LitShare(const PageBits& bits)
 {
     return double(std::accumulate(bits.begin(), bits.end(), 0)) / double(bits.size());
+}
+
+// The pixels where actual differs from expected, the first eight of them as
+// "(x, y) expected E, got A", and how many differ in all; empty when none.
+inline std::string PageBitsDifferences(const PageBits& expected, const PageBits& actual)
+{
+    std::string text;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < kPagePixelCount; ++i)
+    {
+        if (expected[i] == actual[i])
+        {
+            continue;
+        }
+        if (++count <= 8)
+        {
+            text += "(" + std::to_string(i % kPageColumns) + ", " +
+                    std::to_string(i / kPageColumns) + ") expected " + std::to_string(expected[i]) +
+                    ", got " + std::to_string(actual[i]) + "; ";
+        }
+    }
+    if (count > 0)
+    {
+        text += std::to_string(count) + " pixels differ";
+    }
+    return text;
 }

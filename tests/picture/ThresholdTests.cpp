@@ -2,6 +2,7 @@
 #include "tests/picture/PictureTestSupport.h"
 #include "tests/support/CaseName.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 // Without dithering a pixel is lit when its luminance
@@ -97,6 +98,48 @@ TEST(GreyLevel, IsTheSmallestWholeNumberNotBelowTheLuminance)
     GreyFromArgb32(argb, 3, grey, alpha);
     EXPECT_EQ((std::vector<int>{grey[0], grey[1], grey[2]}), (std::vector<int>{77, 150, 30}));
     EXPECT_EQ((std::vector<int>{alpha[0], alpha[1], alpha[2]}), (std::vector<int>{128, 0, 255}));
+}
+
+// Every colour of 24 bits, through each of the row converters, against the
+// rule itself: the ceiling of the luminance in doubles, at most 255.
+TEST(GreyLevel, OfEveryColourIsTheCeilingOfItsLuminanceInEveryConverter)
+{
+    std::vector<std::uint8_t> rgb(256 * 3);
+    std::vector<std::uint8_t> rgba(256 * 4);
+    std::vector<std::uint32_t> argb(256);
+    std::vector<std::uint8_t> fromRgb(256);
+    std::vector<std::uint8_t> fromRgba(256);
+    std::vector<std::uint8_t> fromArgb(256);
+    std::vector<std::uint8_t> alpha(256);
+    std::size_t wrong = 0;
+    for (std::uint32_t red = 0; red < 256; ++red)
+    {
+        for (std::uint32_t green = 0; green < 256; ++green)
+        {
+            for (std::uint32_t blue = 0; blue < 256; ++blue)
+            {
+                rgb[3 * blue] = rgba[4 * blue] = std::uint8_t(red);
+                rgb[3 * blue + 1] = rgba[4 * blue + 1] = std::uint8_t(green);
+                rgb[3 * blue + 2] = rgba[4 * blue + 2] = std::uint8_t(blue);
+                rgba[4 * blue + 3] = 255;
+                argb[blue] = 0xFF000000u | red << 16 | green << 8 | blue;
+            }
+            GreyFromRgb(rgb.data(), 256, fromRgb.data());
+            GreyFromRgba(rgba.data(), 256, fromRgba.data(), alpha.data());
+            GreyFromArgb32(argb.data(), 256, fromArgb.data(), nullptr);
+            for (std::uint32_t blue = 0; blue < 256; ++blue)
+            {
+                const double luminance =
+                    Luminance(std::uint8_t(red), std::uint8_t(green), std::uint8_t(blue));
+                const auto expected = std::uint8_t(std::min(255.0, std::ceil(luminance)));
+                wrong += fromRgb[blue] != expected || fromRgba[blue] != expected ||
+                                 fromArgb[blue] != expected
+                             ? 1
+                             : 0;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
 }
 
 namespace

@@ -6,7 +6,7 @@
 # files by hand. Run once; the files are committed.
 set -euo pipefail
 cd "$(dirname "$0")"
-rm -f quadrants.png quadrants-*.bmp quadrants.gif quadrants.ico quadrants.ppm quadrants.xpm quadrants.tiff quadrants.webp quadrants.jpg grey-quadrants.* bw-quadrants.* anim-3frames.gif two-icons.ico header-*.png
+rm -f quadrants.png quadrants-*.bmp quadrants.gif quadrants.ico quadrants.ppm quadrants.xpm quadrants.tiff quadrants.webp quadrants.jpg grey-quadrants.* bw-quadrants.* anim-3frames.gif two-icons.ico header-*.png keyed16-*.png
 
 # 64 x 32 in four quadrants: white (top left), black (top right), grey 128
 # (bottom left), red (bottom right). Grey levels by the rule: 255, 0, 128, 77.
@@ -87,7 +87,27 @@ def png_header_only(width, height):
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(b"\0"))
             + chunk(b"IEND", b""))
 
-for width, height in [(100000, 100000), (16385, 1), (8193, 8192), (8192, 8192)]:
+for width, height in [(100000, 100000), (16385, 1), (12288, 8193), (12288, 8192)]:
     open(f"header-{width}x{height}.png", "wb").write(png_header_only(width, height))
+
+def png16_keyed(colour_type, quadrant_samples, key):
+    """A 64 x 32 PNG of 16 bits a sample whose tRNS chunk names the key:
+    quadrant_samples gives each quadrant's samples (top left, top right,
+    bottom left, bottom right)."""
+    rows = b""
+    for y in range(32):
+        rows += b"\0"
+        for x in range(64):
+            rows += struct.pack(">%dH" % len(key), *quadrant_samples[2 * (y // 16) + x // 32])
+    ihdr = struct.pack(">IIBBBBB", 64, 32, 16, colour_type, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"tRNS", struct.pack(">%dH" % len(key), *key))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+# The key in the top right; the bottom right differs from it in the low
+# bytes only (both are 255, 0, 0 or grey 64 in 8 bits), and stays opaque.
+open("keyed16-rgb.png", "wb").write(png16_keyed(
+    2, [(0xFFFF,) * 3, (0xFFF0, 0, 0), (0x8080,) * 3, (0xFFFF, 0, 0)], (0xFFF0, 0, 0)))
+open("keyed16-grey.png", "wb").write(png16_keyed(
+    0, [(0xFFFF,), (0x4000,), (0x8080,), (0x4040,)], (0x4000,)))
 PY
 ls -l

@@ -89,8 +89,7 @@ ImportPictures(std::span<const std::string_view> inputs, const CImportOptions& o
                             std::size_t* pFailed, CPictureProblem* pProblem)
     {
         const EPictureFramesOutcome outcome = batch(
-            std::span(paths).subspan(first), options.settings, options.frame, options.bAllFrames,
-            0,
+            std::span(paths).subspan(first), options.settings, options.frame, options.bAllFrames, 0,
             [&](std::size_t input, std::int32_t frame, std::int32_t delayMs, const PageBits& page)
             {
                 FillCellsFromPageBits(canvas, page);

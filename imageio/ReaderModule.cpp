@@ -4,6 +4,7 @@
 
 #include "imageio/ReaderModule.h"
 
+#include <QObject>
 #include <new>
 
 namespace
@@ -12,6 +13,11 @@ void* BeginEnvironment()
 {
     try
     {
+        // Qt takes the first thread that makes an object for its main one:
+        // this one, not a thread of the readers' pool that ends before the
+        // program does (whose end would leave the plugins Qt loaded on it
+        // to be destroyed twice at the program's exit).
+        const QObject mainThreadMark;
         return new CPictureReaderEnvironment;
     }
     catch (const std::bad_alloc&)

@@ -300,6 +300,12 @@ TEST(ImportCommand, SeveralInputsAndFramesGiveSeveralPagesInOrder)
          {Import("anim-3frames.gif"), Import("quadrants.png"), "--frame", "all"},
          Concat({white, frame1, frame2, quadrants})},
         {"inverted", {Import("quadrants.png"), "--invert"}, inverted},
+        // The program's own BMP road up to the first picture it does not
+        // read, Qt's readers from there on: the pages stay in order.
+        {"24-bit BMP pictures among others",
+         {Import("quadrants-24.bmp"), Import("anim-3frames.gif"), Import("quadrants-24.bmp"),
+          Import("quadrants-rle8.bmp"), Import("quadrants.png")},
+         Concat({quadrants, white, quadrants, quadrants, quadrants})},
     };
     for (const auto& c : cases)
     {

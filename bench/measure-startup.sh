@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Measures how fast glyphora-cli starts: --version against /bin/true, and
 # convert of one 128 x 64 BMP against ImageMagick's convert doing the same
-# work (the picture to one bit a pixel by luminance, written as raw bits),
-# with import of the same BMP and of it as a PNG (which loads Qt's picture
-# readers) beside them. The commands take turns, RUNS rounds (default 300),
+# work (the picture to one bit a pixel by luminance, written as raw bits to
+# standard output: a file that -o replaces is flushed to the disk first, which
+# ImageMagick does not do), with import of the same BMP and of it as a PNG
+# (which loads Qt's picture readers) beside them. The commands take turns, RUNS rounds (default 300),
 # each timed by the shell's clock with no process of its own; the medians,
 # the differences and the ratios are printed, with the libraries each
 # program loads. Targets: --version within 3 ms of /bin/true, convert at most
@@ -27,10 +28,10 @@ names=(true version convert magick import-bmp import-png)
 commands=(
     "/bin/true"
     "$cli --version"
-    "$cli convert $work/in.bmp -o $work/out.bin"
-    "convert $work/in.bmp -colorspace gray -threshold 78% -depth 1 gray:$work/magick.bin"
-    "$cli import $work/in.bmp -o $work/import.bin"
-    "$cli import $work/in.png -o $work/import-png.bin"
+    "$cli convert $work/in.bmp"
+    "convert $work/in.bmp -colorspace gray -threshold 78% -depth 1 gray:-"
+    "$cli import $work/in.bmp"
+    "$cli import $work/in.png"
 )
 for index in "${!names[@]}"; do
     : >"$work/${names[index]}.times"

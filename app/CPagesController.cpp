@@ -13,6 +13,7 @@
 #include "playback/CPagePlayer.h"
 #include "run/NameOrder.h"
 #include "session/SessionTexts.h"
+#include "util/PrintableName.h"
 #include "util/Utf8Path.h"
 
 #include <QFileInfo>
@@ -213,6 +214,8 @@ void CPagesController::OnLoadIntoEditor(std::int32_t page)
         return;
     }
     m_pEditor->LoadPicture(record.image);
+    // The next Burn image goes back into the page the picture came from.
+    m_pEditor->SetPageNumber(page);
     m_tabs.setCurrentWidget(m_pEditor);
 }
 
@@ -303,8 +306,9 @@ std::vector<CSourcedPicture> CPagesController::ChoosePictures()
         const QString& path = paths[failed];
         m_platform.ShowMessage(
             &m_pages,
-            QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(),
-                                         QString::fromStdString(PictureProblemText(problem))),
+            QStringLiteral("%1: %2").arg(
+                QString::fromStdString(PrintableName(QFileInfo(path).fileName().toStdString())),
+                QString::fromStdString(PictureProblemText(problem))),
             {}, MessageButtons::Ok, MessageIcon::None, path);
         return {};
     }

@@ -4,6 +4,8 @@
 #include "app/CStopSignalWatcher.h"
 #include "app/CVARNPainterDlg.h"
 
+#include <QEventLoop>
+
 CVARNPainterApp::CVARNPainterApp(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QString::fromLatin1(kApplicationName));
@@ -14,13 +16,23 @@ CVARNPainterApp::CVARNPainterApp(int& argc, char** argv) : QApplication(argc, ar
     setWindowIcon(MainIcon());
 }
 
-bool CVARNPainterApp::InitInstance(CPlatform& platform, const CPageSetup& pageSetup)
+bool CVARNPainterApp::InitInstance(CPlatform& platform, const CPageSetup& pageSetup,
+                                   std::function<void()> showModuleScreen)
 {
     CVARNPainterDlg dialog(platform, pageSetup);
+    dialog.SetModuleScreenAction(std::move(showModuleScreen));
     dialog.OnInitDialog();
     {
         const CStopSignalWatcher stopSignals([&dialog] { dialog.EndWhenIdle(); });
-        dialog.exec();
+        // Shown, not run modally: the desktop takes it for an ordinary main
+        // window. It runs until it is closed, or a quit request ends every
+        // loop.
+        QEventLoop loop;
+        QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+        dialog.show();
+        // The keys go to the window from the start, as they did to a modal one.
+        dialog.activateWindow();
+        loop.exec();
     }
     return false;
 }

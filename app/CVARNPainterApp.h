@@ -1,8 +1,9 @@
 #pragma once
 
-#include "editor/CPainterPage.h"
+#include "app/WindowSetup.h"
 
 #include <QApplication>
+#include <functional>
 
 class CPlatform;
 
@@ -12,8 +13,10 @@ class CVARNPainterApp final : public QApplication
 public:
     CVARNPainterApp(int& argc, char** argv);
 
-    // Creates the main window and runs it modally until it is closed or a
-    // quit request arrives; then destroys it (the page closes the port).
-    // Returns false: the program then ends without an event loop of its own.
-    bool InitInstance(CPlatform& platform, const CPageSetup& pageSetup);
+    // Creates the main window and runs it until it is closed or a quit
+    // request arrives; then destroys it (the page closes the port). Returns
+    // false: the program then ends without an event loop of its own. With
+    // showModuleScreen, View has Module screen.
+    bool InitInstance(CPlatform& platform, const CPageSetup& pageSetup,
+                      std::function<void()> showModuleScreen = {});
 };

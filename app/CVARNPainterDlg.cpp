@@ -27,7 +27,10 @@ constexpr int kMarkerSizeDu = 20;
 } // namespace
 
 CVARNPainterDlg::CVARNPainterDlg(CPlatform& platform, CPageSetup pageSetup)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    // A top-level window of its own with a task-bar button, neither a
+    // dialog nor modal to the desktop; fixed in size, with no minimize or
+    // maximize box.
+    : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
       m_platform(platform), m_pageSetup(std::move(pageSetup)), m_hIcon(MainIcon()),
@@ -49,7 +52,7 @@ void CVARNPainterDlg::OnInitDialog()
     m_pRunner = std::make_unique<CSessionRunner>(
         std::make_unique<CModuleSession>(m_pageSetup.device, m_pageSetup.closeEventName),
         std::move(mapStore));
-    m_pPainterPage = new CPainterPage(m_platform, *m_pRunner, m_pageSetup);
+    m_pPainterPage = new CPainterPage(m_platform, *m_pRunner, m_pageSetup.bOffline);
     connect(m_pPainterPage, &CPainterPage::CommandFinished, this,
             [this]
             {
@@ -84,7 +87,8 @@ void CVARNPainterDlg::OnInitDialog()
     setWindowIcon(WindowIcon());
 
     // The menu bar goes above the template's area; the window grows by it.
-    m_pMenuBar = CreateMainMenuBar(this, *m_pPainterPage);
+    m_pMenuBar =
+        CreateMainMenuBar(this, *m_pPainterPage, *m_pMainSheet->Tabs(), m_showModuleScreen);
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->setSpacing(0);

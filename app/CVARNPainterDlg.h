@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/WindowSetup.h"
 #include "editor/CPainterPage.h"
 
 #include <QDialog>
 #include <QIcon>
+#include <functional>
 #include <memory>
 
 class CMainSheet;
@@ -28,6 +30,13 @@ public:
 
     CVARNPainterDlg(CPlatform& platform, CPageSetup pageSetup);
     ~CVARNPainterDlg() override;
+
+    // View > Module screen, for the virtual module of --simulate: set before
+    // OnInitDialog.
+    void SetModuleScreenAction(std::function<void()> showModuleScreen)
+    {
+        m_showModuleScreen = std::move(showModuleScreen);
+    }
 
     // Creates the module's session (the port not yet open), the page and the
     // sheet (which runs the page's initialisation: the port is opened and
@@ -72,6 +81,7 @@ private:
     CPainterPage* m_pPainterPage = nullptr;
     CPagesPage* m_pPagesPage = nullptr; // the Pages tab, beside the editor's
     CMainSheet* m_pMainSheet = nullptr;
+    std::function<void()> m_showModuleScreen;
     bool m_bCloseWhenIdle = false; // the user chose to stop the command and close
     bool m_bEndWhenIdle = false;   // a stop signal came: end once no command runs
 };

@@ -1,6 +1,7 @@
 #include "app/SimulatedModule.h"
 
 #include "app/CModuleScreenView.h"
+#include "app/CVARNPainterDlg.h"
 #include "sim/CVirtualModule.h"
 
 #include <QApplication>
@@ -36,16 +37,36 @@ void PlaceBesideMainWindow(QWidget& view, const QWidget& mainWindow)
 }
 
 // The module first, so that the view, which watches it, goes first.
-struct CSimulated
+struct CSimulated final : CSimulatedModule
 {
     CVirtualModule module;
     std::unique_ptr<CModuleScreenView> pScreenView;
+
+    void ShowScreen() override
+    {
+        pScreenView->show();
+        pScreenView->raise();
+        pScreenView->activateWindow();
+    }
 };
+
+// The program's main window once it is on the screen.
+const QWidget* ShownMainWindow()
+{
+    for (const QWidget* pWidget : QApplication::topLevelWidgets())
+    {
+        if (dynamic_cast<const CVARNPainterDlg*>(pWidget) != nullptr && pWidget->isVisible())
+        {
+            return pWidget;
+        }
+    }
+    return nullptr;
+}
 } // namespace
 
-std::shared_ptr<void> StartSimulatedModule(std::string& device)
+std::unique_ptr<CSimulatedModule> StartSimulatedModule(std::string& device)
 {
-    auto pSimulated = std::make_shared<CSimulated>();
+    auto pSimulated = std::make_unique<CSimulated>();
     std::string failure;
     if (!pSimulated->module.Start(&failure))
     {
@@ -55,7 +76,7 @@ std::shared_ptr<void> StartSimulatedModule(std::string& device)
     }
     device = pSimulated->module.DevicePath();
     // What the virtual module's screen shows, placed once the main window is
-    // up (its modal run has begun) so that it covers none of it.
+    // up so that it covers none of it.
     std::unique_ptr<CModuleScreenView>& pScreenView = pSimulated->pScreenView;
     pScreenView = std::make_unique<CModuleScreenView>(pSimulated->module, kScreenViewScale);
     pScreenView->setWindowTitle(QStringLiteral("Glyphora virtual module"));
@@ -66,16 +87,16 @@ std::shared_ptr<void> StartSimulatedModule(std::string& device)
     QObject::connect(pWaitForMainWindow, &QTimer::timeout,
                      [pView = pScreenView.get(), pWaitForMainWindow]
                      {
-                         const QWidget* pMain = QApplication::activeModalWidget();
-                         if (pMain == nullptr || !pMain->isVisible())
+                         const QWidget* pMain = ShownMainWindow();
+                         if (pMain == nullptr)
                          {
                              return;
                          }
                          pWaitForMainWindow->stop();
                          PlaceBesideMainWindow(*pView, *pMain);
-                         // A window of the modal main window's own is not
-                         // blocked by it, and the desktop keeps it above
-                         // the main window instead of behind it for good.
+                         // A window of the main window's own: the desktop
+                         // keeps it above the main window instead of behind
+                         // it for good.
                          pView->setWindowFlag(Qt::Tool);
                          pView->winId();
                          pView->windowHandle()->setTransientParent(pMain->windowHandle());

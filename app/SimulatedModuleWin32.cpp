@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-std::shared_ptr<void> StartSimulatedModule(std::string&)
+std::unique_ptr<CSimulatedModule> StartSimulatedModule(std::string&)
 {
     std::fputs("glyphora: this build has no virtual module (it answers on a pseudo-terminal, "
                "which Windows lacks).\n",

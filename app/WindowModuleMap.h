@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/CPainterPage.h"
+#include "app/WindowSetup.h"
 #include "pagemap/CPageMapStore.h"
 
 #include <optional>

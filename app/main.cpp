@@ -3,6 +3,7 @@
 #include "app/SimulatedModule.h"
 #include "link/CComPort.h"
 #include "pagemap/ModuleMapLocation.h"
+#include "platform/Platform.h"
 
 #include <cstdio>
 #include <memory>
@@ -43,7 +44,7 @@ int main(int argc, char** argv)
     // does its own map.
     setup.bFreshModuleMap = line.bSimulate && line.moduleName.empty();
     // The virtual module lives until the window, and with it the port, is gone.
-    std::shared_ptr<void> pSimulated;
+    std::unique_ptr<CSimulatedModule> pSimulated;
     if (line.bSimulate)
     {
         pSimulated = StartSimulatedModule(setup.device);
@@ -53,6 +54,11 @@ int main(int argc, char** argv)
         }
     }
     const std::unique_ptr<CPlatform> pPlatform = CreateQtPlatform();
-    app.InitInstance(*pPlatform, setup);
+    std::function<void()> showModuleScreen;
+    if (pSimulated)
+    {
+        showModuleScreen = [&pSimulated] { pSimulated->ShowScreen(); };
+    }
+    app.InitInstance(*pPlatform, setup, std::move(showModuleScreen));
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "cli/ModuleMapAccess.h"
 #include "cli/ModuleRun.h"
 #include "cli/PageArgs.h"
+#include "cli/PictureImport.h"
 #include "pagemap/CMapRecorder.h"
 #include "pagemap/ModuleMapLocation.h"
 #include "run/CPageRun.h"
@@ -33,8 +34,10 @@ struct CBurnArgs
 
 // PAGE INPUT... [import options] [--skip-unchanged] [--port DEVICE]
 // [--module NAME], options in any order, each once.
-std::optional<CBurnArgs> ParseBurnArgs(std::span<const std::string_view> args)
+std::optional<CBurnArgs> ParseBurnArgs(std::span<const std::string_view> allArgs)
 {
+    const CArgsSplit split = SplitAtEndOfOptions(allArgs);
+    const std::span<const std::string_view> args = split.options;
     CBurnArgs parsed;
     CImportOptionParser import;
     bool bPortGiven = false;
@@ -78,6 +81,7 @@ std::optional<CBurnArgs> ParseBurnArgs(std::span<const std::string_view> args)
             operands.push_back(arg);
         }
     }
+    operands.insert(operands.end(), split.operands.begin(), split.operands.end());
     if (operands.size() < 2)
     {
         return std::nullopt;
@@ -119,7 +123,9 @@ int RunBurn(std::span<const std::string_view> args)
     {
         return kExitUsage;
     }
-    if (!FitsInTheModule(*first, parsed->inputs.size()))
+    // The frames counted from the headers: a run too long for the module is
+    // refused before any picture is decoded.
+    if (!FitsInTheModule(*first, CountImportPages(parsed->inputs, parsed->import)))
     {
         return kExitUsage;
     }

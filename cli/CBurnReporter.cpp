@@ -7,11 +7,6 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-// A page's erase and write with prompt answers: 25 ms of erase frame, its
-// 1000 ms reply wait, 1027 bytes of 8.33 ms, the write's 1000 ms wait. The
-// estimate until the first page is done.
-constexpr std::chrono::milliseconds kPageTimeOnTheLine{10580};
-
 std::string DurationText(Clock::duration duration)
 {
     const auto seconds = std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::seconds>(
@@ -76,9 +71,10 @@ void CBurnReporter::PageDone(const CPageResult&)
 std::string CBurnReporter::ProgressNote(std::uint32_t done, std::uint32_t total) const
 {
     const Clock::time_point now = Clock::now();
+    // Until the first page is done, the time of a page with prompt answers.
     const Clock::duration perPage = m_pagesDone > 0
                                         ? (m_pageStart - m_runStart) / std::int64_t(m_pagesDone)
-                                        : Clock::duration(kPageTimeOnTheLine);
+                                        : Clock::duration(CLineTiming().PageBurnTime());
     const std::size_t pagesAfter = m_burnCount - std::min(m_burnCount, m_pagesBegun);
     const Clock::duration thisPageLeft =
         std::max(Clock::duration(0), perPage - (now - m_pageStart));

@@ -1,5 +1,6 @@
 #include "canvas/CCanvas.h"
 #include "cli/CliCommands.h"
+#include "cli/PageArgs.h"
 #include "cli/PageOutput.h"
 #include "cli/PictureInput.h"
 
@@ -16,8 +17,10 @@ struct CConvertArgs
 };
 
 // INPUT [-o OUTPUT] [--format bin|c|bmp], options in any order, each once.
-std::optional<CConvertArgs> ParseConvertArgs(std::span<const std::string_view> args)
+std::optional<CConvertArgs> ParseConvertArgs(std::span<const std::string_view> allArgs)
 {
+    const CArgsSplit split = SplitAtEndOfOptions(allArgs);
+    const std::span<const std::string_view> args = split.options;
     CConvertArgs parsed;
     for (std::size_t i = 0; i < args.size(); ++i)
     {
@@ -39,6 +42,14 @@ std::optional<CConvertArgs> ParseConvertArgs(std::span<const std::string_view> a
             return std::nullopt;
         }
     }
+    for (const std::string_view operand : split.operands)
+    {
+        if (!parsed.input.empty())
+        {
+            return std::nullopt;
+        }
+        parsed.input = operand;
+    }
     if (parsed.input.empty())
     {
         return std::nullopt;
@@ -53,6 +64,10 @@ int RunConvert(std::span<const std::string_view> args)
     if (!parsed)
     {
         return kExitUsage;
+    }
+    if (!IsOutputAllowed(parsed->output, {&parsed->input, 1}))
+    {
+        return kExitFailed;
     }
 
     // The same road as the window's OPEN: read, the size test, then one

@@ -1,6 +1,7 @@
 #include "canvas/CCanvas.h"
 #include "cli/CliCommands.h"
 #include "cli/ImportOptions.h"
+#include "cli/PageArgs.h"
 #include "cli/PageOutput.h"
 #include "cli/PictureImport.h"
 
@@ -26,8 +27,10 @@ bool Wrong(const std::string& why)
 
 // INPUT... [-o OUTPUT] [--format bin|c|bmp] [import options], in any order,
 // each option once.
-std::optional<CImportArgs> ParseImportArgs(std::span<const std::string_view> args)
+std::optional<CImportArgs> ParseImportArgs(std::span<const std::string_view> allArgs)
 {
+    const CArgsSplit split = SplitAtEndOfOptions(allArgs);
+    const std::span<const std::string_view> args = split.options;
     CImportArgs parsed;
     CImportOptionParser options;
     for (std::size_t i = 0; i < args.size(); ++i)
@@ -59,6 +62,7 @@ std::optional<CImportArgs> ParseImportArgs(std::span<const std::string_view> arg
         }
         parsed.inputs.push_back(args[i]);
     }
+    parsed.inputs.insert(parsed.inputs.end(), split.operands.begin(), split.operands.end());
     if (parsed.inputs.empty())
     {
         return std::nullopt;
@@ -82,6 +86,10 @@ int RunImport(std::span<const std::string_view> args)
     {
         Wrong(kOnePageInBmp);
         return kExitUsage;
+    }
+    if (!IsOutputAllowed(parsed->output, parsed->inputs))
+    {
+        return kExitFailed;
     }
 
     CPageOutput output(format, parsed->output.CName());

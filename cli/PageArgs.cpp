@@ -2,6 +2,8 @@
 
 #include "protocol/ModuleProtocol.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 namespace
@@ -10,7 +12,8 @@ template <typename TNumber> std::optional<TNumber> ParseDecimal(std::string_view
 {
     TNumber value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.front())) ||
+        error != std::errc() || end != text.data() + text.size())
     {
         return std::nullopt;
     }
@@ -31,4 +34,11 @@ std::optional<std::int32_t> ParsePage(std::string_view text)
 std::optional<std::uint32_t> ParseCount(std::string_view text)
 {
     return ParseDecimal<std::uint32_t>(text);
+}
+
+CArgsSplit SplitAtEndOfOptions(std::span<const std::string_view> args)
+{
+    const auto end = std::ranges::find(args, std::string_view("--"));
+    const auto at = std::size_t(end - args.begin());
+    return {args.first(at), end == args.end() ? args.last(0) : args.subspan(at + 1)};
 }

@@ -5,7 +5,9 @@
 #include "cli/PageImageSource.h"
 #include "image/BmpCodec.h"
 #include "image/CellPicture.h"
+#include "util/PrintableName.h"
 #include "util/SafeFileWrite.h"
+#include "util/StandardOutputFile.h"
 #include "util/Utf8Path.h"
 
 #include <cctype>
@@ -159,6 +161,36 @@ std::vector<std::uint8_t> CPageOutput::Bytes() const
     return bytes;
 }
 
+std::string OutputName(const COutputArgs& args)
+{
+    return args.IsStandardOutput() ? std::string("standard output") : PrintableName(args.output);
+}
+
+bool IsOutputAllowed(const COutputArgs& args, std::span<const std::string_view> inputs)
+{
+    if (args.IsStandardOutput() && args.Format() != EOutputFormat::C && IsStandardOutputTerminal())
+    {
+        std::fputs("glyphora-cli: page bytes are not written to a terminal; give -o FILE, or "
+                   "send standard output to a file or a program (> FILE, | PROGRAM).\n",
+                   stderr);
+        return false;
+    }
+    for (const std::string_view input : inputs)
+    {
+        std::error_code error;
+        const std::filesystem::path path = PathFromUtf8(input);
+        if (args.IsStandardOutput()
+                ? IsStandardOutputFile(path)
+                : std::filesystem::equivalent(PathFromUtf8(args.output), path, error) && !error)
+        {
+            std::fprintf(stderr, "glyphora-cli: %s is the input %s; nothing was written.\n",
+                         OutputName(args).c_str(), PrintableName(input).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool WriteOutput(const COutputArgs& args, std::span<const std::uint8_t> bytes)
 {
     const std::filesystem::path output = PathFromUtf8(args.output);
@@ -168,9 +200,7 @@ bool WriteOutput(const COutputArgs& args, std::span<const std::uint8_t> bytes)
                                                   : WriteFileSafely(output, {bytes});
     if (!bWritten)
     {
-        const std::string target =
-            args.IsStandardOutput() ? std::string("standard output") : std::string(args.output);
-        std::fprintf(stderr, "glyphora-cli: cannot write %s: %s\n", target.c_str(),
+        std::fprintf(stderr, "glyphora-cli: cannot write %s: %s\n", OutputName(args).c_str(),
                      std::strerror(errno));
     }
     return bWritten;

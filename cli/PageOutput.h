@@ -67,6 +67,15 @@ private:
     std::vector<std::vector<std::uint8_t>> m_bmpRows;
 };
 
+// The output's name for messages: its path as given, or "standard output".
+std::string OutputName(const COutputArgs& args);
+
+// Whether the output may go where args say; false after a message on
+// standard error when not: page bytes (bin, bmp) are not written onto a
+// terminal, and the output is none of the inputs (the same file by any
+// path; standard output opened on one).
+bool IsOutputAllowed(const COutputArgs& args, std::span<const std::string_view> inputs);
+
 // Writes the bytes to standard output, or replaces the output file only once
 // they are all written. False after a message on standard error naming the
 // output and the system's reason.

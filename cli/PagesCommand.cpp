@@ -8,6 +8,8 @@
 #include "pagemap/ModuleMapLocation.h"
 #include "pagemap/PageRecordText.h"
 #include "session/SessionTexts.h"
+#include "util/PrintableName.h"
+#include "util/StandardOutputFile.h"
 #include "util/Utf8Path.h"
 
 #include <algorithm>
@@ -94,14 +96,18 @@ std::optional<CPagesArgs> ParsePagesArgs(std::span<const std::string_view> args)
 
 // Whether output names the map's file or its lock, by any path: written
 // over, the map would be lost, or the lock broken for the programs that hold it.
-bool IsFileOfTheMap(std::string_view output, const CPageMapStore& store)
+// Standard output counts when it is the map's file or its lock (`-o - >>
+// MAP`).
+bool IsFileOfTheMap(const COutputArgs& output, const CPageMapStore& store)
 {
     std::filesystem::path lock = store.File();
     lock += ".lock";
     for (const std::filesystem::path& file : {store.File(), lock})
     {
         std::error_code error;
-        if (std::filesystem::equivalent(PathFromUtf8(output), file, error) && !error)
+        if (output.IsStandardOutput()
+                ? IsStandardOutputFile(file)
+                : std::filesystem::equivalent(PathFromUtf8(output.output), file, error) && !error)
         {
             return true;
         }
@@ -134,11 +140,14 @@ int ExportPages(const CPageMap& map, const CPageMapStore& store, const CPagesArg
                      missing.size() == 1 ? "" : "s", PageRangesText(missing).c_str());
         return kExitFailed;
     }
-    if (!args.output.IsStandardOutput() && IsFileOfTheMap(args.output.output, store))
+    if (!IsOutputAllowed(args.output, {}))
     {
-        std::fprintf(stderr,
-                     "glyphora-cli: %.*s is a file of the module map; nothing was written.\n",
-                     int(args.output.output.size()), args.output.output.data());
+        return kExitFailed;
+    }
+    if (IsFileOfTheMap(args.output, store))
+    {
+        std::fprintf(stderr, "glyphora-cli: %s is a file of the module map; nothing was written.\n",
+                     OutputName(args.output).c_str());
         return kExitFailed;
     }
     return WriteOutput(args.output, output.Bytes()) ? kExitOk : kExitFailed;
@@ -150,8 +159,7 @@ void PrintPageList(const CPageMap& map, std::string_view module)
 {
     if (map.KnownCount() == 0)
     {
-        std::printf("No page of the module \"%.*s\" is recorded.\n", int(module.size()),
-                    module.data());
+        std::printf("No page of the module \"%s\" is recorded.\n", PrintableName(module).c_str());
         return;
     }
     std::size_t sourceWidth = std::string_view("source").size();

@@ -4,6 +4,7 @@
 #include "cli/ReaderModuleLoader.h"
 #include "image/CellPicture.h"
 #include "imageio/PictureBatch.h"
+#include "util/PrintableName.h"
 #include "util/Utf8Path.h"
 
 #include <cstdio>
@@ -14,8 +15,7 @@ namespace
 {
 void Report(std::string_view input, const std::string& reason)
 {
-    std::fprintf(stderr, "glyphora-cli: %.*s: %s\n", int(input.size()), input.data(),
-                 reason.c_str());
+    std::fprintf(stderr, "glyphora-cli: %s: %s\n", PrintableName(input).c_str(), reason.c_str());
 }
 
 // The pictures that the program's own BMP road does not read go to Qt's
@@ -129,4 +129,21 @@ ImportPictures(std::span<const std::string_view> inputs, const CImportOptions& o
         return EImportOutcome::Stopped;
     }
     return EImportOutcome::Done;
+}
+
+std::size_t CountImportPages(std::span<const std::string_view> inputs,
+                             const CImportOptions& options)
+{
+    if (!options.bAllFrames)
+    {
+        return inputs.size();
+    }
+    const CPictureReaderEnvironment environment;
+    std::size_t pages = 0;
+    for (const std::string_view input : inputs)
+    {
+        CPictureReader reader;
+        pages += reader.Open(PathFromUtf8(input)) ? std::size_t(reader.FrameCount()) : 1;
+    }
+    return pages;
 }

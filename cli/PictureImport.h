@@ -2,6 +2,7 @@
 
 #include "cli/ImportOptions.h"
 
+#include <cstddef>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -39,3 +40,10 @@ enum class EImportOutcome
 EImportOutcome
 ImportPictures(std::span<const std::string_view> inputs, const CImportOptions& options,
                const std::function<bool(const CCanvas& canvas, const CImportedPage& page)>& onPage);
+
+// The pages the import of the inputs gives, counted from their headers
+// (each file's frames with bAllFrames, else one a file), without decoding
+// any: a run can be refused before its pictures are decoded. A file whose
+// header cannot be read counts one; its import says why.
+std::size_t CountImportPages(std::span<const std::string_view> inputs,
+                             const CImportOptions& options);

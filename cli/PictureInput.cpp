@@ -2,6 +2,7 @@
 
 #include "canvas/CCanvas.h"
 #include "image/PagePicture.h"
+#include "util/PrintableName.h"
 #include "util/Utf8Path.h"
 
 #include <cstdio>
@@ -17,7 +18,7 @@ bool FillCanvasFromPictureFile(std::string_view path, CCanvas& canvas)
     std::fprintf(stderr, "%s\n", kPictureRefusedText);
     if (!reason.empty())
     {
-        std::fprintf(stderr, "glyphora-cli: cannot read %.*s: %s\n", int(path.size()), path.data(),
+        std::fprintf(stderr, "glyphora-cli: cannot read %s: %s\n", PrintableName(path).c_str(),
                      reason.c_str());
     }
     return false;

@@ -9,6 +9,7 @@
 #include "playback/CPagePlayer.h"
 #include "session/CModuleSession.h"
 #include "session/SessionTexts.h"
+#include "util/PrintableName.h"
 
 #include <charconv>
 #include <cmath>
@@ -44,8 +45,10 @@ std::optional<double> ParseFramesPerSecond(std::string_view text)
 
 // FROM TO [--fps N] [--loop COUNT|forever] [--port DEVICE] [--module NAME],
 // options in any order, each once.
-std::optional<CPlayArgs> ParsePlayArgs(std::span<const std::string_view> args)
+std::optional<CPlayArgs> ParsePlayArgs(std::span<const std::string_view> allArgs)
 {
+    const CArgsSplit split = SplitAtEndOfOptions(allArgs);
+    const std::span<const std::string_view> args = split.options;
     CPlayArgs parsed;
     bool bLoopGiven = false;
     bool bPortGiven = false;
@@ -59,9 +62,10 @@ std::optional<CPlayArgs> ParsePlayArgs(std::span<const std::string_view> args)
             parsed.fps = ParseFramesPerSecond(args[++i]);
             if (!parsed.fps)
             {
-                std::fprintf(
-                    stderr, "glyphora-cli: --fps takes a number of frames a second, not \"%.*s\"\n",
-                    int(args[i].size()), args[i].data());
+                std::fprintf(stderr,
+                             "glyphora-cli: --fps takes a number of frames a second, such as 5 or "
+                             "2.5, not %s\n",
+                             PrintableName(args[i]).c_str());
                 return std::nullopt;
             }
         }
@@ -72,9 +76,8 @@ std::optional<CPlayArgs> ParsePlayArgs(std::span<const std::string_view> args)
             if (value != "forever" && (!parsed.loops || *parsed.loops == 0))
             {
                 std::fprintf(stderr,
-                             "glyphora-cli: --loop takes a number of times from 1, or forever, "
-                             "not \"%.*s\"\n",
-                             int(value.size()), value.data());
+                             "glyphora-cli: --loop takes a count from 1, or forever, not %s\n",
+                             PrintableName(value).c_str());
                 return std::nullopt;
             }
             bLoopGiven = true;
@@ -98,6 +101,7 @@ std::optional<CPlayArgs> ParsePlayArgs(std::span<const std::string_view> args)
             parsed.operands.push_back(arg);
         }
     }
+    parsed.operands.insert(parsed.operands.end(), split.operands.begin(), split.operands.end());
     if (parsed.operands.size() != 2)
     {
         return std::nullopt;

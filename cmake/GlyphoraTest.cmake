@@ -13,6 +13,18 @@ if(CMAKE_CROSSCOMPILING)
     set(GLYPHORA_TEST_DISCOVERY PRE_TEST)
 endif()
 
+# The tests run the virtual module's line this many times faster than the
+# module's pace (GLYPHORA_LINE_SPEED_UP, protocol/CLineTiming.h), both sides
+# alike: the programs and the virtual module take it from the environment.
+# The few tests that check the line's own times ask for the module's pace.
+# A Windows port keeps the module's pace, so its tests get none.
+set(GLYPHORA_TEST_LINE_SPEED_UP 20 CACHE STRING
+    "How many times faster than the module the tests run the virtual module's line")
+set(GLYPHORA_TEST_ENVIRONMENT "GLYPHORA_LINE_SPEED_UP=${GLYPHORA_TEST_LINE_SPEED_UP}")
+if(WIN32)
+    set(GLYPHORA_TEST_ENVIRONMENT "")
+endif()
+
 # glyphora_add_test(NAME [SERIAL] SOURCES <files...> [LIBS <targets...>])
 # One test executable per area, linked with the layers it tests and the shared
 # test support; each GoogleTest case becomes a CTest test. SERIAL: its cases
@@ -31,5 +43,5 @@ function(glyphora_add_test name)
         set(serial RUN_SERIAL TRUE)
     endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${GLYPHORA_TEST_DISCOVERY}
-                         PROPERTIES TIMEOUT 300 ${serial})
+                         PROPERTIES TIMEOUT 300 ENVIRONMENT "${GLYPHORA_TEST_ENVIRONMENT}" ${serial})
 endfunction()

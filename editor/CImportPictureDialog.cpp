@@ -4,6 +4,7 @@
 #include "imageio/QtGreyPicture.h"
 #include "picture/Dither.h"
 #include "picture/PicturePipeline.h"
+#include "util/PrintableName.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -282,7 +283,8 @@ bool CImportPictureDialog::OpenFile(const QString& path, CPictureProblem* pProbl
     }
     m_pReader = std::move(pReader);
     m_frameCount = m_pReader->FrameCount();
-    m_pName->setText(QFileInfo(path).fileName());
+    m_pName->setText(
+        QString::fromStdString(PrintableName(QFileInfo(path).fileName().toStdString())));
     m_pName->setToolTip(path);
     m_pFrame->blockSignals(true);
     m_pFrame->setRange(0, m_frameCount - 1);

@@ -36,9 +36,9 @@ QPoint PagePoint(const QMouseEvent* pEvent)
 }
 } // namespace
 
-CPainterPage::CPainterPage(CPlatform& platform, CSessionRunner& runner, CPageSetup setup,
+CPainterPage::CPainterPage(CPlatform& platform, CSessionRunner& runner, bool bOffline,
                            QWidget* pParent)
-    : QWidget(pParent), m_platform(platform), m_setup(std::move(setup)), m_runner(runner)
+    : QWidget(pParent), m_platform(platform), m_bOffline(bOffline), m_runner(runner)
 {
     setWindowTitle(QString::fromLatin1(kPageCaption));
     setFont(DialogFont());
@@ -183,7 +183,7 @@ void CPainterPage::OnInitDialog()
         m_platform.DebugOutput(QString::fromStdString(session.CloseEventProblem()));
     }
     std::string reason;
-    switch (m_setup.bOffline ? ConnectOutcome::ModuleConnected : session.Connect(&reason))
+    switch (m_bOffline ? ConnectOutcome::ModuleConnected : session.Connect(&reason))
     {
     case ConnectOutcome::PortOpenFailed:
     {
@@ -216,7 +216,7 @@ void CPainterPage::OnInitDialog()
     m_pBlackButton->setChecked(true);
     m_canvas.SelectPen(kBlack);
     m_canvas.PresentCanvas(true);
-    if (m_setup.bOffline)
+    if (m_bOffline)
     {
         EnableControls(true);
         SetStatus(QString::fromLatin1(kOfflineText));
@@ -267,7 +267,13 @@ void CPainterPage::OnCommandStarted(int progressSteps, bool bCancellable)
 
 bool CPainterPage::HasModule() const
 {
-    return !m_setup.bOffline && m_runner.Session().IsOpen();
+    return !m_bOffline && m_runner.Session().IsOpen();
+}
+
+void CPainterPage::SetPageNumber(std::int32_t page)
+{
+    m_pageNumber = page;
+    CDataExchange(m_platform, this, false).ExchangeNumber(m_pPageNumberEdit, m_pageNumber);
 }
 
 void CPainterPage::LoadPicture(const OledPageImage& image)
@@ -320,8 +326,7 @@ void CPainterPage::EnableControls(bool bEnable)
         if (control.kind == ControlKind::PushButton || control.kind == ControlKind::Edit ||
             control.kind == ControlKind::RadioButton)
         {
-            Control(control.id)
-                ->setEnabled(bEnable && !(m_setup.bOffline && IsModuleButton(control.id)));
+            Control(control.id)->setEnabled(bEnable && !(m_bOffline && IsModuleButton(control.id)));
         }
     }
 }
@@ -330,6 +335,8 @@ void CPainterPage::OnClear()
 {
     m_editor.RunStep([this] { m_canvas.PresentCanvas(true); });
     m_editor.MarkSaved();
+    // A new picture: File > Save asks for its file.
+    SetPictureFile(QString());
 }
 void CPainterPage::OnBlack()
 {
@@ -391,6 +398,7 @@ void CPainterPage::PresentRaster(const CCanvasRaster&, const RECT& canvasRect)
 {
     // Painted and on the screen before this returns.
     repaint(QRect(canvasRect.left, canvasRect.top, canvasRect.Width(), canvasRect.Height()));
+    emit DocumentChanged();
 }
 
 void CPainterPage::CapturePointer()

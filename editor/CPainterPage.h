@@ -4,7 +4,6 @@
 #include "canvas/CCanvasHost.h"
 #include "drawing/CPictureEditor.h"
 #include "editor/TextStamp.h"
-#include "link/CCloseEvent.h"
 #include "platform/Platform.h"
 #include "protocol/OledPageImage.h"
 
@@ -16,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CImportPictureDialog;
 class CModuleSession;
@@ -27,18 +27,6 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-
-// Where the page finds the module.
-struct CPageSetup
-{
-    std::string device;                                     // the serial device to open
-    std::string closeEventName = CCloseEvent::kDefaultName; // posted when the port closes
-    bool bOffline = false; // open no port: painting and files only, no module commands
-    // The module map's name (the Pages tab keeps what each page holds), and
-    // whether the map begins empty, as the window's own virtual module does.
-    std::string moduleName = "default";
-    bool bFreshModuleMap = false;
-};
 
 // The editor page: the canvas with the pen choice, the picture buttons, the
 // module controls with their page fields, and the status line. It owns the
@@ -56,8 +44,9 @@ class CPainterPage final : public QWidget, private CCanvasHost
     Q_OBJECT
 
 public:
-    // The runner must outlive the page.
-    CPainterPage(CPlatform& platform, CSessionRunner& runner, CPageSetup setup,
+    // The runner must outlive the page. bOffline: the page opens no port:
+    // painting and files only, no module commands.
+    CPainterPage(CPlatform& platform, CSessionRunner& runner, bool bOffline,
                  QWidget* pParent = nullptr);
     ~CPainterPage() override;
 
@@ -81,6 +70,8 @@ public:
     // Puts the picture into the canvas through its cells and shows it, as
     // one step of the editing history.
     void LoadPicture(const OledPageImage& image);
+    // Puts a page number into PAGE, as if typed, leaving the other fields.
+    void SetPageNumber(std::int32_t page);
     // Asks the module command in progress to stop at its next stopping point
     // (the next page of a run; a page whose write has begun is finished).
     // Cancel beside the progress bar and Esc do this for the commands that
@@ -107,6 +98,26 @@ public:
     void OnWhite();
     void OnOpen();
     void OnSave();
+
+    // The picture as the File menu's document: the file it was last opened
+    // from or saved to (none at first and after CLEAR), with its name and
+    // an unsaved-changes mark for the window to show.
+    const QString& PictureFile() const { return m_strPictureFile; }
+    QString DocumentTitle() const;
+    // OPEN of the file without a dialog, and without a message when it is
+    // refused (false, the drawing as it was).
+    bool OpenPicture(const QString& path);
+    // File > Open…: any picture; one that OPEN refuses is offered to the
+    // import (OpenAnyPicture). File > Save: the picture's file without a
+    // question, or Save As when it has none. File > Save As…: the save
+    // dialog, proposing the file's name (or SAVE's name).
+    void OnFileOpen();
+    bool OpenAnyPicture(const QString& path);
+    void OnFileSave();
+    void OnFileSaveAs();
+    // The save dialog proposing the name; true once the picture is written.
+    bool SavePictureAs(const QString& proposedName);
+    QString ProposedName() const;
     void OnBurnImage();
     void OnDisplay();
     void OnClearScreen();
@@ -119,6 +130,9 @@ public:
     // previewed page. A picture that cannot be imported gets its message and
     // leaves the canvas as it was. True when the canvas took the picture.
     bool ImportPictureFile(const QString& path);
+    // For a file OPEN refused: asks whether to import it, when the import
+    // can read it, else says why the import cannot either.
+    bool OfferImport(const QString& path);
     bool ImportPictureImage(const QImage& image, const QString& name);
     // Dropped or pasted data: a local file first, else an image; nothing
     // while a module command runs.
@@ -131,7 +145,9 @@ public:
     bool IsGridShown() const { return m_bGridShown; }
 
     // Whether the window may close now: when the picture has changes that
-    // are not saved, only if the user says so.
+    // are not saved, only once the user saved them (SAVE's dialog, and the
+    // file written) or chose to discard them; Cancel, Esc or a failed save
+    // keep the window.
     bool QueryClose();
 
     // The Text tool's dialog for a text at cell, shown in place while it is
@@ -146,6 +162,8 @@ Q_SIGNALS:
     void CommandFinished();
     // The cell under the pointer when it changes; -1, -1 off the canvas.
     void PointerCellChanged(int column, int row);
+    // The picture's file or its unsaved changes may have changed.
+    void DocumentChanged();
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
@@ -158,6 +176,8 @@ private:
     void CreateControls();
     bool SetUpCanvas();
     bool RunImportDialog(CImportPictureDialog& dialog);
+    bool WritePicture(const std::vector<std::uint8_t>& rgb, const QString& path);
+    void SetPictureFile(const QString& path);
     // Tells the cell under a page point when it changes; none: the pointer left.
     void TrackPointerCell(std::optional<QPoint> point);
 
@@ -177,7 +197,7 @@ private:
     void EnableControls(bool bEnable);
 
     CPlatform& m_platform;
-    CPageSetup m_setup;
+    bool m_bOffline;
     CDialogBaseUnits m_baseUnits;
 
     CCanvas m_canvas{this};
@@ -186,6 +206,7 @@ private:
     QPoint m_pointerCell{-1, -1};
     CTextStamp m_textStamp; // the Text tool's last settings
     std::int32_t m_saveCounter = 0;
+    QString m_strPictureFile; // the file last opened or saved; empty: none
     QRadioButton* m_pBlackButton = nullptr;
     QRadioButton* m_pWhiteButton = nullptr;
     CSessionRunner& m_runner;

@@ -48,12 +48,12 @@ public:
     // cleared, after telling CommandStarted: progressSteps for a progress
     // bar (none for 0), and whether a cancel can stop it early. False, and
     // nothing done, while IsBusy.
-    bool Run(Command command, int progressSteps = 0, bool bCancellable = false);
+    [[nodiscard]] bool Run(Command command, int progressSteps = 0, bool bCancellable = false);
     // The plan's burns, or the erase of first to last, as a run of pages
     // (CPageRun) recorded in the map, page by page; RunEnded tells how it
     // ended. A burn of several pages and an erase can be cancelled.
-    bool RunBurn(CRunPlan plan, CRunOptions options);
-    bool RunErase(std::int32_t first, std::int32_t last, CRunOptions options);
+    [[nodiscard]] bool RunBurn(CRunPlan plan, CRunOptions options);
+    [[nodiscard]] bool RunErase(std::int32_t first, std::int32_t last, CRunOptions options);
     // Asks the command in progress to stop at its next stopping point.
     void Cancel() { m_pSession->RequestCancel(); }
 

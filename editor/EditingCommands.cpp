@@ -11,7 +11,7 @@
 namespace
 {
 constexpr const char* kUnsavedChangesText =
-    "The picture has changes that are not saved. Close anyway?";
+    "The picture has changes that are not saved. Save them before closing?";
 constexpr int kDialogGap = 12;
 
 // Beside the canvas, where it hides none of it if the screen has room.
@@ -45,9 +45,16 @@ bool CPainterPage::QueryClose()
     {
         return true;
     }
-    return m_platform.ShowMessage(this, QString::fromLatin1(kUnsavedChangesText), QString(),
-                                  MessageButtons::YesNo,
-                                  MessageIcon::Question) == MessageAnswer::Yes;
+    switch (m_platform.ShowMessage(this, QString::fromLatin1(kUnsavedChangesText), QString(),
+                                   MessageButtons::SaveDiscardCancel, MessageIcon::Question))
+    {
+    case MessageAnswer::Save:
+        return SavePictureAs(ProposedName());
+    case MessageAnswer::Discard:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void CPainterPage::OpenTextDialog(CellPoint cell)

@@ -3,9 +3,11 @@
 #include "editor/PageMenuItem.h"
 
 #include <QActionGroup>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace
 {
@@ -30,7 +32,7 @@ QAction* AddChange(QMenu& menu, const char* text, CPainterPage& page, TChange ch
     return AddPageItem(menu, text, page, [&page, change] { change(page.Editor()); });
 }
 
-void AddEditMenu(QMenuBar& menuBar, CPainterPage& page)
+QMenu* AddEditMenu(QMenuBar& menuBar, CPainterPage& page)
 {
     QMenu* pMenu = menuBar.addMenu(QStringLiteral("&Edit"));
     QAction* pUndo =
@@ -77,9 +79,10 @@ void AddEditMenu(QMenuBar& menuBar, CPainterPage& page)
                                      { editor.Transform(transform); });
         pAction->setShortcut(item.shortcut);
     }
+    return pMenu;
 }
 
-void AddDrawMenu(QMenuBar& menuBar, CPainterPage& page)
+QMenu* AddDrawMenu(QMenuBar& menuBar, CPainterPage& page)
 {
     QMenu* pMenu = menuBar.addMenu(QStringLiteral("&Draw"));
     auto* pGroup = new QActionGroup(pMenu);
@@ -103,9 +106,10 @@ void AddDrawMenu(QMenuBar& menuBar, CPainterPage& page)
         pAction->setChecked(item.tool == page.Editor().Tool());
         pGroup->addAction(pAction);
     }
+    return pMenu;
 }
 
-void AddViewMenu(QMenuBar& menuBar, CPainterPage& page)
+QMenu* AddViewMenu(QMenuBar& menuBar, CPainterPage& page)
 {
     QMenu* pMenu = menuBar.addMenu(QStringLiteral("&View"));
     QAction* pGrid = pMenu->addAction(QStringLiteral("&Grid"));
@@ -113,27 +117,43 @@ void AddViewMenu(QMenuBar& menuBar, CPainterPage& page)
     pGrid->setCheckable(true);
     pGrid->setChecked(page.IsGridShown());
     QObject::connect(pGrid, &QAction::toggled, &page, &CPainterPage::SetGridShown);
+    return pMenu;
 }
 } // namespace
 
-void AddEditorMenus(QMenuBar& menuBar, CPainterPage& page)
+CEditorMenus AddEditorMenus(QMenuBar& menuBar, CPainterPage& page)
 {
-    AddEditMenu(menuBar, page);
-    AddDrawMenu(menuBar, page);
-    AddViewMenu(menuBar, page);
+    const CEditorMenus menus{AddEditMenu(menuBar, page), AddDrawMenu(menuBar, page),
+                             AddViewMenu(menuBar, page)};
 
-    // Beside the menus, so that no text of the page changes with the pointer.
-    auto* pCell = new QLabel(&menuBar);
+    // Beside the menus, so that no text of the page changes: the picture's
+    // file with a mark for unsaved changes, and the cell under the pointer.
+    auto* pCorner = new QWidget(&menuBar);
+    auto* pLayout = new QHBoxLayout(pCorner);
+    pLayout->setContentsMargins(0, 0, 8, 0);
+    pLayout->setSpacing(16);
+    auto* pDocument = new QLabel(page.DocumentTitle(), pCorner);
+    pDocument->setObjectName(QStringLiteral("pictureFile"));
+    auto* pCell = new QLabel(pCorner);
     pCell->setObjectName(QStringLiteral("pointerCell"));
-    pCell->setContentsMargins(0, 0, 8, 0);
     pCell->setMinimumWidth(
         pCell->fontMetrics().horizontalAdvance(QStringLiteral("Cell 127, 63  ")));
     pCell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    menuBar.setCornerWidget(pCell, Qt::TopRightCorner);
+    pLayout->addWidget(pDocument);
+    pLayout->addWidget(pCell);
+    menuBar.setCornerWidget(pCorner, Qt::TopRightCorner);
     QObject::connect(&page, &CPainterPage::PointerCellChanged, pCell,
                      [pCell](int column, int row) {
                          pCell->setText(column < 0
                                             ? QString()
                                             : QStringLiteral("Cell %1, %2").arg(column).arg(row));
                      });
+    // Once for a burst of changes (every point of a stroke tells one).
+    auto* pRefresh = new QTimer(pDocument);
+    pRefresh->setSingleShot(true);
+    pRefresh->setInterval(0);
+    QObject::connect(pRefresh, &QTimer::timeout, pDocument,
+                     [pDocument, &page] { pDocument->setText(page.DocumentTitle()); });
+    QObject::connect(&page, &CPainterPage::DocumentChanged, pRefresh, qOverload<>(&QTimer::start));
+    return menus;
 }

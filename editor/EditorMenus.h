@@ -1,7 +1,16 @@
 #pragma once
 
 class CPainterPage;
+class QMenu;
 class QMenuBar;
+
+// The menus AddEditorMenus made: Edit and Draw act on the canvas only.
+struct CEditorMenus
+{
+    QMenu* pEdit;
+    QMenu* pDraw;
+    QMenu* pView;
+};
 
 // Adds the Edit, Draw and View menus for the page to the main window's menu
 // bar, and the cell under the pointer in the bar's right-hand corner:
@@ -12,4 +21,4 @@ class QMenuBar;
 //         rectangle (Shift+R), Fill (F), Text (T), one of them checked;
 //   View: Grid (Ctrl+G).
 // Every item has a mnemonic; the shortcuts work in the whole window.
-void AddEditorMenus(QMenuBar& menuBar, CPainterPage& page);
+CEditorMenus AddEditorMenus(QMenuBar& menuBar, CPainterPage& page);

@@ -4,6 +4,7 @@
 #include "editor/CImportPictureDialog.h"
 #include "editor/CPainterPage.h"
 #include "image/CellPicture.h"
+#include "util/PrintableName.h"
 
 #include <QFileInfo>
 #include <QMimeData>
@@ -11,12 +12,16 @@
 
 namespace
 {
+// The refusal of a picture with the file's name first, as the command-line
+// tool says it: "photo.png: This file is not a picture that can be imported."
 QString ProblemText(const QString& path, const CPictureProblem& problem)
 {
     const QString text = QString::fromStdString(PictureProblemText(problem));
+    const QString name =
+        QString::fromStdString(PrintableName(QFileInfo(path).fileName().toStdString()));
     return problem.refusal == EPictureRefusal::Unreadable
-               ? QStringLiteral("%1 cannot be read: %2").arg(QFileInfo(path).fileName(), text)
-               : text;
+               ? QStringLiteral("%1 cannot be read: %2").arg(name, text)
+               : QStringLiteral("%1: %2").arg(name, text);
 }
 
 // The first local file among the data's addresses, if any.
@@ -54,6 +59,23 @@ bool CPainterPage::ImportPictureFile(const QString& path)
         return false;
     }
     return RunImportDialog(dialog);
+}
+
+bool CPainterPage::OfferImport(const QString& path)
+{
+    CImportPictureDialog dialog(this);
+    CPictureProblem problem;
+    if (!dialog.OpenFile(path, &problem))
+    {
+        m_platform.ShowMessage(this, ProblemText(path, problem));
+        return false;
+    }
+    const QString question =
+        QStringLiteral("%1 is not a 128 x 64 picture of 24-bit BMP. Import it instead?")
+            .arg(QFileInfo(path).fileName());
+    return m_platform.ShowMessage(this, question, {}, MessageButtons::YesNo,
+                                  MessageIcon::Question) == MessageAnswer::Yes &&
+           RunImportDialog(dialog);
 }
 
 bool CPainterPage::ImportPictureImage(const QImage& image, const QString& name)

@@ -17,6 +17,17 @@ using ModuleProtocol::IsValidPage;
 // Burn image and Erase take every step of theirs whatever the module
 // answers, and are recorded in the module map as they go.
 constexpr CRunOptions kEditorRun{.bStopOnNoReply = false, .bStopOnMapFailure = false};
+
+// The module takes one command at a time: one given while another runs (its
+// buttons are disabled then, so only a program can) is not started, and the
+// page stays as it was.
+void TellIfRefused(CPlatform& platform, bool bStarted)
+{
+    if (!bStarted)
+    {
+        platform.DebugOutput(QStringLiteral("A module command runs; this one was not started."));
+    }
+}
 } // namespace
 
 void CPainterPage::OnBurnImage()
@@ -44,7 +55,7 @@ void CPainterPage::OnBurnImage()
     if (const std::optional<CRunPlan> plan =
             CRunPlan::FromItems({{.page = page, .picture = {image, {}}}}, &problem))
     {
-        m_runner.RunBurn(*plan, kEditorRun);
+        TellIfRefused(m_platform, m_runner.RunBurn(*plan, kEditorRun));
     }
 }
 
@@ -61,7 +72,8 @@ void CPainterPage::OnDisplay()
     {
         return;
     }
-    m_runner.Run([page](CModuleSession& session) { session.DisplayPage(page); });
+    TellIfRefused(m_platform,
+                  m_runner.Run([page](CModuleSession& session) { session.DisplayPage(page); }));
 }
 
 void CPainterPage::OnClearScreen()
@@ -71,7 +83,7 @@ void CPainterPage::OnClearScreen()
     {
         return;
     }
-    m_runner.Run([](CModuleSession& session) { session.ClearScreen(); });
+    TellIfRefused(m_platform, m_runner.Run([](CModuleSession& session) { session.ClearScreen(); }));
 }
 
 void CPainterPage::OnErase()
@@ -100,5 +112,5 @@ void CPainterPage::OnErase()
         return;
     }
     // The port is not asked: on a closed one every page fails in turn.
-    m_runner.RunErase(first, last, kEditorRun);
+    TellIfRefused(m_platform, m_runner.RunErase(first, last, kEditorRun));
 }

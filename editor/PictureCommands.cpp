@@ -33,34 +33,42 @@ void CPainterPage::OnOpen()
 {
     const std::optional<QString> path =
         m_platform.ChooseOpenFile(this, QString::fromLatin1(kBmpFileFilter));
-    if (!path)
+    if (path && !OpenPicture(*path))
     {
-        return;
+        m_platform.ShowMessage(this, QString::fromLatin1(kPictureRefusedText));
     }
-    m_platform.DebugOutput(*path);
+}
+
+bool CPainterPage::OpenPicture(const QString& path)
+{
+    m_platform.DebugOutput(path);
     // The file is read and checked before any cell changes, so a refused file
     // leaves the drawing as it was; an accepted one fills every cell.
     bool bOpened = false;
     m_editor.RunStep(
         [&]
         {
-            bOpened = FillCellsFromPicture(FilePath(*path), m_canvas);
+            bOpened = FillCellsFromPicture(FilePath(path), m_canvas);
             if (bOpened)
             {
                 m_canvas.PresentCanvas(false);
             }
         });
-    if (!bOpened)
+    if (bOpened)
     {
-        m_platform.ShowMessage(this, QString::fromLatin1(kPictureRefusedText));
-        return;
+        m_editor.MarkSaved();
+        SetPictureFile(path);
     }
-    m_editor.MarkSaved();
+    return bOpened;
 }
 
 void CPainterPage::OnSave()
 {
-    const QString proposedName = ProposedSaveName(m_saveCounter);
+    SavePictureAs(ProposedSaveName(m_saveCounter));
+}
+
+bool CPainterPage::SavePictureAs(const QString& proposedName)
+{
     // Sampled before the dialog can cover the canvas: the file holds what
     // the page showed at the click.
     const std::vector<std::uint8_t> rgb = SampleCellsToRgb(m_canvas);
@@ -68,15 +76,21 @@ void CPainterPage::OnSave()
         m_platform.ChooseSaveFile(this, QString::fromLatin1(kBmpFileFilter), proposedName);
     if (!path)
     {
-        return;
+        return false;
     }
-    const bool bWritten = WriteBmpFile(RgbToBmpRows(rgb), FilePath(*path));
     ++m_saveCounter;
-    if (!bWritten)
+    return WritePicture(rgb, *path);
+}
+
+bool CPainterPage::WritePicture(const std::vector<std::uint8_t>& rgb, const QString& path)
+{
+    if (!WriteBmpFile(RgbToBmpRows(rgb), FilePath(path)))
     {
         m_platform.ShowMessage(this, QStringLiteral("The picture could not be saved."));
-        return;
+        return false;
     }
-    // Nothing can change the picture while the dialog is open.
+    // Nothing can change the picture while a dialog is open.
     m_editor.MarkSaved();
+    SetPictureFile(path);
+    return true;
 }

@@ -31,6 +31,14 @@ std::int64_t DecodeCost(const CPictureReader& reader)
     return std::int64_t(reader.Width()) * std::int64_t(reader.Height()) * 6;
 }
 
+// What opening the file may hold in memory: its bytes.
+std::int64_t FileCost(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : std::int64_t(std::min<std::uintmax_t>(size, kBatchDecodeBudget));
+}
+
 class CBatch
 {
 public:
@@ -94,7 +102,13 @@ private:
         CPictureReader reader;
         reader.SetPlacementHint(m_settings);
         CPictureProblem ignored; // a refusal is repeated on the calling thread, which tells it
-        if (!reader.Open(m_paths[input], &ignored))
+        // Opening checks the whole file in memory, decoding needs the
+        // header's size: each under the budget in turn.
+        const std::int64_t fileCost = FileCost(m_paths[input]);
+        TakeBudget(fileCost);
+        const bool bOpened = reader.Open(m_paths[input], &ignored);
+        GiveBudget(fileCost);
+        if (!bOpened)
         {
             result.outcome = EPictureFramesOutcome::Refused;
             return result;

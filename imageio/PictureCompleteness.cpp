@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 
 namespace
 {
@@ -29,6 +30,19 @@ public:
             return false;
         }
         m_at += count;
+        return true;
+    }
+    // Past the next byte of that value; false when none is left.
+    bool SkipPast(std::uint8_t value)
+    {
+        const void* pFound =
+            AtEnd() ? nullptr : std::memchr(m_bytes.data() + m_at, value, m_bytes.size() - m_at);
+        if (pFound == nullptr)
+        {
+            m_at = m_bytes.size();
+            return false;
+        }
+        m_at = std::size_t(static_cast<const std::uint8_t*>(pFound) - m_bytes.data()) + 1;
         return true;
     }
 
@@ -339,9 +353,11 @@ bool IsWholeBmp(std::span<const std::uint8_t> file)
     {
         const std::int64_t rowBits = fields->width * fields->bitCount;
         const std::int64_t stride = (rowBits + 31) / 32 * 4;
-        const std::int64_t needed =
-            std::int64_t(fields->pixelOffset) + stride * (fields->height - 1) + (rowBits + 7) / 8;
-        return needed <= std::int64_t(file.size());
+        // The rows before the last must fit in what the last leaves, asked
+        // by a division: their product can pass any whole number's range.
+        const std::int64_t left =
+            std::int64_t(file.size()) - std::int64_t(fields->pixelOffset) - (rowBits + 7) / 8;
+        return left >= 0 && (stride == 0 || fields->height - 1 <= left / stride);
     }
     case 1:
         return ReachesRleEnd(file, fields->pixelOffset, false);
@@ -408,13 +424,8 @@ bool IsWholeJpeg(std::span<const std::uint8_t> file)
     } while (marker != 0xDA);
     // Coded data, in which FF 00 is a data byte and FF D0-D7 a restart; other
     // markers (the tables and scans of a progressive file) have segments.
-    std::uint8_t byte = 0;
-    while (walk.Take(byte))
+    while (walk.SkipPast(0xFF))
     {
-        if (byte != 0xFF)
-        {
-            continue;
-        }
         do
         {
             if (!walk.Take(marker))

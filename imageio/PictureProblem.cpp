@@ -5,7 +5,8 @@ std::string PictureProblemText(const CPictureProblem& problem)
     switch (problem.refusal)
     {
     case EPictureRefusal::NotAPicture:
-        return kNotAPictureText;
+        return problem.detail.empty() ? kNotAPictureText
+                                      : std::string(kNotAPictureText) + " " + problem.detail;
     case EPictureRefusal::TooLarge:
         return kTooLargeText;
     case EPictureRefusal::NotInThisBuild:

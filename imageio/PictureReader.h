@@ -31,7 +31,7 @@ inline constexpr const char* kTooLargeText = "The picture is too large.";
 enum class EPictureRefusal
 {
     Unreadable,     // the file could not be opened or read; detail: the system's reason
-    NotAPicture,    // kNotAPictureText
+    NotAPicture,    // kNotAPictureText, and the detail when there is one (a damaged page)
     TooLarge,       // kTooLargeText
     NoSuchFrame,    // detail says which frames there are
     NotInThisBuild, // a picture this build has no reader for (built without the readers)

@@ -8,23 +8,15 @@
 
 namespace
 {
-// The file's bytes as libpng reads them.
-struct CPngSource
-{
-    const std::uint8_t* pData = nullptr;
-    std::size_t size = 0;
-    std::size_t at = 0;
-};
-
+// The file's bytes as libpng asks for them; a file that ends early is
+// refused.
 void ReadFromSource(png_structp png, png_bytep pOut, png_size_t count)
 {
-    auto* pSource = static_cast<CPngSource*>(png_get_io_ptr(png));
-    if (count > pSource->size - pSource->at)
+    const auto* pRead = static_cast<const PngRead*>(png_get_io_ptr(png));
+    if ((*pRead)(pOut, count) != count)
     {
         png_error(png, "cut off");
     }
-    std::memcpy(pOut, pSource->pData + pSource->at, count);
-    pSource->at += count;
 }
 
 void Fail(png_structp png, png_const_charp)
@@ -129,8 +121,8 @@ void MakeBuffers(void* pContext, CRowTarget* pTarget)
 }
 } // namespace
 
-EPngGreyDecode DecodePngGrey(std::span<const std::uint8_t> file, std::int32_t width,
-                             std::int32_t height, CGreyPicture* pPicture)
+EPngGreyDecode DecodePngGrey(const PngRead& read, std::int32_t width, std::int32_t height,
+                             CGreyPicture* pPicture)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &Fail, &Ignore);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
@@ -139,8 +131,7 @@ EPngGreyDecode DecodePngGrey(std::span<const std::uint8_t> file, std::int32_t wi
         png_destroy_read_struct(&png, nullptr, nullptr);
         return EPngGreyDecode::NotHandled;
     }
-    CPngSource source{file.data(), file.size(), 0};
-    png_set_read_fn(png, &source, &ReadFromSource);
+    png_set_read_fn(png, const_cast<PngRead*>(&read), &ReadFromSource);
     CBuffers buffers;
     CRowTarget target;
     const int result = ReadRows(png, info, width, height, &target, &MakeBuffers, &buffers);

@@ -1,5 +1,6 @@
 // The picture readers on Qt's QImageReader (QtGui, no widgets).
 
+#include "imageio/CCutMappingGuard.h"
 #include "imageio/CQuietStandardError.h"
 #include "imageio/PictureCompleteness.h"
 #include "imageio/PictureDeclaredSize.h"
@@ -8,14 +9,19 @@
 #include "imageio/PngGreyDecode.h"
 #include "imageio/QtGreyPicture.h"
 #include "imageio/SvgText.h"
+#include "imageio/TiffPages.h"
+#include "imageio/XbmText.h"
 #include "picture/Placement.h"
+#include "util/ReadOnlyFile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -23,6 +29,9 @@
 
 namespace
 {
+// A file cut or changed between its checks and its decoding.
+constexpr const char* kFileChangedText = "The file changed while it was read.";
+
 // The formats the import takes, by the names Qt's readers give them.
 constexpr std::string_view kImportFormats[] = {
     "png", "jpeg", "gif", "bmp",  "ico",  "cur", "pbm",  "pgm",
@@ -79,13 +88,30 @@ QImage WithFullScaleFields(QImage image, const CBmpChannelBits& channels)
     return image;
 }
 
-// A JPEG picture decoded at a reduced scale: the size to ask Qt's reader for,
-// and the size of the full decode (turned as the reader turns it).
+// A picture decoded at a reduced scale (a JPEG picture, or an SVG drawn
+// smaller): the size to ask Qt's reader for, and the size of the full decode
+// (turned as the reader turns it).
 struct CReducedJpeg
 {
     QSize size;
     QSize full;
 };
+
+// How many times the placement shrinks a picture of full x (as the reader
+// turns it) at least, or none when it is not resampled by area.
+std::optional<double> PlacementShrink(const CPictureSettings& settings, QSize full)
+{
+    if (settings.fit == EFit::None || settings.filter != EFilter::Smooth || full.isEmpty())
+    {
+        return std::nullopt;
+    }
+    const bool bTurnedByUser =
+        settings.rotation == ERotation::Clockwise90 || settings.rotation == ERotation::Clockwise270;
+    const QSize placed = bTurnedByUser ? full.transposed() : full;
+    const CPlacement placement = PlacementOf(placed.width(), placed.height(), settings.fit, 0, 0);
+    return std::min(double(placed.width()) / placement.width,
+                    double(placed.height()) / placement.height);
+}
 
 // When the placement shrinks the picture at least twofold: the size at which
 // libjpeg decodes it at M/8 of its size and Qt scales it no further, M the
@@ -95,24 +121,14 @@ struct CReducedJpeg
 std::optional<CReducedJpeg> ReducedJpeg(QImageReader& reader, const CPictureSettings& settings,
                                         std::int32_t width, std::int32_t height)
 {
-    if (settings.fit == EFit::None || settings.filter != EFilter::Smooth || width <= 0 ||
-        height <= 0)
-    {
-        return std::nullopt;
-    }
     const bool bTurned = (reader.transformation() & QImageIOHandler::TransformationRotate90) != 0;
     const QSize full = bTurned ? QSize(height, width) : QSize(width, height);
-    const bool bTurnedByUser =
-        settings.rotation == ERotation::Clockwise90 || settings.rotation == ERotation::Clockwise270;
-    const QSize placed = bTurnedByUser ? full.transposed() : full;
-    const CPlacement placement = PlacementOf(placed.width(), placed.height(), settings.fit, 0, 0);
-    const double shrink = std::min(double(placed.width()) / placement.width,
-                                   double(placed.height()) / placement.height);
-    if (shrink < 2.0)
+    const std::optional<double> shrink = PlacementShrink(settings, full);
+    if (!shrink || *shrink < 2.0)
     {
         return std::nullopt;
     }
-    for (auto m = std::int32_t(std::ceil(8.0 / shrink)); m < 8; ++m)
+    for (auto m = std::int32_t(std::ceil(8.0 / *shrink)); m < 8; ++m)
     {
         const QSize size((width * m + 7) / 8, (height * m + 7) / 8);
         const double ratio = std::min(double(width) / size.width(), double(height) / size.height());
@@ -122,6 +138,25 @@ std::optional<CReducedJpeg> ReducedJpeg(QImageReader& reader, const CPictureSett
         }
     }
     return std::nullopt;
+}
+
+// An SVG picture that the placement shrinks more than fourfold is drawn at
+// four times the size of its placement instead of its own (a small file of
+// a huge drawing took minutes), and placed from its own size; area
+// averaging then gives four by four drawn pixels a page pixel.
+std::optional<CReducedJpeg> ReducedSvg(const CPictureSettings& settings, std::int32_t width,
+                                       std::int32_t height)
+{
+    const QSize full(width, height);
+    const std::optional<double> shrink = PlacementShrink(settings, full);
+    if (!shrink || *shrink <= 4.0)
+    {
+        return std::nullopt;
+    }
+    const double scale = 4.0 / *shrink;
+    return CReducedJpeg{QSize(std::max(1, int(std::ceil(width * scale))),
+                              std::max(1, int(std::ceil(height * scale)))),
+                        full};
 }
 
 CPictureReaderEnvironment::CImpl* g_pEnvironment = nullptr;
@@ -190,12 +225,14 @@ bool HasGuiApplication()
 struct CPictureReader::CImpl
 {
     QFile file;
-    QByteArray bytes;   // the file's bytes: over its mapping, or a copy
-    QByteArray svgText; // an SVG picture's text, checked, which the reader gets instead
+    CCutMappingGuard mappingGuard; // ends before the file's mapping
+    QByteArray bytes;              // the file's bytes: over its mapping, or a copy
+    QByteArray svgText;            // an SVG picture's text, checked, which the reader gets instead
     std::vector<std::uint8_t> given;
     QBuffer buffer;
     QIODevice* pDevice = &buffer; // where the decoders read: the bytes, or the file
     uchar* pMapped = nullptr;
+    qint64 checkedSize = 0; // the file's size when it was mapped and checked
     std::unique_ptr<QImageReader> pReader;
     QByteArray format;
     std::int32_t frameCount = 0;
@@ -206,7 +243,9 @@ struct CPictureReader::CImpl
     std::int32_t thumbnailSide = 0;
     std::optional<CPictureSettings> placementHint;
     std::optional<CBmpChannelBits> bmpChannels; // a BMP file of bit fields
-    std::optional<CPngColourKey> pngColourKey; // a 16-bit PNG's key, for Qt's reader
+    std::int32_t tiffPageCount = 0;             // a TIFF file's pages, counted by the reader when 0
+    std::int64_t svgImageBytes = 0;             // what an SVG picture's inline images need decoded
+    std::optional<CPngColourKey> pngColourKey;  // a 16-bit PNG's key, for Qt's reader
     QByteArray keylessPng; // that PNG without its key's chunk: what Qt's reader reads
 
     void Restart()
@@ -220,13 +259,36 @@ struct CPictureReader::CImpl
 
     bool ReadBytes(const std::filesystem::path& path, CPictureProblem* pProblem)
     {
-        file.setFileName(QFile::decodeName(path.string().c_str()));
-        if (!file.open(QIODevice::ReadOnly))
+        // A device (/dev/zero, a terminal) or a folder is no file to read a
+        // picture from; a pipe is.
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(path, error);
+        if (!error && !std::filesystem::is_regular_file(status) &&
+            !std::filesystem::is_fifo(status))
+        {
+            return Refuse(pProblem, EPictureRefusal::Unreadable,
+                          std::filesystem::is_directory(status) ? "It is a folder, not a file."
+                                                                : "It is a device, not a file.");
+        }
+        // Opened by its bytes, whatever their encoding: Qt's decoding of
+        // names loses those that are no UTF-8. The file owns the descriptor.
+        const int fd = OpenReadOnly(path);
+        if (fd < 0)
+        {
+            return Refuse(pProblem, EPictureRefusal::Unreadable, std::strerror(errno));
+        }
+        if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         {
             return Refuse(pProblem, EPictureRefusal::Unreadable, file.errorString().toStdString());
         }
         const qint64 size = file.size();
+        checkedSize = size;
         pMapped = size > 0 ? file.map(0, size) : nullptr;
+        if (pMapped != nullptr && !mappingGuard.Watch(pMapped, std::size_t(size)))
+        {
+            file.unmap(pMapped);
+            pMapped = nullptr;
+        }
         if (pMapped != nullptr)
         {
             bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(pMapped), size);
@@ -244,24 +306,61 @@ struct CPictureReader::CImpl
         return true;
     }
 
+    // False, with the reason, when the file was cut while it was read.
+    bool IsWhole(CPictureProblem* pProblem) const
+    {
+        return !mappingGuard.WasCut() ||
+               Refuse(pProblem, EPictureRefusal::Unreadable, kFileChangedText);
+    }
+
     // An SVG picture goes to the reader as its plain text (Qt's own
     // inflating of SVGZ has no bound), and only when it refers to nothing
     // outside itself.
     bool TakeSvgText(CPictureProblem* pProblem)
     {
-        if (!SvgPlainText(bytes, &svgText, pProblem))
+        if (!SvgPlainText(bytes, &svgText, pProblem) ||
+            !CheckSvgText(svgText, &svgImageBytes, pProblem))
         {
             return false;
-        }
-        if (const std::optional<QString> reference = SvgOutsideReference(svgText))
-        {
-            return Refuse(pProblem, EPictureRefusal::NotInThisBuild,
-                          "It refers to " + reference->toStdString() +
-                              " outside itself, which the import does not read.");
         }
         buffer.close();
         buffer.setBuffer(&svgText);
         format = "svg";
+        return buffer.open(QIODevice::ReadOnly) ||
+               Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
+    }
+
+    // A TIFF file's pages, counted from its directories: one that is
+    // damaged is refused (the reader would count the pages before it only).
+    bool TakeTiffPages(std::span<const std::uint8_t> all, CPictureProblem* pProblem)
+    {
+        const std::optional<CTiffPages> pages = TiffPages(all);
+        if (pages && pages->bDamaged)
+        {
+            return Refuse(pProblem, EPictureRefusal::NotAPicture,
+                          "Its page " + std::to_string(pages->count) + " is damaged.");
+        }
+        tiffPageCount = pages ? pages->count : 0;
+        return true;
+    }
+
+    // An XBM picture goes to the reader with its values one to a line, and
+    // only when none is missing.
+    bool TakeXbmText(const std::optional<CDeclaredSize>& declared, CPictureProblem* pProblem)
+    {
+        QByteArray text;
+        if (!declared || !XbmTextForReader(bytes, declared->width, declared->height, &text))
+        {
+            return Refuse(pProblem, EPictureRefusal::NotAPicture);
+        }
+        return ReplaceBytes(std::move(text), pProblem);
+    }
+
+    // The reader gets these bytes instead of the file's.
+    bool ReplaceBytes(QByteArray replacement, CPictureProblem* pProblem)
+    {
+        buffer.close();
+        bytes = std::move(replacement);
         return buffer.open(QIODevice::ReadOnly) ||
                Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
     }
@@ -316,6 +415,14 @@ struct CPictureReader::CImpl
         {
             return Refuse(pProblem, EPictureRefusal::NotAPicture);
         }
+        if (format == "tiff" && !TakeTiffPages(all, pProblem))
+        {
+            return false;
+        }
+        if (format == "xbm" && !TakeXbmText(declared, pProblem))
+        {
+            return false;
+        }
         if (format == "png" && !TakePngColourKey(pProblem))
         {
             return false;
@@ -342,7 +449,9 @@ struct CPictureReader::CImpl
         // next one from wherever the last left the buffer.
         Restart();
         const QSize size = pReader->size();
-        if (size.isValid() && !IsWithinPictureLimits(size.width(), size.height()))
+        if (size.isValid() &&
+            (!IsWithinPictureLimits(size.width(), size.height()) ||
+             4 * std::int64_t(size.width()) * size.height() + svgImageBytes > kMaxDecodeBytes))
         {
             return Refuse(pProblem, EPictureRefusal::TooLarge);
         }
@@ -350,27 +459,64 @@ struct CPictureReader::CImpl
         height = size.isValid() ? size.height() : 0;
         Restart();
         bAnimation = pReader->supportsAnimation();
-        frameCount = std::max(1, pReader->imageCount());
+        frameCount = tiffPageCount > 0 ? tiffPageCount : std::max(1, pReader->imageCount());
         ReadFromTheFile();
         Restart();
         return true;
     }
 
     // A mapped file's pages count in the program's memory while they are
-    // mapped: once the checks are done, Qt's decoders read the file itself
-    // (PNG rows are taken from the bytes by libpng, in one pass).
+    // mapped: once the checks are done, the decoders read the file itself
+    // (Qt's reader of a PNG whose colour key was taken out reads that copy).
     void ReadFromTheFile()
     {
-        if (pMapped == nullptr || format == "png" || IsVectorFormat(format))
+        if (pMapped == nullptr || mappingGuard.WasCut() || format == "xbm" ||
+            IsVectorFormat(format))
         {
-            return;
+            return; // read from the bytes (an XBM picture's as they were rewritten)
         }
-        buffer.close();
+        if (!pngColourKey)
+        {
+            buffer.close();
+            pDevice = &file;
+        }
         bytes.clear();
+        mappingGuard.Stop();
         file.unmap(pMapped);
         pMapped = nullptr;
-        pDevice = &file;
     }
+
+    // A PNG file straight into grey by libpng, reading the file as it is
+    // (its colour key too): the file from its start, or the bytes read.
+    EPngGreyDecode DecodePng(CGreyPicture* pPicture)
+    {
+        QBuffer inMemory;
+        QIODevice* pOriginal = &file;
+        if (!bytes.isEmpty())
+        {
+            inMemory.setBuffer(&bytes);
+            pOriginal = &inMemory;
+        }
+        if (!pOriginal->isOpen() && !pOriginal->open(QIODevice::ReadOnly))
+        {
+            return EPngGreyDecode::Damaged;
+        }
+        if (!pOriginal->seek(0))
+        {
+            return EPngGreyDecode::Damaged;
+        }
+        const auto read = [pOriginal](std::uint8_t* pOut, std::size_t count)
+        {
+            const qint64 got = pOriginal->read(reinterpret_cast<char*>(pOut), qint64(count));
+            return std::size_t(std::max<qint64>(0, got));
+        };
+        return DecodePngGrey(read, width, height, pPicture);
+    }
+
+    // Whether the decoders, reading the file after its checks, may have seen
+    // it cut (decoders such as libjpeg fill a cut picture's rest and say
+    // nothing).
+    bool IsCutSinceChecked() const { return pDevice == &file && file.size() != checkedSize; }
 
     // The next image from the reader: the next frame of an animation, or
     // image index of a file of several (ICO, TIFF). A JPEG picture at a
@@ -381,21 +527,32 @@ struct CPictureReader::CImpl
         pReduced->reset();
         if (!bAnimation)
         {
-            Restart();
-            if (format == "jpeg" && placementHint)
+            // A TIFF file's pages read in order go on from the last one:
+            // a jump walks the directories from the first again.
+            const bool bSequential = format == "tiff";
+            if (!bSequential || index != nextFrame || index == 0)
             {
-                *pReduced = ReducedJpeg(*pReader, *placementHint, width, height);
                 Restart();
+                if (format == "jpeg" && placementHint)
+                {
+                    *pReduced = ReducedJpeg(*pReader, *placementHint, width, height);
+                    Restart();
+                }
+                if (IsVectorFormat(format) && placementHint)
+                {
+                    *pReduced = ReducedSvg(*placementHint, width, height);
+                }
                 if (*pReduced)
                 {
                     pReader->setScaledSize((*pReduced)->size);
                 }
-            }
-            if (index > 0 && !pReader->jumpToImage(index))
-            {
-                return {};
+                if (index > 0 && !pReader->jumpToImage(index))
+                {
+                    return {};
+                }
             }
             QImage image = pReader->read();
+            nextFrame = bSequential && pReader->jumpToNextImage() ? index + 1 : -1;
             delayMs = 0;
             return image;
         }
@@ -438,7 +595,8 @@ bool CPictureReader::Open(const std::filesystem::path& path, CPictureProblem* pP
 {
     const CQuietStandardError quiet(g_pEnvironment != nullptr);
     m_pImpl = FreshImpl(*m_pImpl);
-    return m_pImpl->ReadBytes(path, pProblem) && m_pImpl->Start(pProblem);
+    return m_pImpl->ReadBytes(path, pProblem) && m_pImpl->Start(pProblem) &&
+           m_pImpl->IsWhole(pProblem);
 }
 
 bool CPictureReader::OpenBytes(std::vector<std::uint8_t> bytes, CPictureProblem* pProblem)
@@ -478,11 +636,15 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
     if (m_pImpl->format == "png" && m_pImpl->thumbnailSide <= 0)
     {
         // Straight into grey, row by row: no picture of 32 bits a pixel.
-        const std::span<const std::uint8_t> file(
-            reinterpret_cast<const std::uint8_t*>(m_pImpl->bytes.constData()),
-            std::size_t(m_pImpl->bytes.size()));
-        const EPngGreyDecode decoded =
-            DecodePngGrey(file, m_pImpl->width, m_pImpl->height, &pFrame->picture);
+        const EPngGreyDecode decoded = m_pImpl->DecodePng(&pFrame->picture);
+        if (!m_pImpl->IsWhole(pProblem))
+        {
+            return false;
+        }
+        if (m_pImpl->IsCutSinceChecked())
+        {
+            return Refuse(pProblem, EPictureRefusal::Unreadable, kFileChangedText);
+        }
         if (decoded == EPngGreyDecode::Damaged)
         {
             return Refuse(pProblem, EPictureRefusal::NotAPicture);
@@ -500,6 +662,14 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
     {
         const CQuietStandardError quiet(g_pEnvironment != nullptr);
         image = m_pImpl->ReadImage(index, delayMs, &reduced);
+    }
+    if (!m_pImpl->IsWhole(pProblem))
+    {
+        return false;
+    }
+    if (m_pImpl->IsCutSinceChecked())
+    {
+        return Refuse(pProblem, EPictureRefusal::Unreadable, kFileChangedText);
     }
     if (image.isNull())
     {

@@ -2,6 +2,8 @@
 
 #include "imageio/PictureRefusal.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -60,39 +62,136 @@ bool SvgPlainText(const QByteArray& bytes, QByteArray* pText, CPictureProblem* p
     return Inflate(bytes, pText, pProblem);
 }
 
-std::optional<QString> SvgOutsideReference(const QByteArray& text)
+namespace
+{
+// How deep SVG pictures inside SVG pictures (data: images) are checked;
+// deeper ones are refused.
+constexpr int kMaxSvgDepth = 4;
+
+bool RefusedReference(const QString& target, CPictureProblem* pProblem)
+{
+    return Refuse(pProblem, EPictureRefusal::NotInThisBuild,
+                  "It refers to " + target.toStdString() +
+                      " outside itself, which the import does not read.");
+}
+
+// The part of a name after its prefix ("xlink:href" -> "href"): the
+// renderer reads the document without namespaces.
+QStringView LocalName(QStringView name)
+{
+    const qsizetype colon = name.lastIndexOf(u':');
+    return colon < 0 ? name : name.sliced(colon + 1);
+}
+
+bool CheckSvg(const QByteArray& text, int depth, std::int64_t* pDecodeBytes,
+              CPictureProblem* pProblem);
+
+// An image's inline data as the renderer takes it (what follows the last
+// "base64,", decoded), which it gives to the picture readers: its pixels
+// count against the budget, and an SVG picture in it is checked as the file
+// is.
+bool CheckInlineImage(const QString& href, int depth, std::int64_t* pDecodeBytes,
+                      CPictureProblem* pProblem)
+{
+    const qsizetype at = href.lastIndexOf(u"base64,");
+    if (at < 0)
+    {
+        return true; // the renderer draws nothing for it
+    }
+    QByteArray data = QByteArray::fromBase64(href.sliced(at + 7).toLatin1());
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader probe(&buffer);
+    const QByteArray format = probe.canRead() ? probe.format() : QByteArray();
+    if (format.isEmpty())
+    {
+        return true; // no picture: the renderer draws nothing for it
+    }
+    if (format == "svg" || format == "svgz")
+    {
+        QByteArray inner;
+        if (depth + 1 >= kMaxSvgDepth)
+        {
+            return Refuse(pProblem, EPictureRefusal::NotInThisBuild,
+                          "It holds SVG pictures nested too deep.");
+        }
+        if (!SvgPlainText(data, &inner, pProblem) ||
+            !CheckSvg(inner, depth + 1, pDecodeBytes, pProblem))
+        {
+            return false;
+        }
+    }
+    const QSize size = probe.size();
+    if (!size.isValid())
+    {
+        return Refuse(pProblem, EPictureRefusal::NotAPicture);
+    }
+    *pDecodeBytes += 4 * std::int64_t(size.width()) * std::int64_t(size.height());
+    return *pDecodeBytes <= kMaxDecodeBytes || Refuse(pProblem, EPictureRefusal::TooLarge);
+}
+
+// The first processing instruction naming a style sheet: the renderer reads
+// that file, whatever it is (a device without end fills the memory).
+std::optional<QString> StyleSheetOf(const QXmlStreamReader& xml)
+{
+    if (xml.tokenType() != QXmlStreamReader::ProcessingInstruction ||
+        xml.processingInstructionTarget() != u"xml-stylesheet")
+    {
+        return std::nullopt;
+    }
+    const QString data = xml.processingInstructionData().toString();
+    static const QRegularExpression kHref(QStringLiteral(R"(href\s*=\s*(["'])(.*?)\1)"));
+    const QRegularExpressionMatch href = kHref.match(data);
+    return href.hasMatch() ? href.captured(2) : data.trimmed();
+}
+
+bool CheckSvg(const QByteArray& text, int depth, std::int64_t* pDecodeBytes,
+              CPictureProblem* pProblem)
 {
     QXmlStreamReader xml(text);
+    xml.setNamespaceProcessing(false); // as the renderer reads it
     while (!xml.atEnd())
     {
         const QXmlStreamReader::TokenType token = xml.readNext();
-        // Qt's renderer reads the style sheet a processing instruction
-        // names, whatever it is (a device without end fills the memory).
-        if (token == QXmlStreamReader::ProcessingInstruction &&
-            xml.processingInstructionTarget() == u"xml-stylesheet")
+        if (const std::optional<QString> sheet = StyleSheetOf(xml))
         {
-            const QString data = xml.processingInstructionData().toString();
-            static const QRegularExpression kHref(QStringLiteral(R"(href\s*=\s*(["'])(.*?)\1)"));
-            const QRegularExpressionMatch href = kHref.match(data);
-            return href.hasMatch() ? href.captured(2) : data.trimmed();
+            return RefusedReference(*sheet, pProblem);
         }
         // A link (a) is never followed while the picture is drawn.
-        if (token != QXmlStreamReader::StartElement || xml.name() == u"a")
+        const QStringView element = LocalName(xml.name());
+        if (token != QXmlStreamReader::StartElement || element == u"a")
         {
             continue;
         }
         for (const QXmlStreamAttribute& attribute : xml.attributes())
         {
-            if (attribute.name() != u"href")
+            if (LocalName(attribute.name()) != u"href")
             {
                 continue;
             }
-            const QString target = attribute.value().trimmed().toString();
-            if (!target.startsWith(u'#') && !target.startsWith(u"data:", Qt::CaseInsensitive))
+            // Exactly as the renderer tells them apart: an image is read
+            // from a file unless its reference starts with "data"; other
+            // elements refer to parts of the file ("#id").
+            const QString target = attribute.value().toString();
+            if (element == u"image" && target.startsWith(u"data"))
             {
-                return target;
+                if (!CheckInlineImage(target, depth, pDecodeBytes, pProblem))
+                {
+                    return false;
+                }
+            }
+            else if (element == u"image" || !target.startsWith(u'#'))
+            {
+                return RefusedReference(target, pProblem);
             }
         }
     }
-    return std::nullopt;
+    return !xml.hasError() || Refuse(pProblem, EPictureRefusal::NotAPicture);
+}
+} // namespace
+
+bool CheckSvgText(const QByteArray& text, std::int64_t* pDecodeBytes, CPictureProblem* pProblem)
+{
+    *pDecodeBytes = 0;
+    return CheckSvg(text, 0, pDecodeBytes, pProblem);
 }

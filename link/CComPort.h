@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/CLineTiming.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,7 +10,8 @@
 class CCloseEvent;
 
 // The serial port on which the display module hangs: 1200 baud, 8 data bits,
-// no parity, 1 stop bit, raw, opened for exclusive use. All waits are bounded.
+// no parity, 1 stop bit, raw, opened for exclusive use. All waits are bounded,
+// and every time of the line is its CLineTiming's.
 //
 // Every operation runs on the caller's thread and returns when it has
 // finished or its wait has run out. A port whose device went away (unplugged,
@@ -39,12 +42,18 @@ public:
 
     // A closed port for the given device. pCloseEvent, when given, is posted
     // once every time an open port is closed; it must outlive the port.
-    explicit CComPort(std::string device = DefaultDevice(), CCloseEvent* pCloseEvent = nullptr);
+    // timing's speed-up (CLineTiming::FromEnvironment unless given) holds
+    // only while the port is closed or open on a pseudo-terminal: open on any
+    // other device the port keeps the module's pace.
+    explicit CComPort(std::string device = DefaultDevice(), CCloseEvent* pCloseEvent = nullptr,
+                      CLineTiming timing = CLineTiming::FromEnvironment());
     ~CComPort(); // closes the port if it is open
     CComPort(const CComPort&) = delete;
     CComPort& operator=(const CComPort&) = delete;
 
     const std::string& Device() const { return m_device; }
+    // The times of the line as they hold now (see the constructor).
+    const CLineTiming& Timing() const { return m_timing; }
 
     // Opens the device for this port alone and sets the line up: raw binary,
     // receiver on, modem lines ignored, hardware flow control left as the
@@ -59,13 +68,12 @@ public:
     // Windows), or that the device refuses the line settings.
     bool Open(std::string* pReason = nullptr);
 
-    // Waits 200 ms for the line to settle, puts back the line settings found
-    // at open, closes the device and posts the close event. Does nothing on a
-    // port that is not open. The device is closed once and not retried: a
-    // close releases the device even when it reports an error, and closing
-    // the same handle again could close one that another thread has opened
-    // meanwhile. Output still queued then (a stuck line) is thrown away, so
-    // the close cannot hang on it.
+    // Waits 200 ms (CLineTiming::CloseSettle) for the line to settle, puts back the line settings
+    // found at open, closes the device and posts the close event. Does nothing on a port that is
+    // not open. The device is closed once and not retried: a close releases the device even when it
+    // reports an error, and closing the same handle again could close one that another thread has
+    // opened meanwhile. Output still queued then (a stuck line) is thrown away, so the close cannot
+    // hang on it.
     void Close();
 
     bool IsOpen() const { return m_bOpen; }
@@ -84,8 +92,9 @@ public:
     void ReleaseExclusiveUse() const noexcept;
 
     // Writes count bytes and returns when they have gone out on the line: not
-    // before count characters take at 1200 baud (8.33 ms each), at the latest
-    // 10 * count + 10 ms (outer bound 1000 ms) after the line was free.
+    // before count characters take at 1200 baud (8.33 ms each, the timing's
+    // CharTime), at the latest 10 * count + 10 ms (outer bound 1000 ms) after
+    // the line was free.
     // Returns count when all went out in time; 0 on a closed port, a lost
     // line, or a write whose wait ran out (bytes the device accepted still
     // go out; the next write starts after them). If the device goes away in
@@ -99,7 +108,8 @@ public:
         LineLost, // the device has gone (now or before): IsLineLost
         NotOpen,  // the port is closed; nothing was read
     };
-    // Takes one byte if one arrives within 20 ms (outer bound 2000 ms).
+    // Takes one byte if one arrives within 20 ms (CLineTiming::kReadTimeout;
+    // outer bound 2000 ms).
     // Bytes that arrived earlier wait in the receive queue and are returned
     // first, in order of arrival; bytes that came before a hang-up are still
     // returned until the port has found the line lost, and from then on
@@ -119,6 +129,8 @@ private:
 
     std::string m_device;
     CCloseEvent* m_pCloseEvent;
+    CLineTiming m_askedTiming; // as given
+    CLineTiming m_timing;      // as it holds
     std::unique_ptr<CNative> m_pNative;
     bool m_bOpen = false;
     // The device went away; every transfer fails at once until Close.

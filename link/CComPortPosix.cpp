@@ -11,6 +11,8 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <system_error>
 #include <termios.h>
 #include <thread>
@@ -21,9 +23,6 @@ namespace
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr auto kCharTime = CLinePacer::kCharTime;
-constexpr auto kReadTimeout = 20ms;
-constexpr auto kCloseSettle = 200ms;
 // Reads of stale input that DiscardInput makes at most, so that a device
 // that keeps sending cannot hold it.
 constexpr int kMaxDiscardReads = 64;
@@ -93,8 +92,9 @@ Readiness WaitReady(int hPort, short events, Clock::time_point deadline)
     }
 }
 
-// Waits until the device's output queue is empty or the deadline passes.
-Readiness DrainOutput(int hPort, Clock::time_point deadline)
+// Waits until the device's output queue is empty or the deadline passes,
+// looking once per character time.
+Readiness DrainOutput(int hPort, Clock::time_point deadline, CLineTiming::Duration charTime)
 {
     for (;;)
     {
@@ -113,9 +113,22 @@ Readiness DrainOutput(int hPort, Clock::time_point deadline)
             return Readiness::TimedOut;
         }
         // tcdrain has no time-out and blocks for good on a stuck line, so the
-        // queue is watched instead, once per character time.
-        std::this_thread::sleep_until(std::min(now + kCharTime, deadline));
+        // queue is watched instead.
+        std::this_thread::sleep_until(std::min(now + charTime, deadline));
     }
+}
+
+// The subsidiary side of a pseudo-terminal (the virtual module's line):
+// Linux gives those the device numbers 136 to 143.
+bool IsPseudoTerminal(int hDevice)
+{
+    constexpr unsigned kFirstPtyMajor = 136;
+    constexpr unsigned kLastPtyMajor = 143;
+    struct stat status
+    {
+    };
+    return ::fstat(hDevice, &status) == 0 && S_ISCHR(status.st_mode) &&
+           major(status.st_rdev) >= kFirstPtyMajor && major(status.st_rdev) <= kLastPtyMajor;
 }
 
 // Sets the module's line up on top of what the device had (found).
@@ -267,9 +280,9 @@ std::string CComPort::DeviceForPortName(std::string_view name)
     return std::string(name);
 }
 
-CComPort::CComPort(std::string device, CCloseEvent* pCloseEvent)
-    : m_device(std::move(device)), m_pCloseEvent(pCloseEvent),
-      m_pNative(std::make_unique<CNative>())
+CComPort::CComPort(std::string device, CCloseEvent* pCloseEvent, CLineTiming timing)
+    : m_device(std::move(device)), m_pCloseEvent(pCloseEvent), m_askedTiming(timing),
+      m_timing(timing), m_pNative(std::make_unique<CNative>())
 {
 }
 
@@ -295,7 +308,9 @@ bool CComPort::Open(std::string* pReason)
     }
     m_bOpen = true;
     m_bLineLost = false;
-    m_pNative->pacer.Reset();
+    // A real module is never driven faster than its own pace.
+    m_timing = IsPseudoTerminal(m_pNative->hPort) ? m_askedTiming : CLineTiming();
+    m_pNative->pacer.Reset(m_timing);
     return true;
 }
 
@@ -305,9 +320,10 @@ void CComPort::Close()
     {
         return;
     }
-    std::this_thread::sleep_for(kCloseSettle);
+    std::this_thread::sleep_for(m_timing.CloseSettle());
     m_pNative->Release();
     m_bOpen = false;
+    m_timing = m_askedTiming;
     m_bLineLost = false;
     if (m_pCloseEvent != nullptr)
     {
@@ -363,7 +379,7 @@ std::uint32_t CComPort::Write(const std::uint8_t* pBytes, std::uint32_t count)
             return cutShort(readiness);
         }
     }
-    const Readiness drained = DrainOutput(hPort, deadline);
+    const Readiness drained = DrainOutput(hPort, deadline, m_timing.CharTime());
     if (drained != Readiness::Ready)
     {
         return cutShort(drained);
@@ -385,7 +401,7 @@ CComPort::ReadOutcome CComPort::ReadByte(std::uint8_t& byte)
         return ReadOutcome::LineLost;
     }
     const int hPort = m_pNative->hPort;
-    const auto deadline = Clock::now() + kReadTimeout;
+    const auto deadline = Clock::now() + CLineTiming::kReadTimeout;
     bool bReported = false; // poll said the device has something for us
     for (;;)
     {

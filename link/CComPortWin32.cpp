@@ -20,7 +20,6 @@ constexpr DWORD kTimeoutMs = 10; // each of the five time-outs
 constexpr const char* kNotASerialPortReason = "not a serial port";
 constexpr DWORD kQueueSize = 120;
 constexpr DWORD kReadWaitMs = 2000;
-constexpr auto kCloseSettle = 200ms;
 // How long a transfer may take to end once it has been cancelled at close.
 constexpr DWORD kCancelWaitMs = 1000;
 // Sleeps of the link and of the pacer end within a millisecond, not at the
@@ -126,7 +125,7 @@ struct CComPort::CNative
     bool SetUpLine(std::string& reason) const;
     // Waits until the driver's transmit queue is empty or the deadline
     // passes; false when the deadline passed first or the device failed
-    // (then bLineLost is set).
+    // (then bLineLost is set). Looks once per character time.
     bool DrainOutput(Clock::time_point deadline, bool& bLineLost) const;
     // Ends both transfers: cancels what still runs and waits for it to end.
     // A transfer that does not end even so keeps its record and buffer for
@@ -158,9 +157,9 @@ std::string CComPort::DeviceForPortName(std::string_view name)
     return bComName ? "\\\\.\\" + std::string(name) : std::string(name);
 }
 
-CComPort::CComPort(std::string device, CCloseEvent* pCloseEvent)
-    : m_device(std::move(device)), m_pCloseEvent(pCloseEvent),
-      m_pNative(std::make_unique<CNative>())
+CComPort::CComPort(std::string device, CCloseEvent* pCloseEvent, CLineTiming timing)
+    : m_device(std::move(device)), m_pCloseEvent(pCloseEvent), m_askedTiming(timing),
+      m_timing(timing), m_pNative(std::make_unique<CNative>())
 {
 }
 
@@ -205,7 +204,9 @@ bool CComPort::Open(std::string* pReason)
     system.bTimerResolution = ::timeBeginPeriod(kTimerResolutionMs) == TIMERR_NOERROR;
     m_bOpen = true;
     m_bLineLost = false;
-    m_pNative->pacer.Reset();
+    // No COM port can be told from a module's: each keeps the module's pace.
+    m_timing = CLineTiming();
+    m_pNative->pacer.Reset(m_timing);
     return true;
 }
 
@@ -306,10 +307,11 @@ void CComPort::Close()
     {
         return;
     }
-    std::this_thread::sleep_for(kCloseSettle);
+    std::this_thread::sleep_for(m_timing.CloseSettle());
     m_pNative->EndTransfers();
     m_pNative->Release();
     m_bOpen = false;
+    m_timing = m_askedTiming;
     m_bLineLost = false;
     if (m_pCloseEvent != nullptr)
     {
@@ -397,7 +399,7 @@ bool CComPort::CNative::DrainOutput(Clock::time_point deadline, bool& bLineLost)
         {
             return false;
         }
-        std::this_thread::sleep_until(std::min(now + CLinePacer::kCharTime, deadline));
+        std::this_thread::sleep_until(std::min(now + CLineTiming().CharTime(), deadline));
     }
 }
 

@@ -8,9 +8,6 @@ namespace
 using namespace std::chrono_literals;
 using Clock = CLinePacer::Clock;
 
-constexpr auto kWriteTimeoutPerByte = 10ms;
-constexpr auto kWriteTimeoutConstant = 10ms;
-constexpr auto kWriteOuterBound = 1000ms;
 // A sleep wakes about a tenth of a millisecond late (on Windows up to a
 // timer tick), so the last stretch before a write's end is waited out by
 // watching the clock. (Yielding there instead lets a busy machine take the
@@ -28,14 +25,12 @@ void SleepUntilPrecisely(Clock::time_point until)
 
 Clock::time_point CLinePacer::DeadlineFor(std::uint32_t count) const
 {
-    const auto timeout = std::min<Clock::duration>(
-        kWriteTimeoutPerByte * count + kWriteTimeoutConstant, kWriteOuterBound);
-    return std::max(Clock::now(), m_lineFreeAt) + timeout;
+    return std::max(Clock::now(), m_lineFreeAt) + CLineTiming::WriteTimeout(count);
 }
 
 void CLinePacer::Sent(std::uint32_t count)
 {
-    m_lineFreeAt = std::max(Clock::now(), m_lineFreeAt) + kCharTime * count;
+    m_lineFreeAt = std::max(Clock::now(), m_lineFreeAt) + m_charTime * count;
 }
 
 bool CLinePacer::WaitUntilLineFree(Clock::time_point deadline) const

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "protocol/CLineTiming.h"
+
 #include <chrono>
 #include <cstdint>
 
-// The time that bytes take on the module's line: 1200 baud with a start bit,
-// 8 data bits and a stop bit, 8.33 ms a character. Many devices (a
+// The time that bytes take on the module's line: the character time of its
+// CLineTiming (8.33 ms at 1200 baud, the module's pace). Many devices (a
 // pseudo-terminal, a USB adapter with a buffer of its own, a Windows driver
 // with its transmit queue) report bytes as written long before they have left
 // the line; the pacer keeps the time at which they will have, so that a write
@@ -14,14 +16,17 @@ class CLinePacer
 public:
     using Clock = std::chrono::steady_clock;
 
-    static constexpr auto kCharTime = std::chrono::nanoseconds(1'000'000'000 / 120);
+    // The line is free now (a port that has just opened), and its bytes take
+    // the timing's character time from now on.
+    void Reset(const CLineTiming& timing)
+    {
+        m_charTime = timing.CharTime();
+        m_lineFreeAt = Clock::now();
+    }
 
-    // The line is free now (a port that has just opened).
-    void Reset() { m_lineFreeAt = Clock::now(); }
-
-    // When a write of count bytes that starts now must have ended: 10 ms per
-    // byte + 10 ms (at most 1000 ms) after the line is free, since bytes of an
-    // earlier write whose wait ran out may still be on it.
+    // When a write of count bytes that starts now must have ended: its write
+    // time-out (CLineTiming::WriteTimeout) after the line is free, since
+    // bytes of an earlier write whose wait ran out may still be on it.
     Clock::time_point DeadlineFor(std::uint32_t count) const;
 
     // count bytes were handed to the device just now: they leave the line
@@ -36,5 +41,6 @@ public:
     bool WaitUntilLineFree(Clock::time_point deadline) const;
 
 private:
+    CLineTiming::Duration m_charTime = CLineTiming().CharTime();
     Clock::time_point m_lineFreeAt{};
 };

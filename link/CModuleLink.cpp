@@ -10,19 +10,13 @@
 namespace
 {
 using namespace ModuleProtocol;
-constexpr std::uint32_t kProbeWaitMs = 100;
-constexpr std::uint32_t kEraseWaitMs = 1000;
-constexpr std::uint32_t kWriteWaitMs = 1000;
-constexpr std::uint32_t kDisplayWaitMs = 100;
-constexpr std::uint32_t kClearWaitMs = 100;
-constexpr std::uint32_t kConnectSettleMs = 10;
 constexpr int kReplyAttempts = 3;
 
-// Sleeps at least waitMs: a sleep of the steady clock may end a little early
+// Sleeps at least wait: a sleep of the steady clock may end a little early
 // on Windows, whose timer counts in ticks of its own.
-void Sleep(std::uint32_t waitMs)
+void Sleep(CLineTiming::Duration wait)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
     while (std::chrono::steady_clock::now() < deadline)
     {
         std::this_thread::sleep_until(deadline);
@@ -41,14 +35,14 @@ bool CModuleLink::Probe()
 {
     const std::uint8_t frame = kProbe;
     SendFrame(&frame, 1);
-    return WaitForReply(kProbeWaitMs, kProbe);
+    return WaitForReply(Timing().ReplyWait(kProbe), kProbe);
 }
 
 bool CModuleLink::ErasePage(std::int32_t page)
 {
     const auto frame = PageFrame(kErase, page);
     SendFrame(frame.data(), frame.size());
-    return WaitForReply(kEraseWaitMs, kAck);
+    return WaitForReply(Timing().ReplyWait(kErase), kAck);
 }
 
 bool CModuleLink::WritePage(std::int32_t page, const OledPageImage& image,
@@ -73,28 +67,33 @@ bool CModuleLink::WritePage(std::int32_t page, const OledPageImage& image,
     // earlier command, a module that answers early) is not this frame's reply.
     m_pPort->DiscardInput();
     sendByte(image.back());
-    return WaitForReply(kWriteWaitMs, kAck);
+    return WaitForReply(Timing().ReplyWait(kWrite), kAck);
 }
 
 bool CModuleLink::DisplayPage(std::int32_t page)
 {
     const auto frame = PageFrame(kDisplay, page);
     SendFrame(frame.data(), frame.size());
-    return WaitForReply(kDisplayWaitMs, kAck);
+    return WaitForReply(Timing().ReplyWait(kDisplay), kAck);
 }
 
 bool CModuleLink::ClearScreen()
 {
     const std::uint8_t frame = kClear;
     SendFrame(&frame, 1);
-    return WaitForReply(kClearWaitMs, kAck);
+    return WaitForReply(Timing().ReplyWait(kClear), kAck);
 }
 
-bool CModuleLink::WaitForReply(std::uint32_t waitMs, std::uint8_t expected)
+const CLineTiming& CModuleLink::Timing() const
+{
+    return m_pPort->Timing();
+}
+
+bool CModuleLink::WaitForReply(CLineTiming::Duration wait, std::uint8_t expected)
 {
     for (int attempt = 0; attempt < kReplyAttempts && !m_pPort->IsLineLost(); ++attempt)
     {
-        Sleep(waitMs);
+        Sleep(wait);
         std::uint8_t reply = 0;
         if (m_pPort->ReadByte(reply) == CComPort::ReadOutcome::Byte && reply == expected)
         {
@@ -106,10 +105,10 @@ bool CModuleLink::WaitForReply(std::uint32_t waitMs, std::uint8_t expected)
 
 ConnectOutcome CModuleLink::ConnectModule(std::string* pReason)
 {
-    Sleep(kConnectSettleMs);
+    Sleep(Timing().ConnectSettle());
     m_pPort->Close();
     m_pPort->Open(pReason);
-    Sleep(kConnectSettleMs);
+    Sleep(Timing().ConnectSettle());
     if (!m_pPort->IsOpen())
     {
         return ConnectOutcome::PortOpenFailed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/CLineTiming.h"
 #include "protocol/ModuleProtocol.h"
 #include "protocol/OledPageImage.h"
 
@@ -24,8 +25,9 @@ enum class ConnectOutcome
 // that asked, and only when it came after the frame.
 // A page number goes as two bytes, bits 8-15 first, then bits 0-7; the range
 // 0-511 is the caller's to keep. Write results are not looked at: the reply
-// alone decides. On a closed port nothing is sent and a command fails after
-// its three reply waits (about 300 ms, or 3000 ms for erase and write). Once
+// alone decides. Every wait is the port's CLineTiming. On a closed port
+// nothing is sent and a command fails after its three reply waits (about
+// 300 ms, or 3000 ms for erase and write, at the module's pace). Once
 // the port knows that the line is lost (CComPort::IsLineLost), the reply
 // waits end at once: the command in progress and every later one fail
 // without waiting.
@@ -47,9 +49,12 @@ public:
     bool DisplayPage(std::int32_t page);                  // 06 hi lo, expects 5E
     bool ClearScreen();                                   // FC, expects 5E
 
-    // Up to three attempts of: sleep waitMs, read one byte, compare. Any
-    // other byte uses up its attempt. False at once on a lost line.
-    bool WaitForReply(std::uint32_t waitMs, std::uint8_t expected);
+    // Up to three attempts of: sleep wait, read one byte, compare. Any other
+    // byte uses up its attempt. False at once on a lost line.
+    bool WaitForReply(CLineTiming::Duration wait, std::uint8_t expected);
+
+    // The times of the line that the link waits by: its port's.
+    const CLineTiming& Timing() const;
 
     // Closes and reopens the port and probes for the module. The port stays
     // open when the module does not answer. On PortOpenFailed *pReason (when

@@ -1,6 +1,7 @@
 #include "pagemap/PageRecordText.h"
 
 #include "pagemap/MapSystem.h"
+#include "util/PrintableName.h"
 
 #include <algorithm>
 #include <ctime>
@@ -27,11 +28,9 @@ std::string PageSourceText(const CPageRecord& record)
         return {};
     }
     const CPageSource& source = record.source;
-    std::string text = source.fileName.empty() ? "canvas" : source.fileName;
     // A name's control characters would move the cursor or recolour the
     // terminal that lists it, or break its line.
-    std::replace_if(
-        text.begin(), text.end(), [](char c) { return (c >= 0 && c < 0x20) || c == 0x7F; }, '?');
+    std::string text = source.fileName.empty() ? "canvas" : PrintableName(source.fileName);
     if (source.frame)
     {
         text += ", frame " + std::to_string(*source.frame);

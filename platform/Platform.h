@@ -37,6 +37,7 @@ enum class MessageButtons
 {
     Ok,
     YesNo,
+    SaveDiscardCancel, // Save the default button, Esc Cancel
 };
 
 enum class MessageIcon
@@ -50,6 +51,9 @@ enum class MessageAnswer
     Ok,
     Yes,
     No,
+    Save,
+    Discard,
+    Cancel,
 };
 
 class CPlatform

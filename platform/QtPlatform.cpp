@@ -19,19 +19,36 @@ constexpr const char* kFolderSetting = "files/lastFolder";
 class CQtPlatform final : public CPlatform
 {
 public:
+    static QMessageBox::StandardButtons StandardButtons(MessageButtons buttons)
+    {
+        switch (buttons)
+        {
+        case MessageButtons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case MessageButtons::SaveDiscardCancel:
+            return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+        case MessageButtons::Ok:
+            break;
+        }
+        return QMessageBox::Ok;
+    }
+
     MessageAnswer ShowMessage(QWidget* pOwner, const QString& text, const QString& caption,
                               MessageButtons buttons, MessageIcon icon,
                               const QString& details) override
     {
         QMessageBox box(icon == MessageIcon::Question ? QMessageBox::Question : QMessageBox::NoIcon,
                         caption.isEmpty() ? QString(kApplicationName) : caption, text,
-                        buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
-                                                         : QMessageBox::Ok,
-                        pOwner);
+                        StandardButtons(buttons), pOwner);
         box.setDetailedText(details);
         if (buttons == MessageButtons::YesNo)
         {
             box.setEscapeButton(QMessageBox::No);
+        }
+        if (buttons == MessageButtons::SaveDiscardCancel)
+        {
+            box.setDefaultButton(QMessageBox::Save);
+            box.setEscapeButton(QMessageBox::Cancel);
         }
         switch (box.exec())
         {
@@ -39,8 +56,16 @@ public:
             return MessageAnswer::Yes;
         case QMessageBox::No:
             return MessageAnswer::No;
+        case QMessageBox::Save:
+            return MessageAnswer::Save;
+        case QMessageBox::Discard:
+            return MessageAnswer::Discard;
+        case QMessageBox::Cancel:
+            return MessageAnswer::Cancel;
         default:
-            return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+            return buttons == MessageButtons::YesNo               ? MessageAnswer::No
+                   : buttons == MessageButtons::SaveDiscardCancel ? MessageAnswer::Cancel
+                                                                  : MessageAnswer::Ok;
         }
     }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 // One page of a run of burns: the page and its picture, with where the
-// picture came from, which the module map records once the module
-// acknowledged the page.
+// picture came from (file, frame; what names the page for whoever declared
+// it), which the module map records once the module acknowledged the page.
 struct CRunItem
 {
     std::int32_t page = 0;

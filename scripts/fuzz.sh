@@ -2,7 +2,8 @@
 # Fuzzes the BMP reader, then the picture readers' structure checks and the
 # import's steps: builds the libFuzzer targets with clang in build-fuzz and
 # runs each for SECONDS (default 30) over a fresh copy of the seeds (the BMP
-# Suite files and the test pictures; the import's test pictures). A crashing
+# Suite files and the test pictures; the import's test pictures; the inputs
+# that found faults before, tests/data/fuzz, which the tests run too). A crashing
 # input is kept as build-fuzz/crash-*; the exit status is non-zero then.
 #   bash scripts/fuzz.sh [SECONDS]
 set -euo pipefail
@@ -23,13 +24,13 @@ if [ -d "$suite" ]; then
 else
     echo "No BMP Suite at $suite: seeding with the test pictures only." >&2
 fi
-cp -t "$corpus" tests/data/*.bmp
+cp -t "$corpus" tests/data/*.bmp tests/data/fuzz/*
 ./build-fuzz/fuzz/bmp_fuzzer -max_total_time="$seconds" -rss_limit_mb=2048 \
     -artifact_prefix=build-fuzz/ "$corpus"
 
 pictures=build-fuzz/picture-corpus
 rm -rf "$pictures"
 mkdir -p "$pictures"
-cp -t "$pictures" tests/data/import/*.{png,jpg,gif,bmp,ico,webp,pbm,pgm,ppm,xbm,xpm}
+cp -t "$pictures" tests/data/import/*.{png,jpg,gif,bmp,ico,webp,pbm,pgm,ppm,xbm,xpm} tests/data/fuzz/*
 ./build-fuzz/fuzz/picture_fuzzer -max_total_time="$seconds" -rss_limit_mb=2048 \
     -artifact_prefix=build-fuzz/ "$pictures"

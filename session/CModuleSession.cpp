@@ -20,8 +20,8 @@ std::string PageText(const char* format, std::int32_t page)
 }
 } // namespace
 
-CModuleSession::CModuleSession(std::string device, std::string closeEventName)
-    : m_closeEvent(std::move(closeEventName)), m_port(std::move(device), &m_closeEvent),
+CModuleSession::CModuleSession(std::string device, std::string closeEventName, CLineTiming timing)
+    : m_closeEvent(std::move(closeEventName)), m_port(std::move(device), &m_closeEvent, timing),
       m_link(m_port)
 {
 }

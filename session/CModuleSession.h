@@ -64,14 +64,17 @@ class CModuleSession
 {
 public:
     // A session on the device, not yet connected. closeEventName names the
-    // event that is posted each time the open port is closed.
+    // event that is posted each time the open port is closed. The port's
+    // times are timing's (CComPort).
     explicit CModuleSession(std::string device,
-                            std::string closeEventName = CCloseEvent::kDefaultName);
+                            std::string closeEventName = CCloseEvent::kDefaultName,
+                            CLineTiming timing = CLineTiming::FromEnvironment());
     ~CModuleSession(); // closes the port if it is open
     CModuleSession(const CModuleSession&) = delete;
     CModuleSession& operator=(const CModuleSession&) = delete;
 
     const std::string& Device() const { return m_port.Device(); }
+    const CLineTiming& Timing() const { return m_port.Timing(); }
     // Empty when the close event works; otherwise why it does not, to be
     // shown once (CCloseEvent::Problem).
     const std::string& CloseEventProblem() const { return m_closeEvent.Problem(); }
@@ -94,7 +97,8 @@ public:
     // The commands, each with the status texts of SessionTexts.h in the
     // order the editor's buttons show them. A page outside 0-511 is refused
     // before anything is sent. On a closed port nothing is sent and every
-    // reply wait runs out. With a module that answers at once, Burn image
+    // reply wait runs out. At the module's pace, with a module that answers
+    // at once, Burn image
     // takes about 10.6 s, Display and Clear Screen about 0.1 s, an erase
     // about 1 s a page; a reply that does not come costs three waits (3 s
     // for an erase or a write, 0.3 s for Display and Clear Screen).

@@ -31,7 +31,8 @@ using namespace std::chrono_literals;
 using namespace ModuleProtocol;
 
 // A healthy line brings a byte every 8.33 ms; a frame without one for this
-// long has been given up by its sender.
+// long has been given up by its sender. The same at every speed-up, since a
+// busy machine may hold a fast sender as long as a slow one.
 constexpr auto kFrameGiveUp = 1s;
 // How often the module looks for an exclusive flag that a killed port left.
 constexpr auto kExclusiveCheckInterval = 250ms;
@@ -112,6 +113,10 @@ struct CVirtualModule::CState
 {
     mutable std::mutex mutex;
     mutable std::condition_variable receivedChanged;
+
+    explicit CState(CLineTiming lineTiming) : timing(lineTiming) {}
+
+    const CLineTiming timing;
 
     // Guarded by mutex.
     CModuleFaults faults;
@@ -518,7 +523,8 @@ void CVirtualModule::CState::ApplyEffects(CFrameEffects effects)
     }
     if (!effects.reply.empty())
     {
-        Clock::time_point due = Clock::now() + std::chrono::milliseconds(effects.replyDelayMs);
+        Clock::time_point due =
+            Clock::now() + timing.Scaled(std::chrono::milliseconds(effects.replyDelayMs));
         if (!pendingReplies.empty())
         {
             due = std::max(due, pendingReplies.back().due); // replies keep their order
@@ -551,7 +557,7 @@ void CVirtualModule::CState::SendDueReplies()
     }
 }
 
-CVirtualModule::CVirtualModule() : m_pState(std::make_unique<CState>())
+CVirtualModule::CVirtualModule(CLineTiming timing) : m_pState(std::make_unique<CState>(timing))
 {
     m_pState->hWake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/CLineTiming.h"
 #include "protocol/ModuleProtocol.h"
 #include "protocol/OledPageImage.h"
 
@@ -20,7 +21,9 @@ struct CModuleFaults
     bool bSilent = false;                   // never answer
     std::optional<std::uint8_t> wrongReply; // answer with this byte instead
     std::uint32_t strayBytesBefore = 0;     // send this many kStrayByte before each reply
-    std::uint32_t replyDelayMs = 0;         // answer this late; frames keep being read meanwhile
+    // Answer this late (at the module's pace: divided by the module's
+    // speed-up); frames keep being read meanwhile.
+    std::uint32_t replyDelayMs = 0;
     // Answer the first K frames (the probe included), then none.
     std::optional<std::uint32_t> silentAfterCommands;
     // Close the line (the pseudo-terminal's master side) once N bytes have
@@ -67,7 +70,9 @@ public:
     // The most stray bytes before a reply (CModuleFaults::strayBytesBefore).
     static constexpr std::uint32_t kMaxStrayBytes = 1024;
 
-    CVirtualModule();
+    // A module whose line runs at timing's pace (CLineTiming::FromEnvironment
+    // unless given): its reply delays are timing's.
+    explicit CVirtualModule(CLineTiming timing = CLineTiming::FromEnvironment());
     ~CVirtualModule(); // stops the module
     CVirtualModule(const CVirtualModule&) = delete;
     CVirtualModule& operator=(const CVirtualModule&) = delete;

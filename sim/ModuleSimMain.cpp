@@ -44,6 +44,10 @@ constexpr const char* kUsage =
     "                      first byte was read (seconds of the system's monotonic\n"
     "                      clock), the command byte in hex and the page (-1 for\n"
     "                      none), e.g. \"1234.567890 06 100\"\n"
+    "  --speed-up N        run the line N times faster than the module (1 to 1000;\n"
+    "                      default: the environment's GLYPHORA_LINE_SPEED_UP, else\n"
+    "                      1): for tests, with the same GLYPHORA_LINE_SPEED_UP\n"
+    "                      given to glyphora-cli or glyphora\n"
     "\n"
     "Misbehaviours, for trying out failures:\n"
     "  --silent            answer nothing\n"
@@ -91,6 +95,7 @@ std::optional<std::uint8_t> ParseHexByte(std::string_view text)
 struct COptions
 {
     CModuleFaults faults;
+    CLineTiming timing = CLineTiming::FromEnvironment();
     std::optional<std::string_view> screenFile;
     std::optional<std::string_view> storeFile;
     std::optional<std::string_view> receivedFile;
@@ -116,8 +121,8 @@ CParsedOptions ParseOptions(const std::vector<std::string_view>& args)
         return parsed;
     };
     constexpr std::string_view kValued[] = {
-        "--screen",     "--store", "--received", "--frame-log",    "--wrong-reply",
-        "--silent-for", "--stray", "--delay",    "--silent-after", "--hang-up-after"};
+        "--screen", "--store", "--received",     "--frame-log",     "--wrong-reply", "--silent-for",
+        "--stray",  "--delay", "--silent-after", "--hang-up-after", "--speed-up"};
     for (std::size_t i = 0; i < args.size(); ++i)
     {
         const std::string_view arg = args[i];
@@ -150,7 +155,7 @@ CParsedOptions ParseOptions(const std::vector<std::string_view>& args)
         const std::optional<std::uint8_t> byte = ParseHexByte(value);
         const bool bTakesByte = arg == "--wrong-reply" || arg == "--silent-for";
         const bool bTakesCount = !bTakesByte && arg != "--screen" && arg != "--store" &&
-                                 arg != "--received" && arg != "--frame-log";
+                                 arg != "--speed-up" && arg != "--received" && arg != "--frame-log";
         if (bTakesByte && !byte)
         {
             return wrong(std::string(arg) + " takes a byte in hexadecimal (00 to FF), not " +
@@ -160,7 +165,18 @@ CParsedOptions ParseOptions(const std::vector<std::string_view>& args)
         {
             return wrong(std::string(arg) + " takes a whole number, not " + std::string(value));
         }
-        if (arg == "--screen")
+        if (arg == "--speed-up")
+        {
+            const std::optional<CLineTiming> timing = CLineTiming::Parse(value);
+            if (!timing)
+            {
+                return wrong("--speed-up takes a whole number from 1 to " +
+                             std::to_string(CLineTiming::kMaxSpeedUp) + ", not " +
+                             std::string(value));
+            }
+            options.timing = *timing;
+        }
+        else if (arg == "--screen")
         {
             options.screenFile = value;
         }
@@ -342,7 +358,7 @@ int main(int argc, char** argv)
     // which the module reports, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
 
-    CVirtualModule module;
+    CVirtualModule module(options->timing);
     module.SetMessageHandler(
         [](const std::string& message)
         { std::fprintf(stderr, "glyphora-module-sim: %s\n", message.c_str()); });

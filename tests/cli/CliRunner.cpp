@@ -18,6 +18,19 @@ CCliResult RunCli(const std::vector<std::string>& args, const std::filesystem::p
         RunProgram(GLYPHORA_CLI_PATH, args, false, std::chrono::seconds(120), workFolder));
 }
 
+namespace
+{
+// Runs glyphora-cli through the shell: before, then exec with args, then after.
+CCliResult RunCliInShell(const std::string& before, const std::vector<std::string>& args,
+                         const std::string& after, const std::filesystem::path& workFolder)
+{
+    std::vector<std::string> shellArgs = {"-c", before + "exec \"$0\" \"$@\"" + after,
+                                          GLYPHORA_CLI_PATH};
+    shellArgs.insert(shellArgs.end(), args.begin(), args.end());
+    return ResultOf(RunProgram("/bin/sh", shellArgs, false, std::chrono::seconds(120), workFolder));
+}
+} // namespace
+
 CCliResult RunCliWithLimitedMemory(const std::vector<std::string>& args, long limitKiB,
                                    const std::filesystem::path& workFolder)
 {
@@ -25,11 +38,13 @@ CCliResult RunCliWithLimitedMemory(const std::vector<std::string>& args, long li
     {
         return RunCli(args, workFolder);
     }
-    std::vector<std::string> shellArgs = {
-        "-c", "ulimit -v " + std::to_string(limitKiB) + " && exec \"$0\" \"$@\"",
-        GLYPHORA_CLI_PATH};
-    shellArgs.insert(shellArgs.end(), args.begin(), args.end());
-    return ResultOf(RunProgram("/bin/sh", shellArgs, false, std::chrono::seconds(120), workFolder));
+    return RunCliInShell("ulimit -v " + std::to_string(limitKiB) + " && ", args, "", workFolder);
+}
+
+CCliResult RunCliWithOutput(const std::vector<std::string>& args, const std::string& redirection,
+                            const std::filesystem::path& workFolder)
+{
+    return RunCliInShell("", args, " " + redirection, workFolder);
 }
 
 long CliStartupAddressSpaceKiB()

@@ -27,6 +27,11 @@ CCliResult RunCli(const std::vector<std::string>& args,
 CCliResult RunCliWithLimitedMemory(const std::vector<std::string>& args, long limitKiB,
                                    const std::filesystem::path& workFolder = {});
 
+// As RunCli, with standard output sent where the shell's redirection says
+// (">> FILE", "> /dev/pts/N"); out is empty then.
+CCliResult RunCliWithOutput(const std::vector<std::string>& args, const std::string& redirection,
+                            const std::filesystem::path& workFolder = {});
+
 // The address space that glyphora-cli needs to start (its code and the
 // libraries it loads), to within 1 MiB: what a limit for the data of one
 // command comes on top of.

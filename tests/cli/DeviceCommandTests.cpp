@@ -299,6 +299,13 @@ constexpr const char* kFinishingNotice = "Stopping once the page in progress is 
 TEST_P(StopSignalTest, InTheMiddleOfABurnLeavesTheDeviceFree)
 {
     const CStopCase& c = GetParam();
+    // A program ended in the middle of its page is checked to have stopped
+    // far from the page's end, on a line slow enough for that to show.
+    std::optional<CScopedEnvironment> slowLine;
+    if (!c.bPageFinished)
+    {
+        slowLine.emplace(CLineTiming::kSpeedUpVariable, "2");
+    }
     m_module.emplace();
     ASSERT_TRUE(m_module->Start());
     CChildProcess cli;
@@ -327,7 +334,7 @@ TEST_P(StopSignalTest, InTheMiddleOfABurnLeavesTheDeviceFree)
     }
     else
     {
-        // Stopped where it was: far from the end of the page's 8.5 s.
+        // Stopped where it was: far from the end of the page's 4.3 s.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         EXPECT_LT(m_module->Received().size(), wholeBurn - 500);
     }

@@ -4,9 +4,13 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/TestFiles.h"
 
+#include <algorithm>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <regex>
+#include <stdlib.h>
+#include <unistd.h>
 
 // glyphora-cli import as a user runs it, on pictures made by ImageMagick and
 // python3 (tests/data/make_pictures.sh, tests/data/import/make_import_pictures.sh)
@@ -397,7 +401,7 @@ TEST(ImportCommand, ARefusedPictureNamesTheFileAndWritesNothing)
         {(folder / "half.png").string(), notAPicture},
         {(folder / "cut.jpg").string(), notAPicture},
         {(folder / "cut.gif").string(), notAPicture},
-        {(folder / "cut.tiff").string(), notAPicture},
+        {(folder / "cut.tiff").string(), notAPicture + " Its page 0 is damaged."},
         {Import("header-12288x8192.png"), notAPicture},
         {(folder / "noise.png").string(), notAPicture},
         {Import("header-100000x100000.png"), "The picture is too large."},
@@ -563,4 +567,143 @@ TEST(ImportCommand, WithoutThePictureReadersTakesUncompressed24BitBmpOnly)
     }
     const CCliResult big = RunCli({"import", Import("header-100000x100000.png")});
     EXPECT_EQ(big.exitCode, 1);
+}
+
+// The output is none of the inputs, by any path, nor standard output opened
+// on one: the picture stays as it was.
+TEST(ImportCommand, RefusesToWriteOverAnInput)
+{
+    SKIP_WITHOUT_IMAGE_READERS();
+    CTempFolder folder;
+    const Bytes picture = ReadBytes(Import("quadrants.png"));
+    WriteBytes(folder / "photo.png", picture);
+    std::filesystem::create_hard_link(folder / "photo.png", folder / "also.png");
+    std::filesystem::create_symlink(folder / "photo.png", folder / "link.png");
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string redirection;
+        std::string err;
+    } cases[] = {
+        {{"import", "photo.png", "-o", "photo.png"},
+         "",
+         "glyphora-cli: photo.png is the input photo.png; nothing was written.\n"},
+        {{"import", Import("quadrants.png"), "./photo.png", "-o", "also.png"},
+         "",
+         "glyphora-cli: also.png is the input ./photo.png; nothing was written.\n"},
+        {{"import", "link.png", "-o", "photo.png", "--format", "c"},
+         "",
+         "glyphora-cli: photo.png is the input link.png; nothing was written.\n"},
+        {{"import", "photo.png"},
+         ">> photo.png",
+         "glyphora-cli: standard output is the input photo.png; nothing was written.\n"},
+        {{"convert", "photo.png", "-o", "link.png"},
+         "",
+         "glyphora-cli: link.png is the input photo.png; nothing was written.\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.args.back());
+        const CCliResult run = c.redirection.empty()
+                                   ? RunCli(c.args, folder.Path())
+                                   : RunCliWithOutput(c.args, c.redirection, folder.Path());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(ReadBytes(folder / "photo.png"), picture);
+    }
+}
+
+// Page bytes onto a terminal are refused with a hint, as compressors do; C
+// source is text and is written; a pipe still takes the bytes.
+TEST(ImportCommand, WritesNoPageBytesOntoATerminal)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string terminal = ::ptsname(master);
+    const std::string refused =
+        "glyphora-cli: page bytes are not written to a terminal; give -o FILE, or send standard "
+        "output to a file or a program (> FILE, | PROGRAM).\n";
+    const struct
+    {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string err;
+    } cases[] = {
+        {{"import", Data("sample-128x64.bmp")}, 1, refused},
+        {{"convert", Data("sample-128x64.bmp")}, 1, refused},
+        {{"import", Data("sample-128x64.bmp"), "--format", "bmp", "-o", "-"}, 1, refused},
+        {{"import", Data("sample-128x64.bmp"), "--format", "c"}, 0, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.args.size());
+        const CCliResult run = RunCliWithOutput(c.args, "> " + terminal);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(run.err, c.err);
+    }
+    ::close(master);
+    EXPECT_EQ(RunCli({"import", Data("sample-128x64.bmp")}).out.size(), 1024u);
+}
+
+// A name's control characters and bytes of no UTF-8 are shown as \xNN: none
+// reaches the terminal to clear it, retitle it or forge a line.
+TEST(ImportCommand, ShowsTheControlCharactersOfANameEscaped)
+{
+    CTempFolder folder;
+    const std::string name = "a\033[2J\033]0;x\007\n\302\233b\377.png";
+    WriteBytes(folder / name, Bytes{'n', 'o'});
+    for (const char* command : {"import", "burn"})
+    {
+        SCOPED_TRACE(command);
+        const std::vector<std::string> args =
+            std::string(command) == "burn" ? std::vector<std::string>{"burn", "0", name}
+                                           : std::vector<std::string>{"import", name, "-o", "x"};
+        const CCliResult run = RunCli(args, folder.Path());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err.substr(0, run.err.find(": This")),
+                  "glyphora-cli: a\\x1B[2J\\x1B]0;x\\x07\\x0A\\xC2\\x9Bb\\xFF.png");
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\033'), 0) << run.err;
+    }
+}
+
+// A wrong --fps or --loop says why; "--" ends the options (a file named
+// "-x.bmp"); a page number takes no sign, -0 as +5.
+TEST(CommandLine, SaysWhyAValueIsWrongAndEndsOptionsAtDoubleDash)
+{
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string firstLine;
+    } refused[] = {
+        {{"play", "0", "1", "--fps", "-1"},
+         "glyphora-cli: --fps takes a number of frames a second, such as 5 or 2.5, not -1"},
+        {{"play", "0", "1", "--fps", "abc"},
+         "glyphora-cli: --fps takes a number of frames a second, such as 5 or 2.5, not abc"},
+        {{"play", "0", "1", "--loop", "0"},
+         "glyphora-cli: --loop takes a count from 1, or forever, not 0"},
+        {{"play", "0", "1", "--loop", "-1"},
+         "glyphora-cli: --loop takes a count from 1, or forever, not -1"},
+        {{"display", "-0"}, "Please make sure the page number is valid."},
+        {{"display", "+5"}, "Please make sure the page number is valid."},
+    };
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE(c.args.back());
+        const CCliResult run = RunCli(c.args);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.firstLine);
+    }
+    CTempFolder folder;
+    std::filesystem::copy_file(TestDataPath("sample-128x64.bmp"), folder / "-x.bmp");
+    const CCliResult converted = RunCli({"convert", Data("sample-128x64.bmp")});
+    for (const char* command : {"convert", "import"})
+    {
+        SCOPED_TRACE(command);
+        const CCliResult run = RunCli({command, "--", "-x.bmp"}, folder.Path());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, converted.out);
+    }
 }

@@ -53,15 +53,42 @@ TEST_F(PagesCommandTest, ListsThePagesThatAreNotUnknown)
     EXPECT_EQ(desk.OutText(), kScriptMapListing);
 }
 
+// Standard output opened on the map (or its lock) to append: refused, the
+// map kept as it was.
+TEST_F(PagesCommandTest, ExportRefusesStandardOutputOnTheMap)
+{
+    PutMap("default", ReadBytes(TestDataPath("module-map-v1.pages")));
+    const std::vector<std::uint8_t> before = ReadBytes(MapFile("default"));
+    std::filesystem::path lock = MapFile("default");
+    lock += ".lock";
+    WriteBytes(lock, {});
+    for (const std::filesystem::path& file : {MapFile("default"), lock})
+    {
+        SCOPED_TRACE(file);
+        const CCliResult run = RunCliWithOutput({"pages", "export", "100", "100", "-o", "-"},
+                                                ">> '" + file.string() + "'");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "glyphora-cli: standard output is a file of the module map; nothing "
+                           "was written.\n");
+    }
+    EXPECT_EQ(ReadBytes(MapFile("default")), before);
+    EXPECT_EQ(std::filesystem::file_size(lock), 0u);
+    EXPECT_EQ(RunCli({"pages"}).OutText(), kScriptMapListing);
+}
+
 TEST_F(PagesCommandTest, ControlCharactersOfASourceNameAreNotPrinted)
 {
     CPageMap map;
-    map.MarkWritten(2, {}, {"a\033]0;title\007b\nc\177.bmp", {}, {}}, 0);
+    // C0, DEL and C1 (CSI as C2 9B) and a byte of no UTF-8 shown as \xNN;
+    // other characters as they are.
+    map.MarkWritten(2, {}, {"a\033]0;title\007b\nc\177\xC2\x9B\xFF\xC3\xA9.bmp", {}, {}}, 0);
     PutMap("default", EncodePageMap(map));
     const CCliResult run = RunCli({"pages"});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.OutText(), "page  state    source               time\n"
-                             "   2  written  a?]0;title?b?c?.bmp  1970-01-01 00:00:00\n");
+    EXPECT_EQ(run.OutText(),
+              "page  state    source                                         time\n"
+              "   2  written  a\\x1B]0;title\\x07b\\x0Ac\\x7F\\xC2\\x9B\\xFF\xC3\xA9.bmp  "
+              "1970-01-01 00:00:00\n");
 }
 
 TEST_F(PagesCommandTest, AModuleWithoutAMapHasNoPagesRecorded)

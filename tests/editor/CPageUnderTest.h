@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WindowSetup.h"
 #include "editor/CPainterPage.h"
 #include "editor/CSessionRunner.h"
 #include "sim/CVirtualModule.h"
@@ -132,6 +133,7 @@ public:
     }
 
     CPainterPage& Page() { return *m_pPage; }
+    CSessionRunner& Runner() { return *m_pRunner; }
     const RECT& CanvasRect() { return m_pPage->Canvas().CanvasRect(); }
 
     // Pointer events at canvas offsets, sent to the page as the desktop would.
@@ -152,7 +154,7 @@ private:
     {
         m_pRunner = std::make_unique<CSessionRunner>(
             std::make_unique<CModuleSession>(setup.device, setup.closeEventName), std::nullopt);
-        m_pPage = std::make_unique<CPainterPage>(m_platform, *m_pRunner, std::move(setup));
+        m_pPage = std::make_unique<CPainterPage>(m_platform, *m_pRunner, setup.bOffline);
         m_pPage->OnInitDialog();
         m_pointer.Attach(m_pPage.get());
     }

@@ -21,32 +21,25 @@ at() { # column row -> the screen point in the middle of the cell
     echo $((x0 + 5 * $1 + 2)) $((y0 + 5 * $2 + 2))
 }
 shot() {
-    sleep 0.3
     import -window root "$work/shot.png"
 }
-expect_cell() { # column row colour what
-    expect_pixel "$work/shot.png" $((x0 + 5 * $1 + 2)) $((y0 + 5 * $2 + 2)) "$3" "$4"
+expect_cell() { # column row colour what: the screen shows the cell so
+    wait_pixel $((x0 + 5 * $1 + 2)) $((y0 + 5 * $2 + 2)) "$3" "$4"
 }
-drag() { # from-column from-row to-column to-row [through-column through-row]
+# A drag through a cell on the way: the pointer stays there until the
+# screen shows the cell given (column row colour), so that the tool has
+# seen the way before the drag goes on.
+drag() { # from-column from-row to-column to-row [through-column through-row shown-column shown-row colour]
     xdotool mousemove $(at "$1" "$2") mousedown 1
     if [ $# -ge 6 ]; then
         xdotool mousemove $(at "$5" "$6")
-        sleep 0.1
+        expect_cell "$7" "$8" "$9" "the drag on its way"
     fi
     xdotool mousemove $(at "$3" "$4")
-    sleep 0.1
-    xdotool mouseup 1
+    end_stroke
 }
-key() {
-    xdotool key "$@"
-    sleep 0.2
-}
-# Without a window manager nobody hands the keyboard back to the main window
-# when a dialog of its own closes; a desktop's manager does.
-focus_main() {
-    xdotool windowfocus "$window"
-    sleep 0.2
-}
+key() { xdotool key "$@"; }
+focus_main() { focus_window "$window"; }
 # As a desktop's window manager asks a window to close (its close button).
 ask_to_close() {
     python3 - "$1" <<'PYTHON'
@@ -81,7 +74,6 @@ PYTHON
 # The pen, the default tool: one cell per pointer event, a jump leaves a gap.
 xdotool mousemove $(at 1 1) click 1
 drag 2 55 40 55
-shot
 expect_cell 1 1 "$black" "pen click"
 expect_cell 2 55 "$black" "pen stroke start"
 expect_cell 40 55 "$black" "pen stroke end"
@@ -90,7 +82,6 @@ expect_cell 21 55 "$white" "the pen leaves the jump unpainted"
 # The continuous pen joins the jump with a line of cells.
 key b
 drag 2 50 40 50
-shot
 expect_cell 21 50 "$black" "continuous pen across the jump"
 expect_cell 40 50 "$black" "continuous pen end"
 
@@ -98,12 +89,9 @@ expect_cell 40 50 "$black" "continuous pen end"
 key l
 xdotool mousemove $(at 2 30) mousedown 1
 xdotool mousemove $(at 30 31)
-shot
 expect_cell 30 31 "$black" "the line while it is dragged"
 xdotool mousemove $(at 40 40)
-sleep 0.1
-xdotool mouseup 1
-shot
+end_stroke
 expect_cell 2 30 "$black" "line start"
 expect_cell 21 35 "$black" "line middle"
 expect_cell 40 40 "$black" "line end"
@@ -111,38 +99,32 @@ expect_cell 30 31 "$white" "the earlier drag's line is gone"
 
 # A rectangle, then the fill inside it.
 key r
-drag 60 30 50 20 70 40
-shot
+drag 60 30 50 20 70 40 70 35 "$black"
 expect_cell 50 20 "$black" "rectangle corner"
 expect_cell 55 30 "$black" "rectangle bottom edge"
 expect_cell 55 25 "$white" "inside the rectangle"
 expect_cell 65 35 "$white" "where the drag went on the way"
 key f
 xdotool mousemove $(at 55 25) click 1
-shot
 expect_cell 55 25 "$black" "filled inside"
 expect_cell 45 25 "$white" "outside the fill"
 
 # The history: Ctrl+Z twice takes back the fill and the rectangle; Ctrl+Y
 # and Ctrl+Shift+Z do them again.
 key ctrl+z
-shot
 expect_cell 55 25 "$white" "fill taken back"
 expect_cell 50 20 "$black" "rectangle still there"
 key ctrl+z
-shot
 expect_cell 50 20 "$white" "rectangle taken back"
 expect_cell 40 40 "$black" "line still there"
 key ctrl+y
 key ctrl+shift+z
-shot
 expect_cell 50 20 "$black" "rectangle again"
 expect_cell 55 25 "$black" "fill again"
 
 # A filled rectangle (Shift+R).
 key shift+r
 drag 70 5 75 8
-shot
 expect_cell 72 6 "$black" "inside the filled rectangle"
 expect_cell 76 6 "$white" "beside the filled rectangle"
 
@@ -156,39 +138,50 @@ key t
 xdotool mousemove $(at 80 40) click 1
 text_window="$(wait_for_window '^Text$')"
 [ -n "$text_window" ] || { echo "FAIL: the Text tool's dialog did not open"; exit 1; }
-xdotool type --delay 50 "Hi"
-shot
-shown="$(dark_in $text_box)"
-[ "$shown" -gt 100 ] || { echo "FAIL: the text is not shown in place ($shown pixels)"; exit 1; }
+focus_window "$text_window"
+xdotool type "Hi"
+# The whole text shows: the count of its dark pixels, above 100, stays the
+# same over three screenshots.
+text_settled() {
+    shot
+    local now
+    now="$(dark_in $text_box)"
+    if [ "$now" -gt 100 ] && [ "$now" = "$shown" ]; then
+        same=$((same + 1))
+    else
+        same=0
+    fi
+    shown="$now"
+    [ "$same" -ge 2 ]
+}
+shown=""
+same=0
+wait_until text_settled || { echo "FAIL: the text is not shown in place (${shown:-0} pixels)"; exit 1; }
 xdotool key Return
+wait_window_gone "$text_window" "the Text tool's dialog"
 focus_main
-shot
-placed="$(dark_in $text_box)"
-[ "$placed" = "$shown" ] || { echo "FAIL: the placed text ($placed) is not the shown one ($shown)"; exit 1; }
+placed_as_shown() { shot; [ "$(dark_in $text_box)" = "$shown" ]; }
+wait_until placed_as_shown ||
+    { echo "FAIL: the placed text ($(dark_in $text_box)) is not the shown one ($shown)"; exit 1; }
 key ctrl+z
-shot
-[ "$(dark_in $text_box)" = 0 ] || { echo "FAIL: Ctrl+Z did not take the text back"; exit 1; }
+text_gone() { shot; [ "$(dark_in $text_box)" = 0 ]; }
+wait_until text_gone || { echo "FAIL: Ctrl+Z did not take the text back"; exit 1; }
 key ctrl+y
 
 # The grid lies on the screen between the cells (on each cell's first pixel).
 key ctrl+g
-shot
-expect_pixel "$work/shot.png" $((x0 + 500)) $((y0 + 102)) "150,150,150" "a grid line"
-expect_pixel "$work/shot.png" $((x0 + 502)) $((y0 + 102)) "$white" "beside the grid line"
+wait_pixel $((x0 + 500)) $((y0 + 102)) "150,150,150" "a grid line"
+wait_pixel $((x0 + 502)) $((y0 + 102)) "$white" "beside the grid line"
 key ctrl+g
-shot
-expect_pixel "$work/shot.png" $((x0 + 500)) $((y0 + 102)) "$white" "no grid"
+wait_pixel $((x0 + 500)) $((y0 + 102)) "$white" "no grid"
 
 # Ctrl+arrow keys shift the picture by one cell, round the edges.
 key ctrl+Left
-shot
 expect_cell 0 1 "$black" "shifted left"
 expect_cell 127 55 "$white" "nothing in the last column of row 55"
 key ctrl+Left ctrl+Left
-shot
 expect_cell 127 55 "$black" "the pen stroke's first cell came round"
 key ctrl+Right ctrl+Right ctrl+Right
-shot
 expect_cell 1 1 "$black" "shifted back"
 
 # The other transforms from the Edit menu, by its mnemonics: the pen's click
@@ -198,19 +191,15 @@ menu_item() { # menu letter, item letter
     key "$2"
 }
 menu_item e h
-shot
 expect_cell 126 1 "$black" "flipped horizontally"
 expect_cell 1 1 "$white" "flipped horizontally: the cell left"
 menu_item e h
 menu_item e v
-shot
 expect_cell 1 62 "$black" "flipped vertically"
 menu_item e v
 menu_item e 1
-shot
 expect_cell 126 62 "$black" "rotated by 180 degrees"
 menu_item e 1
-shot
 expect_cell 1 1 "$black" "rotated back"
 
 canvas_now() {
@@ -221,14 +210,19 @@ canvas_now() {
 # In the open dialog: the file that is not a picture; its message is shown
 # and closed.
 refuse_file() {
-    sleep 1
-    xdotool type --delay 20 "$work/pictures/notes.bmp"
+    local dialog
+    dialog="$(wait_for_window '^Open$')"
+    [ -n "$dialog" ] || { echo "FAIL: no file dialog opened"; exit 1; }
+    focus_window "$dialog"
+    xdotool type "$work/pictures/notes.bmp"
     xdotool key Return
     local message
     message="$(wait_for_window '^glyphora$')"
     [ -n "$message" ] || { echo "FAIL: no message for the refused file"; exit 1; }
+    focus_window "$message"
     xdotool key Return
-    sleep 0.5
+    wait_window_gone "$message" "the message for the refused file"
+    wait_window_gone "$dialog" "the file dialog"
     focus_main
 }
 
@@ -243,9 +237,13 @@ else
     xdotool key ctrl+o
 fi
 refuse_file
-canvas_now "$work/after-open.png"
-changed="$(compare -metric AE "$work/before-open.png" "$work/after-open.png" null: 2>&1 || true)"
-[ "$changed" = 0 ] || { echo "FAIL: the refused OPEN changed $changed pixels"; exit 1; }
+# Once the main window has painted where the dialogs were.
+canvas_unchanged() {
+    canvas_now "$work/after-open.png"
+    changed="$(compare -metric AE "$work/before-open.png" "$work/after-open.png" null: 2>&1 || true)"
+    [ "$changed" = 0 ]
+}
+wait_until canvas_unchanged || { echo "FAIL: the refused OPEN changed $changed pixels"; exit 1; }
 
 expect_closed() { # what failed: the program ends within 5 s
     for _ in $(seq 50); do
@@ -259,18 +257,29 @@ expect_closed() { # what failed: the program ends within 5 s
     app_pid=""
 }
 
-# Closing with changes asks; No keeps the window, Yes closes it.
+# Closing with changes asks; Esc (Cancel) keeps the window; Return is Save,
+# which asks for the file and closes once it is written.
 ask_to_close "$window"
 question="$(wait_for_window '^glyphora$')"
 [ -n "$question" ] || { echo "FAIL: closing after a change did not ask"; exit 1; }
-xdotool key Escape # No
-sleep 0.5
-kill -0 "$app_pid" 2>/dev/null || { echo "FAIL: No closed the window all the same"; exit 1; }
+focus_window "$question"
+xdotool key Escape # Cancel
+wait_window_gone "$question" "the question"
+kill -0 "$app_pid" 2>/dev/null || { echo "FAIL: Cancel closed the window all the same"; exit 1; }
 ask_to_close "$window"
 question="$(wait_for_window '^glyphora$')"
 [ -n "$question" ] || { echo "FAIL: the second close did not ask"; exit 1; }
-xdotool key y
-expect_closed "Yes did not close the window"
+focus_window "$question"
+xdotool key Return # Save
+save_dialog="$(wait_for_window '^Save As$')"
+[ -n "$save_dialog" ] || { echo "FAIL: Save at the close question asked for no file"; exit 1; }
+focus_window "$save_dialog"
+xdotool key ctrl+a
+xdotool type --delay 20 "$work/pictures/closing.bmp"
+xdotool key Return
+expect_closed "Save at the close question did not close the window"
+[ "$(stat -c %s "$work/pictures/closing.bmp" 2>/dev/null)" = 24630 ] ||
+    { echo "FAIL: Save at the close question wrote no picture"; exit 1; }
 
 # A second start: the keys work before anything is clicked (the page has the
 # keyboard), the menus open by their mnemonics, and the File menu's keys
@@ -279,26 +288,24 @@ expect_closed "Yes did not close the window"
 start_window --simulate
 key f
 xdotool mousemove $(at 10 10) click 1
-shot
 expect_cell 100 50 "$black" "F pressed at start chose Fill: the whole canvas"
 menu_item e i # Invert
-shot
 expect_cell 100 50 "$white" "Alt+E, I inverted the picture"
 key ctrl+z
 key ctrl+s
-sleep 1
+save_dialog="$(wait_for_window '^Save As$')"
+[ -n "$save_dialog" ] || { echo "FAIL: Ctrl+S opened no file dialog"; exit 1; }
+focus_window "$save_dialog"
 xdotool key Return # the proposed name, in the folder last used
-for _ in $(seq 50); do
-    [ -f "$work/pictures/OLED_img001.bmp" ] && break
-    sleep 0.1
-done
+saved() { [ "$(stat -c %s "$work/pictures/OLED_img001.bmp" 2>/dev/null)" = 24630 ]; }
+wait_until saved || true
 size="$(stat -c %s "$work/pictures/OLED_img001.bmp" 2>/dev/null || echo none)"
 [ "$size" = 24630 ] || { echo "FAIL: Ctrl+S did not save OLED_img001.bmp in the folder last used ($size)"; exit 1; }
 expect_pixel "$work/pictures/OLED_img001.bmp" 0 0 "$black" "the saved picture"
+wait_window_gone "$save_dialog" "the save dialog"
 focus_main
 key ctrl+o
 refuse_file
-shot
 expect_cell 100 50 "$black" "the drawing after the refused Ctrl+O"
 key ctrl+q # saved: no question
 expect_closed "Ctrl+Q after saving did not close the window"

@@ -390,8 +390,9 @@ TEST_F(ImportPageTest, CancelOrARefusedPictureLeavesTheCanvasAsItWas)
         QString message;
     } refused[] = {
         {QString::fromStdString((folder / "half.png").string()),
-         "This file is not a picture that can be imported."},
-        {Picture("header-100000x100000.png"), "The picture is too large."},
+         "half.png: This file is not a picture that can be imported."},
+        {Picture("header-100000x100000.png"),
+         "header-100000x100000.png: The picture is too large."},
         {QString::fromStdString((folder / "missing.png").string()),
          "missing.png cannot be read: No such file or directory"},
     };
@@ -431,6 +432,24 @@ protected:
     PageBits m_previewed{};
 };
 } // namespace
+
+// File > Open of a picture that OPEN does not take offers the import: No
+// leaves the canvas as it was, Yes opens the import dialog on it.
+TEST_F(MainWindowImportTest, OpenOfAnotherPictureOffersTheImport)
+{
+    for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes})
+    {
+        m_platform.m_messages.clear();
+        m_platform.m_answers.push_back(answer);
+        m_platform.m_files.push_back(Picture("quadrants.png"));
+        m_pDialog->Page()->OnFileOpen();
+        ASSERT_EQ(m_platform.m_messages.size(), 1u);
+        EXPECT_EQ(m_platform.m_messages[0].text,
+                  "quadrants.png is not a 128 x 64 picture of 24-bit BMP. Import it instead?");
+        EXPECT_EQ(m_platform.m_messages[0].buttons, MessageButtons::YesNo);
+        EXPECT_EQ(m_frameCounts.size(), answer == MessageAnswer::Yes ? 1u : 0u);
+    }
+}
 
 TEST_F(MainWindowImportTest, DroppingAPictureFileOpensTheDialogWithIt)
 {
@@ -546,20 +565,33 @@ TEST_F(MainWindowImportTest, FileMenuHoldsOpenImportSaveAndQuitWithTheirKeys)
         }
     }
     const std::vector<std::pair<QString, QKeySequence>> expected = {
-        {"&Open\u2026", QKeySequence("Ctrl+O")},
-        {"&Import picture\u2026", QKeySequence("Ctrl+I")},
-        {"&Save\u2026", QKeySequence("Ctrl+S")},
-        {"&Quit", QKeySequence("Ctrl+Q")},
+        {"&Open\u2026", QKeySequence("Ctrl+O")},           {"Open &recent", QKeySequence()},
+        {"&Import picture\u2026", QKeySequence("Ctrl+I")}, {"&Save", QKeySequence("Ctrl+S")},
+        {"Save &As\u2026", QKeySequence("Ctrl+Shift+S")},  {"&Quit", QKeySequence("Ctrl+Q")},
     };
     EXPECT_EQ(items, expected);
 
-    // Open and Save are the page's OPEN and SAVE, with their dialogs.
-    pFile->actions()[0]->trigger();
-    EXPECT_EQ(m_platform.m_openFilters, std::vector<QString>{"BMP (*.bmp)|*.bmp"});
-    pFile->actions()[2]->trigger();
+    // Open takes pictures of every kind; Save of a picture that has no file
+    // yet asks as SAVE does, with its name.
+    const auto item = [pFile](const char* text)
+    {
+        for (QAction* pAction : pFile->actions())
+        {
+            if (pAction->text() == QString::fromUtf8(text))
+            {
+                return pAction;
+            }
+        }
+        return static_cast<QAction*>(nullptr);
+    };
+    item("&Open\u2026")->trigger();
+    ASSERT_EQ(m_platform.m_openFilters.size(), 1u);
+    EXPECT_TRUE(m_platform.m_openFilters[0].startsWith("Pictures (*.bmp *.png"))
+        << m_platform.m_openFilters[0].toStdString();
+    item("&Save")->trigger();
     ASSERT_EQ(m_platform.m_saveDialogs.size(), 1u);
     EXPECT_EQ(m_platform.m_saveDialogs[0].proposedName, "OLED_img001.bmp");
-    pFile->actions()[1]->trigger();
+    item("&Import picture\u2026")->trigger();
     EXPECT_EQ(m_platform.m_openFilters.size(), 2u);
     // Quit closes the window as its frame does.
     m_pDialog->show();

@@ -24,7 +24,6 @@ convert "$work/picture.png" -depth 8 rgb:- | od -An -v -tu1 |
         >"$work/expected.bits"
 
 shot() {
-    sleep 0.5
     import -window root "$work/shot.png"
 }
 # The bits of a 128 x 64 area of the last screenshot whose module pixels are
@@ -43,14 +42,20 @@ expect_bits() { # got expected what
     fi
 }
 inverted() { tr 01 10; }
+# Waits until a screenshot shows the bits expected in the area (x y scale
+# lit-colour expected what), or fails showing the first difference.
+bits_shown() { shot; [ "$(bits_at "$1" "$2" "$3" "$4")" = "$5" ]; }
+wait_bits() {
+    wait_until bits_shown "$@" || expect_bits "$(bits_at "$1" "$2" "$3" "$4")" "$5" "$6"
+}
 
 # A pen stroke across the canvas before the import, as the screen shows it.
 xdotool mousemove $((x0 + 12)) $((y0 + 52)) mousedown 1
 xdotool mousemove $((x0 + 200)) $((y0 + 60))
-sleep 0.1
+wait_pixel $((x0 + 200)) $((y0 + 60)) "0,0,0" "the stroke on its way"
 xdotool mousemove $((x0 + 400)) $((y0 + 52))
-sleep 0.1
-xdotool mouseup 1
+end_stroke
+wait_pixel $((x0 + 400)) $((y0 + 52)) "0,0,0" "the stroke's end"
 shot
 drawn="$(bits_at "$x0" "$y0" 5 "255,255,255")"
 case "$drawn" in
@@ -61,10 +66,11 @@ esac
 # File > Import picture...: the File menu is the menu bar's first item.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + 18)) $((Y + 8)) click 1
-sleep 0.5
-xdotool key i # the item's underlined letter
-sleep 1.5 # the file dialog
-xdotool type --delay 10 "$work/picture.png"
+xdotool key i # the item's underlined letter, in the menu the click opened
+file_dialog="$(wait_for_window '^Open$')"
+[ -n "$file_dialog" ] || { echo "FAIL: Import picture... opened no file dialog"; exit 1; }
+focus_window "$file_dialog"
+xdotool type "$work/picture.png"
 xdotool key Return
 import_dialog="$(wait_for_window '^Import picture$')"
 if [ -z "$import_dialog" ]; then
@@ -77,55 +83,52 @@ fi
 # the dark panel.
 lit="232,244,255"
 dark="16,20,24"
-shot
 eval "$(xdotool getwindowgeometry --shell "$import_dialog")"
 dx="$X" dy="$Y" dw="$WIDTH" dh="$HEIGHT"
-# The preview's place: the box around the dark pixels of the dialog's right half.
-read -r px py < <(convert "$work/shot.png" -crop "$((dw / 2))x${dh}+$((dx + dw / 2))+$dy" +repage \
-    -fill white +opaque "rgb($dark)" -fill black -opaque "rgb($dark)" -negate -trim \
-    -format "%[fx:page.x] %[fx:page.y]\n" info:)
+# The preview's place: the box around the dark pixels of the dialog's right
+# half, once the dialog has painted its dark panel of 384 x 192 pixels.
+preview_found() {
+    shot
+    read -r pw ph px py < <(convert "$work/shot.png" -crop "$((dw / 2))x${dh}+$((dx + dw / 2))+$dy" \
+        +repage -fill white +opaque "rgb($dark)" -fill black -opaque "rgb($dark)" -negate -trim \
+        -format "%w %h %[fx:page.x] %[fx:page.y]\n" info:)
+    [ "$pw" -ge 384 ] && [ "$ph" -ge 192 ]
+}
+wait_until preview_found || { echo "FAIL: the Import picture dialog shows no preview"; exit 1; }
 px=$((px + dx + dw / 2)) py=$((py + dy))
 echo "preview at $px,$py"
-expect_bits "$(bits_at "$px" "$py" 3 "$lit")" "$(cat "$work/expected.bits")" "the preview"
+wait_bits "$px" "$py" 3 "$lit" "$(cat "$work/expected.bits")" "the preview"
 
 # Invert by its underlined letter.
+focus_window "$import_dialog"
 xdotool key alt+i
-shot
-expect_bits "$(bits_at "$px" "$py" 3 "$lit")" "$(inverted <"$work/expected.bits")" "the inverted preview"
+wait_bits "$px" "$py" 3 "$lit" "$(inverted <"$work/expected.bits")" "the inverted preview"
 
 # OK by the pointer: the default button, at the dialog's bottom right left of Cancel.
 ok_x=$((dx + dw - 138)) ok_y=$((dy + dh - 23))
 xdotool mousemove "$ok_x" "$ok_y" click 1
-sleep 1
-if xdotool search --onlyvisible --name '^Import picture$' >/dev/null 2>&1; then
-    echo "FAIL: the dialog stayed open after OK at $ok_x,$ok_y"
-    exit 1
-fi
-shot
+wait_window_gone "$import_dialog" "the dialog, after OK at $ok_x,$ok_y,"
 # The canvas: black cells are dark module pixels, white ones lit.
-expect_bits "$(bits_at "$x0" "$y0" 5 "255,255,255")" "$(inverted <"$work/expected.bits")" \
-    "the canvas after OK"
+wait_bits "$x0" "$y0" 5 "255,255,255" "$(inverted <"$work/expected.bits")" "the canvas after OK"
 
 # Ctrl+Z takes back the whole import, Ctrl+Y does it again. Without a window
 # manager nobody hands the keyboard back to the main window when the dialog
 # closes; a desktop's manager does.
-xdotool windowfocus "$window"
-sleep 0.2
+focus_window "$window"
 xdotool key ctrl+z
-shot
-expect_bits "$(bits_at "$x0" "$y0" 5 "255,255,255")" "$drawn" "the canvas after Ctrl+Z"
+wait_bits "$x0" "$y0" 5 "255,255,255" "$drawn" "the canvas after Ctrl+Z"
 xdotool key ctrl+y
-shot
-expect_bits "$(bits_at "$x0" "$y0" 5 "255,255,255")" "$(inverted <"$work/expected.bits")" \
-    "the canvas after Ctrl+Y"
+wait_bits "$x0" "$y0" 5 "255,255,255" "$(inverted <"$work/expected.bits")" "the canvas after Ctrl+Y"
 
 # SAVE (the page's button below the canvas) writes the same pixels.
 xdotool mousemove $((x0 + 118)) $((y0 + 345)) click 1
-sleep 1
-xdotool type --delay 10 "$work/saved.bmp"
+save_dialog="$(wait_for_window '^Save As$')"
+[ -n "$save_dialog" ] || { echo "FAIL: SAVE opened no file dialog"; exit 1; }
+focus_window "$save_dialog"
+xdotool type "$work/saved.bmp"
 xdotool key Return
-sleep 1
-[ -f "$work/saved.bmp" ] || { echo "FAIL: SAVE wrote no $work/saved.bmp"; exit 1; }
+saved_whole() { [ "$(stat -c %s "$work/saved.bmp" 2>/dev/null)" = 24630 ]; }
+wait_until saved_whole || { echo "FAIL: SAVE wrote no $work/saved.bmp"; exit 1; }
 saved="$(convert "$work/saved.bmp" -depth 8 rgb:- | od -An -v -tu1 |
     awk '{ for (i = 1; i <= NF; ++i) v[n++] = $i } END { for (p = 0; p < n / 3; ++p) printf "%d", v[3 * p] == 255 }')"
 expect_bits "$saved" "$(inverted <"$work/expected.bits")" "the saved picture"

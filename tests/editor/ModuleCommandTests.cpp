@@ -365,18 +365,28 @@ TEST(BurnImage, ShowsItsStatusAndProgressWhileTheWriteRuns)
     QObject::connect(&p, &CPainterPage::StatusChanged,
                      [&](const QString& status) { statuses.push_back(status); });
 
-    // Timers run only if the window's events are handled during the command.
+    // Timers run only if the window's events are handled during the command:
+    // one looks at the page once the module has the first 200 bytes of the
+    // page's image, with 800 still to come.
     auto* pProgress = p.findChild<QProgressBar*>();
     QString statusDuringWrite;
     int progressDuringWrite = -1;
     bool bShownDuringWrite = false;
-    QTimer::singleShot(5000, &p,
-                       [&]
-                       {
-                           statusDuringWrite = p.Status();
-                           progressDuringWrite = pProgress->value();
-                           bShownDuringWrite = pProgress->isVisible();
-                       });
+    QTimer watch;
+    watch.setInterval(2);
+    QObject::connect(&watch, &QTimer::timeout,
+                     [&]
+                     {
+                         if (page.m_module.Received().size() < 3 + 3 + 200)
+                         {
+                             return;
+                         }
+                         watch.stop();
+                         statusDuringWrite = p.Status();
+                         progressDuringWrite = pProgress->value();
+                         bShownDuringWrite = pProgress->isVisible();
+                     });
+    watch.start();
 
     static_cast<QAbstractButton*>(p.Control(kIdBurnImage))->click();
     ASSERT_TRUE(page.WaitForCommandEnd());

@@ -12,13 +12,17 @@
 #include "image/CellPicture.h"
 #include "pagemap/CPageMapStore.h"
 #include "tests/editor/CPageUnderTest.h"
+#include "tests/support/ModuleTestSupport.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestFiles.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -206,12 +210,91 @@ TEST_F(PagesTabTest, LoadIntoEditorPutsThePageIntoTheCanvas)
     PackPageImage(Editor().Canvas(), canvas);
     EXPECT_EQ(canvas, Pattern(7));
     EXPECT_EQ(m_pDialog->Sheet()->Tabs()->currentWidget(), &Editor());
+    EXPECT_EQ(static_cast<QLineEdit*>(Editor().Control(kIdPageNumber))->text(), "3")
+        << "the next Burn image goes back into page 3";
     EXPECT_TRUE(m_module.Received().size() == 1) << "only the probe of the start";
     // One step: Undo gives back the canvas as it was.
     ASSERT_TRUE(Editor().Editor().Undo());
     PackPageImage(Editor().Canvas(), canvas);
     EXPECT_EQ(canvas, before);
     EXPECT_FALSE(Editor().Editor().CanUndo());
+}
+
+// On the Pages tab the editor's menus are off, their shortcuts too: Edit >
+// Invert and Ctrl+Right leave the hidden canvas alone; back on the editor's
+// tab they work again.
+TEST_F(PagesTabTest, TheEditorsMenusActOnlyOnTheEditorsTab)
+{
+    Open();
+    m_pDialog->show();
+    QApplication::setActiveWindow(m_pDialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pDialog.get()));
+    const auto editItem = [this](const QString& menuText, const QString& itemText) -> QAction*
+    {
+        for (QAction* pMenu : m_pDialog->MenuBar()->actions())
+        {
+            if (pMenu->text().remove('&') == menuText && pMenu->menu() != nullptr)
+            {
+                for (QAction* pItem : pMenu->menu()->actions())
+                {
+                    if (pItem->text().remove('&') == itemText)
+                    {
+                        return pItem;
+                    }
+                }
+            }
+        }
+        return nullptr;
+    };
+    QAction* pInvert = editItem("Edit", "Invert");
+    QAction* pLine = editItem("Draw", "Line");
+    ASSERT_NE(pInvert, nullptr);
+    ASSERT_NE(pLine, nullptr);
+    EXPECT_FALSE(pInvert->isEnabled());
+    EXPECT_FALSE(pLine->isEnabled());
+    OledPageImage before{};
+    PackPageImage(Editor().Canvas(), before);
+    pInvert->trigger();
+    QTest::keyClick(Pages()->Grid(), Qt::Key_Right, Qt::ControlModifier);
+    OledPageImage after{};
+    PackPageImage(Editor().Canvas(), after);
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(Editor().Editor().CanUndo());
+
+    m_pDialog->Sheet()->Tabs()->setCurrentWidget(&Editor());
+    EXPECT_TRUE(pInvert->isEnabled());
+    pInvert->trigger();
+    PackPageImage(Editor().Canvas(), after);
+    EXPECT_NE(after, before);
+}
+
+// With the virtual module of --simulate, View > Module screen brings its
+// screen window back.
+TEST_F(PagesTabTest, ViewModuleScreenCallsForTheScreenWindow)
+{
+    int shown = 0;
+    ASSERT_TRUE(m_module.Start());
+    m_pDialog = std::make_unique<CVARNPainterDlg>(
+        m_platform, CPageSetup{m_module.DevicePath(), m_closeEventName});
+    m_pDialog->SetModuleScreenAction([&shown] { ++shown; });
+    m_pDialog->OnInitDialog();
+    QAction* pItem = nullptr;
+    for (QAction* pMenu : m_pDialog->MenuBar()->actions())
+    {
+        if (pMenu->text().remove('&') == "View")
+        {
+            for (QAction* pAction : pMenu->menu()->actions())
+            {
+                if (pAction->text().remove('&') == "Module screen")
+                {
+                    pItem = pAction;
+                }
+            }
+        }
+    }
+    ASSERT_NE(pItem, nullptr);
+    pItem->trigger();
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(PagesTabTest, AnActionTakesTheMapAsAnotherProgramLeftIt)
@@ -324,6 +407,39 @@ TEST_F(PagesTabTest, EraseOfARangeAsksRecordsEachPageAndCancels)
     EXPECT_TRUE(Pages()->StatusLabel()->text().startsWith(
         QStringLiteral("Complete: 20-%1; not erased: ").arg(19 + erased)))
         << Pages()->StatusLabel()->text().toStdString();
+}
+
+// A module that stopped answering gets no page of the tab's run after the
+// first one without a reply; the editor's Erase still takes every page.
+TEST_F(PagesTabTest, ARunEndsAfterTheFirstPageWithoutAReply)
+{
+    // The probe and the erases of pages 20 and 21 are answered, nothing after.
+    Open({}, module_test::Faults([](CModuleFaults& f) { f.silentAfterCommands = 3; }));
+    Select(20, 24);
+    m_platform.m_answers.push_back(MessageAnswer::Yes);
+    Click(Pages()->EraseButton());
+    ASSERT_TRUE(WaitForCommandEnd(Editor()));
+    EXPECT_EQ(Pages()->StatusLabel()->text(),
+              "Page 22 got no reply; the run stopped after it. Complete: 20-21; not erased: "
+              "22-24.");
+    std::vector<std::uint8_t> expected{0xEE};
+    for (const std::uint8_t page : {20, 21, 22})
+    {
+        expected.insert(expected.end(), {0x08, 0x00, page});
+    }
+    EXPECT_EQ(m_module.Received(), expected);
+    const CPageMap map = StoredMap();
+    EXPECT_EQ(map.Page(21).state, PageState::Erased);
+    EXPECT_EQ(map.KnownCount(), 2);
+
+    m_module.ClearReceived();
+    static_cast<QLineEdit*>(Editor().Control(kIdStartPage))->setText("30");
+    static_cast<QLineEdit*>(Editor().Control(kIdEndPage))->setText("31");
+    m_platform.m_answers.push_back(MessageAnswer::Yes);
+    Editor().OnErase();
+    ASSERT_TRUE(WaitForCommandEnd(Editor()));
+    EXPECT_EQ(m_module.Received(), (std::vector<std::uint8_t>{0x08, 0x00, 30, 0x08, 0x00, 31}));
+    EXPECT_EQ(Editor().Status(), "Erase page 31 failed.");
 }
 
 // The map's lock made a folder: the map still reads, but no change of it can

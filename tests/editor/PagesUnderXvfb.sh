@@ -24,10 +24,8 @@ sim_pid=""
 trap '[ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null; cleanup' EXIT
 "$sim" --received "$work/received.bin" --screen "$work/screen.bmp" >"$work/sim.out" 2>&1 &
 sim_pid=$!
-for _ in $(seq 50); do
-    [ -s "$work/sim.out" ] && break
-    sleep 0.1
-done
+sim_started() { [ -s "$work/sim.out" ]; }
+wait_until sim_started || true
 device="$(head -n 1 "$work/sim.out")"
 [ -n "$device" ] || { echo "FAIL: glyphora-module-sim printed no device"; exit 1; }
 start_window --port "$device" --module "$module"
@@ -40,18 +38,31 @@ fail() {
     echo "FAIL: $*"
     exit 1
 }
-shot() {
-    sleep 0.3
-    import -window root "$work/shot.png"
-}
 hex_of() { od -An -v -tx1 "$@" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
 # The places of the sheet's tabs and the Pages tab's parts, from the canvas's.
-editor_tab() { xdotool mousemove $((x0 + 12)) $((y0 - 30)) click 1; sleep 0.3; }
-pages_tab() { xdotool mousemove $((x0 + 65)) $((y0 - 30)) click 1; sleep 0.3; }
+# Cell (20, 8) of the canvas stays white here; on the Pages tab page 0's
+# thumbnail lies there, never white.
+editor_tab() {
+    xdotool mousemove $((x0 + 12)) $((y0 - 30)) click 1
+    wait_pixel $((x0 + 100)) $((y0 + 40)) "$white" "the editor's tab, its canvas"
+}
+pages_tab() {
+    xdotool mousemove $((x0 + 65)) $((y0 - 30)) click 1
+    wait_until screen_pixel_is_not $((x0 + 100)) $((y0 + 40)) "$white" ||
+        fail "the Pages tab did not show"
+}
 # Page n's thumbnail (four a row, 128 x 64 at 134 x 81) and a module pixel in it.
 thumb_x() { echo $((x0 + 4 + 134 * ($1 % 4) + $2)); }
 thumb_y() { echo $((y0 - 2 + 81 * ($1 / 4) + $2)); }
-click_page() { xdotool mousemove "$(thumb_x "$1" 64)" "$(thumb_y "$1" 32)" click 1; sleep 0.2; }
+click_page() { xdotool mousemove "$(thumb_x "$1" 64)" "$(thumb_y "$1" 32)" click 1; }
+thumb_pixel() { # page x y colour what: the thumbnail shows the module pixel so
+    wait_pixel "$(thumb_x "$1" "$2")" "$(thumb_y "$1" "$3")" "$4" "$5"
+}
+# Whether the module's screen file shows the picture file.
+screen_shows() {
+    [ "$(convert "$work/screen.bmp" -depth 8 gray:- | od -An -v -tu1 | tr -s ' \n' ' ')" = \
+        "$(convert "$1" -depth 8 gray:- | od -An -v -tu1 | tr -s ' \n' ' ')" ]
+}
 button() { # Load, Display, Canvas, Erase, Pictures, Play, Stop
     local y
     case "$1" in
@@ -65,11 +76,11 @@ button() { # Load, Display, Canvas, Erase, Pictures, Play, Stop
 }
 # Waits up to 90 s until glyphora-cli pages lists the line.
 wait_listed() {
-    for _ in $(seq 180); do
+    for _ in $(seq 900); do
         if "$cli" pages --module "$module" 2>/dev/null | awk '{ print $1, $2 }' | grep -qx "$1"; then
             return 0
         fi
-        sleep 0.5
+        sleep 0.1
     done
     fail "the module map never listed '$1'"
 }
@@ -77,14 +88,11 @@ wait_listed() {
 received_since() { tail -c +$(($1 + 1)) "$work/received.bin"; }
 # Whether the module has received exactly the bytes whose hex is $1 since the
 # log held $2 bytes; the log follows the line within 0.1 s, later on a loaded
-# machine, so it is given 15 s to catch up.
-received_is() {
-    for _ in $(seq 150); do
-        [ "$(received_since "$2" | hex_of)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# machine, so it is given 30 s to catch up.
+received_now_is() { [ "$(received_since "$2" | hex_of)" = "$1" ]; }
+received_is() { wait_until received_now_is "$@"; }
+received_size() { stat -c %s "$work/received.bin"; }
+received_more_than() { [ "$(received_size)" -gt "$1" ]; }
 page_bytes() { printf '%b' "$(printf '\\x%02x\\x%02x' $(($1 / 256)) $(($1 % 256)))"; }
 
 # Pictures made by ImageMagick: the stroke that is painted below, and two
@@ -100,17 +108,19 @@ for name in stroke frames/frame0 frames/frame1; do
     "$cli" convert "$work/$name.bmp" -o "$work/$name.bin"
 done
 
-# A stroke along row 10 from column 2 to 40.
+# A stroke along row 10 from column 2 to 40, with the continuous pen (B):
+# on a busy machine the toolkit hands on only the latest of the pointer's
+# moves, and the pen would leave the cells between them out.
+xdotool key b
 xdotool mousemove $((x0 + 12)) $((y0 + 52)) mousedown 1
 for dx in $(seq 12 5 202); do
     xdotool mousemove $((x0 + dx)) $((y0 + 52))
 done
-xdotool mouseup 1
-sleep 0.3
+end_stroke
 
 echo "== Burn the canvas here"
 pages_tab
-shot
+import -window root "$work/shot.png"
 # A page of a fresh map is unknown: hatched, neither lit nor dark all over.
 hatch="$(for dx in 0 1 2 3 4 5; do pixel "$work/shot.png" "$(thumb_x 2 $((100 + dx)))" "$(thumb_y 2 40)"; echo; done |
     sort -u | wc -l)"
@@ -119,11 +129,10 @@ start=$(stat -c %s "$work/received.bin")
 click_page 2
 button Canvas
 wait_listed "2 written"
-shot
-expect_pixel "$work/shot.png" "$(thumb_x 2 2)" "$(thumb_y 2 10)" "$dark" "page 2's thumbnail, pixel (2, 10)"
-expect_pixel "$work/shot.png" "$(thumb_x 2 40)" "$(thumb_y 2 10)" "$dark" "page 2's thumbnail, pixel (40, 10)"
-expect_pixel "$work/shot.png" "$(thumb_x 2 2)" "$(thumb_y 2 11)" "$lit" "page 2's thumbnail, pixel (2, 11)"
-expect_pixel "$work/shot.png" "$(thumb_x 2 100)" "$(thumb_y 2 10)" "$lit" "page 2's thumbnail, pixel (100, 10)"
+thumb_pixel 2 2 10 "$dark" "page 2's thumbnail, pixel (2, 10)"
+thumb_pixel 2 40 10 "$dark" "page 2's thumbnail, pixel (40, 10)"
+thumb_pixel 2 2 11 "$lit" "page 2's thumbnail, pixel (2, 11)"
+thumb_pixel 2 100 10 "$lit" "page 2's thumbnail, pixel (100, 10)"
 {
     printf '\x08'; page_bytes 2; printf '\x05'; page_bytes 2
     cat "$work/stroke.bin"
@@ -134,47 +143,37 @@ received_is "$(hex_of "$work/expected.bin")" "$start" ||
 echo "== Load into editor, one step of the history"
 editor_tab
 xdotool mousemove $((x0 + 187)) $((y0 + 346)) click 1 # CLEAR
-shot
-expect_pixel "$work/shot.png" $((x0 + 12)) $((y0 + 52)) "$white" "the cleared canvas"
+wait_pixel $((x0 + 12)) $((y0 + 52)) "$white" "the cleared canvas"
 pages_tab
 click_page 2
 button Load
-shot
-expect_pixel "$work/shot.png" $((x0 + 12)) $((y0 + 52)) "$black" "the loaded page, cell (2, 10)"
-expect_pixel "$work/shot.png" $((x0 + 202)) $((y0 + 52)) "$black" "the loaded page, cell (40, 10)"
-expect_pixel "$work/shot.png" $((x0 + 12)) $((y0 + 57)) "$white" "the loaded page, cell (2, 11)"
+wait_pixel $((x0 + 12)) $((y0 + 52)) "$black" "the loaded page, cell (2, 10)"
+wait_pixel $((x0 + 202)) $((y0 + 52)) "$black" "the loaded page, cell (40, 10)"
+wait_pixel $((x0 + 12)) $((y0 + 57)) "$white" "the loaded page, cell (2, 11)"
 xdotool key ctrl+z
-shot
-expect_pixel "$work/shot.png" $((x0 + 12)) $((y0 + 52)) "$white" "Ctrl+Z takes the whole load back"
+wait_pixel $((x0 + 12)) $((y0 + 52)) "$white" "Ctrl+Z takes the whole load back"
 xdotool key ctrl+z
-shot
-expect_pixel "$work/shot.png" $((x0 + 12)) $((y0 + 52)) "$black" "the next Ctrl+Z takes CLEAR back"
+wait_pixel $((x0 + 12)) $((y0 + 52)) "$black" "the next Ctrl+Z takes CLEAR back"
 
 echo "== Display"
 pages_tab
-start=$(stat -c %s "$work/received.bin")
+start=$(received_size)
 click_page 2
 button Display
-for _ in $(seq 40); do
-    [ "$(stat -c %s "$work/received.bin")" -gt "$start" ] && break
-    sleep 0.25
-done
-sleep 0.5
 received_is "06 00 02" "$start" || fail "Display did not send Display of page 2"
-[ "$(convert "$work/screen.bmp" -depth 8 gray:- | od -An -v -tu1 | tr -s ' \n' ' ')" = \
-    "$(convert "$work/stroke.bmp" -depth 8 gray:- | od -An -v -tu1 | tr -s ' \n' ' ')" ] ||
-    fail "the module's screen does not show page 2"
+wait_until screen_shows "$work/stroke.bmp" || fail "the module's screen does not show page 2"
 
 echo "== Burn pictures… into pages 5 and 6"
-start=$(stat -c %s "$work/received.bin")
+start=$(received_size)
 click_page 5
 button Pictures
-[ -n "$(wait_for_window '^Open$')" ] || fail "Burn pictures… opened no file dialog"
-sleep 0.5
-xdotool type --delay 20 "$work/frames/"
+dialog="$(wait_for_window '^Open$')"
+[ -n "$dialog" ] || fail "Burn pictures… opened no file dialog"
+focus_window "$dialog"
+# The folder first, then the names in it.
+xdotool type "$work/frames/"
 xdotool key Return
-sleep 0.5
-xdotool type --delay 20 '"frame1.bmp" "frame0.bmp"'
+xdotool type '"frame1.bmp" "frame0.bmp"'
 xdotool key Return
 wait_listed "6 written"
 {
@@ -185,13 +184,12 @@ wait_listed "6 written"
 } >"$work/expected.bin"
 received_is "$(hex_of "$work/expected.bin")" "$start" ||
     fail "the module did not receive frame0 into page 5 and frame1 into page 6"
-shot
-expect_pixel "$work/shot.png" "$(thumb_x 5 5)" "$(thumb_y 5 30)" "$dark" "page 5's thumbnail, frame 0's band"
-expect_pixel "$work/shot.png" "$(thumb_x 5 45)" "$(thumb_y 5 30)" "$lit" "page 5's thumbnail beside the band"
-expect_pixel "$work/shot.png" "$(thumb_x 6 45)" "$(thumb_y 6 30)" "$dark" "page 6's thumbnail, frame 1's band"
+thumb_pixel 5 5 30 "$dark" "page 5's thumbnail, frame 0's band"
+thumb_pixel 5 45 30 "$lit" "page 5's thumbnail beside the band"
+thumb_pixel 6 45 30 "$dark" "page 6's thumbnail, frame 1's band"
 
 echo "== Play pages 5 to 6 at 5 frames a second, once"
-start=$(stat -c %s "$work/received.bin")
+start=$(received_size)
 click_page 5
 xdotool keydown shift
 click_page 6
@@ -200,39 +198,40 @@ xdotool mousemove $((x0 + 670)) $((y0 + 152)) click --repeat 3 1 # the frames-a-
 xdotool key ctrl+a
 xdotool type 5
 xdotool mousemove $((x0 + 603)) $((y0 + 178)) click 1 # Loop off
-sleep 0.2
 button Play
-sleep 2
 received_is "06 00 05 06 00 06" "$start" ||
-    fail "Play did not display page 5 and then page 6"
-[ "$(convert "$work/screen.bmp" -depth 8 gray:- | od -An -v -tu1 | tr -s ' \n' ' ')" = \
-    "$(convert "$work/frames/frame1.bmp" -depth 8 gray:- | od -An -v -tu1 | tr -s ' \n' ' ')" ] ||
+    fail "Play did not display page 5 and then page 6: $(received_since "$start" | hex_of)"
+wait_until screen_shows "$work/frames/frame1.bmp" ||
     fail "after Play the module's screen does not show page 6"
 
 echo "== Play in a loop, and Stop"
 xdotool mousemove $((x0 + 603)) $((y0 + 178)) click 1 # Loop on
-sleep 0.2
-start=$(stat -c %s "$work/received.bin")
+start=$(received_size)
 button Play
-sleep 1.5
+wait_until received_more_than $((start + 9)) || fail "the loop did not show four frames"
 button Stop
-sleep 1
-stopped=$(stat -c %s "$work/received.bin")
-sleep 1.5
-[ "$stopped" -gt $((start + 9)) ] || fail "the loop showed fewer than four frames in 1.5 s"
-[ "$(stat -c %s "$work/received.bin")" = "$stopped" ] || fail "the loop went on after Stop"
+# Stopped after the frame in progress: the log stays as it is from then on,
+# over more than three of the frames' 200 ms.
+still() {
+    local before
+    before=$(received_size)
+    sleep 0.7 # the time over which nothing comes, not a wait for a state
+    [ "$(received_size)" = "$before" ]
+}
+wait_until still || fail "the loop went on after Stop"
 
 echo "== Erase page 2"
-start=$(stat -c %s "$work/received.bin")
+start=$(received_size)
 click_page 2
 button Erase
-sleep 0.5
+question="$(wait_for_window '^glyphora$')"
+[ -n "$question" ] || fail "Erase did not ask"
+focus_window "$question"
 xdotool key Return # Yes to the question
 wait_listed "2 erased"
 received_is "08 00 02" "$start" || fail "Erase did not send the erase of page 2"
-shot
-expect_pixel "$work/shot.png" "$(thumb_x 2 2)" "$(thumb_y 2 10)" "$dark" "the erased page 2 is shown dark"
-expect_pixel "$work/shot.png" "$(thumb_x 2 100)" "$(thumb_y 2 40)" "$dark" "the erased page 2 is shown dark"
+thumb_pixel 2 2 10 "$dark" "the erased page 2 is shown dark"
+thumb_pixel 2 100 40 "$dark" "the erased page 2 is shown dark"
 
 listed="$("$cli" pages --module "$module" | tail -n +2 | awk '{ print $1, $2, ($2 == "written" ? $3 : "") }' |
     sed 's/ $//' | paste -sd '|')"

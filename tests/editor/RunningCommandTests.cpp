@@ -257,6 +257,37 @@ TEST_F(RunningCommandTest, ReturnOrSpaceDuringAnEraseDoesNotCancelIt)
     EXPECT_EQ(QApplication::focusWidget(), Button(p, kIdErase));
 }
 
+// The module takes one command at a time: another one given while a command
+// runs is refused, says so, and nothing of it is done; once the first has
+// ended, the next is taken.
+TEST_F(RunningCommandTest, ACommandGivenWhileAnotherRunsIsRefused)
+{
+    CPainterPage& p = m_page.Page();
+    StartErase(0, 511);
+    bool bRan = false;
+    EXPECT_FALSE(m_page.Runner().Run([&](CModuleSession&) { bRan = true; }));
+    EXPECT_FALSE(m_page.Runner().RunErase(5, 6, {}));
+    // A handler called by a program meanwhile says that it was not started.
+    p.OnClearScreen();
+    EXPECT_EQ(m_page.m_platform.m_debugOutput,
+              std::vector<QString>{"A module command runs; this one was not started."});
+    EXPECT_TRUE(p.IsCommandRunning());
+    p.CancelCommand();
+    ASSERT_TRUE(m_page.WaitForCommandEnd(30s));
+    EXPECT_FALSE(bRan);
+    EXPECT_TRUE(m_page.Runner().Run([&](CModuleSession&) { bRan = true; }));
+    ASSERT_TRUE(m_page.WaitForCommandEnd(30s));
+    EXPECT_TRUE(bRan);
+    // Nothing but the erase of the first pages went out.
+    const Bytes received = m_page.m_module.Received();
+    ASSERT_EQ(received.size() % 3, 0u);
+    for (std::size_t i = 0; i < received.size(); i += 3)
+    {
+        EXPECT_EQ(received[i], 0x08) << i;
+        EXPECT_EQ(received[i + 2], i / 3) << i;
+    }
+}
+
 // A cancel request does not carry over into the next command.
 TEST_F(RunningCommandTest, CancelIsForgottenWhenTheNextCommandStarts)
 {

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace
 {
@@ -52,21 +53,35 @@ protected:
         static_cast<QAbstractButton*>(pPage->Control(kIdErase))->click();
     }
 
-    // Runs the window, closing it after 1.5 s and again after 3 s, until it
+    // Runs the window, closing it once the module has the erase's first
+    // frame and again once it has one more frame after that, until it
     // closes. Gives whether the command still ran, the window open, at the
     // second close.
     bool CloseTwiceDuringTheCommand()
     {
         CPainterPage* pPage = m_pDialog->Page();
         bool bRunningAfterFirst = false;
-        QTimer::singleShot(1500, m_pDialog.get(), [this] { m_pDialog->close(); });
-        QTimer::singleShot(3000, m_pDialog.get(),
-                           [&]
-                           {
-                               bRunningAfterFirst =
-                                   pPage->IsCommandRunning() && m_pDialog->isVisible();
-                               m_pDialog->close();
-                           });
+        std::optional<std::size_t> receivedAtFirst;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout,
+                         [&]
+                         {
+                             const std::size_t received = m_module.Received().size();
+                             if (!receivedAtFirst && received >= 1 + 3) // the probe, a frame
+                             {
+                                 receivedAtFirst = received;
+                                 m_pDialog->close();
+                             }
+                             else if (receivedAtFirst && received >= *receivedAtFirst + 3)
+                             {
+                                 watch.stop();
+                                 bRunningAfterFirst =
+                                     pPage->IsCommandRunning() && m_pDialog->isVisible();
+                                 m_pDialog->close();
+                             }
+                         });
+        watch.start();
         EXPECT_TRUE(ExecUntilClosed(*m_pDialog));
         return bRunningAfterFirst;
     }
@@ -213,20 +228,21 @@ TEST_F(MainWindowTest, ClosingDuringACommandAsksFirst)
 }
 
 // With changes not saved, closing during a command asks about the picture
-// first: No keeps the window with the command going on and asks nothing
-// more; Yes then asks about the command, and Yes to that closes.
+// first: Cancel keeps the window with the command going on and asks nothing
+// more; Discard then asks about the command, and Yes to that closes.
 TEST_F(MainWindowTest, ClosingWithChangesDuringACommandAsksAboutThePictureFirst)
 {
     CPainterPage* pPage = m_pDialog->Page();
     m_pointer.ClickCell(4, 4);
-    StartLongErase({MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Yes, MessageAnswer::Yes});
+    StartLongErase(
+        {MessageAnswer::Yes, MessageAnswer::Cancel, MessageAnswer::Discard, MessageAnswer::Yes});
     ASSERT_TRUE(pPage->IsCommandRunning());
     EXPECT_TRUE(CloseTwiceDuringTheCommand()) << "No kept the window and the erase";
     EXPECT_FALSE(pPage->IsCommandRunning());
     const std::vector<QString> texts = m_platform.MessageTexts();
     ASSERT_EQ(texts.size(), 4u);
-    EXPECT_EQ(texts[1], "The picture has changes that are not saved. Close anyway?");
-    EXPECT_EQ(texts[2], "The picture has changes that are not saved. Close anyway?");
+    EXPECT_EQ(texts[1], "The picture has changes that are not saved. Save them before closing?");
+    EXPECT_EQ(texts[2], "The picture has changes that are not saved. Save them before closing?");
     EXPECT_EQ(texts[3], "A module command is running. Stop it and close?");
 }
 

@@ -7,7 +7,18 @@
 set -euo pipefail
 program="$1"
 source "$(dirname "$0")/XvfbWindow.sh"
+# One whole burn at the module's own pace, as a user's window makes it: the
+# other tests run the virtual module's line faster.
+export GLYPHORA_LINE_SPEED_UP=1
 start_window --simulate
+
+# An ordinary main window for the window manager: neither a dialog nor modal.
+type="$(xprop -id "$window" _NET_WM_WINDOW_TYPE)"
+[[ "$type" == *_NET_WM_WINDOW_TYPE_NORMAL* ]] || { echo "FAIL: the window's type: $type"; exit 1; }
+if xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL; then
+    echo "FAIL: the main window says it is modal"
+    exit 1
+fi
 
 # The icons the window advertises to the window manager (_NET_WM_ICON, one
 # width, height and ARGB pixels after another): icon 129 at 16 pixels, icon
@@ -44,36 +55,38 @@ for entry in "16 icon129-16.png" "32 icon128-32.png"; do
 done
 
 # A stroke along row 10 from column 2 to 40, then far out to the right.
+# The stroke's first cell on the screen: the press has begun the stroke and
+# its confinement.
 xdotool mousemove $((x0 + 12)) $((y0 + 52)) mousedown 1
+wait_pixel $((x0 + 10)) $((y0 + 50)) "0,0,0" "first cell of the stroke"
 for dx in $(seq 12 5 202); do
     xdotool mousemove $((x0 + dx)) $((y0 + 52))
 done
 xdotool mousemove $((x0 + 900)) $((y0 + 52))
-sleep 0.3
-confined_x="$(xdotool getmouselocation --shell | sed -n 's/^X=//p')"
+pointer_at() { [ "$(pointer_x)" = "$1" ]; }
+# The move beyond the canvas is held at its right edge, and painted there.
+if ! wait_until pointer_at $((x0 + 639)); then
+    echo "FAIL: during the stroke the cursor went to x=$(pointer_x), not the canvas edge $((x0 + 639))"
+    exit 1
+fi
+wait_pixel $((x0 + 635)) $((y0 + 50)) "0,0,0" "the cell at the right edge"
 xdotool mouseup 1
-sleep 0.3
-xdotool mousemove $((x0 + 900)) $((y0 + 52))
-sleep 0.3
-free_x="$(xdotool getmouselocation --shell | sed -n 's/^X=//p')"
+# Once the release has ended the stroke, the pointer goes where it is moved.
+moves_freely() {
+    xdotool mousemove $((x0 + 900)) $((y0 + 52))
+    pointer_at $((x0 + 900))
+}
+if ! wait_until moves_freely; then
+    echo "FAIL: after the stroke the cursor stayed confined (x=$(pointer_x))"
+    exit 1
+fi
 import -window root "$work/painted.png"
 
-expect_pixel "$work/painted.png" $((x0 + 10)) $((y0 + 50)) "0,0,0" "first cell of the stroke"
 expect_pixel "$work/painted.png" $((x0 + 14)) $((y0 + 54)) "0,0,0" "first cell, far corner"
 expect_pixel "$work/painted.png" $((x0 + 200)) $((y0 + 50)) "0,0,0" "last cell of the stroke"
 expect_pixel "$work/painted.png" $((x0 + 10)) $((y0 + 45)) "255,255,255" "the cell above"
 expect_pixel "$work/painted.png" $((x0 + 10)) $((y0 + 55)) "255,255,255" "the cell below"
 expect_pixel "$work/painted.png" $((x0 + 400)) $((y0 + 200)) "255,255,255" "an untouched cell"
-# The move beyond the canvas was held at its right edge, and painted there.
-if [ "$confined_x" != "$((x0 + 639))" ]; then
-    echo "FAIL: during the stroke the cursor went to x=$confined_x, not the canvas edge $((x0 + 639))"
-    exit 1
-fi
-expect_pixel "$work/painted.png" $((x0 + 635)) $((y0 + 50)) "0,0,0" "the cell at the right edge"
-if [ "$free_x" != "$((x0 + 900))" ]; then
-    echo "FAIL: after the stroke the cursor stayed confined (x=$free_x)"
-    exit 1
-fi
 
 # Burn image into page 0, then Display: the virtual module's window shows the
 # stroke dark on the lit page. The buttons' places follow from the page's
@@ -108,7 +121,7 @@ wait_bar() { # shown|hidden, up to 60 s
            { [ "$1" = hidden ] && [ "$now" = "$idle" ]; }; then
             return 0
         fi
-        sleep 0.5
+        sleep 0.1
     done
     echo "FAIL: the progress bar was not $1 in time"
     exit 1
@@ -116,10 +129,13 @@ wait_bar() { # shown|hidden, up to 60 s
 wait_bar shown
 wait_bar hidden
 xdotool mousemove $((x0 + 708)) $((y0 + 66)) click 1 # Display
-sleep 1
-import -window "$view" "$work/module.png"
 lit="232,244,255"
 dark="16,20,24"
+view_shows() { # the module's window shows the page: pixel (2, 10) dark
+    import -window "$view" "$work/module.png"
+    [ "$(pixel "$work/module.png" 7 31)" = "$dark" ]
+}
+wait_until view_shows || true
 # Module pixel (x, y) at (3x + 1, 3y + 1) of the window.
 expect_pixel "$work/module.png" 7 31 "$dark" "module pixel (2, 10), painted black"
 expect_pixel "$work/module.png" 121 31 "$dark" "module pixel (40, 10), painted black"

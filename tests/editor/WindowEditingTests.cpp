@@ -1,11 +1,13 @@
 #include "editor/CTextToolDialog.h"
 #include "editor/PageTemplate.h"
+#include "editor/RecentFiles.h"
 #include "tests/editor/CWindowUnderTest.h"
 #include "tests/editor/TestPrinting.h"
 #include "tests/support/TestFiles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,14 +15,17 @@
 #include <QSpinBox>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 
 namespace
 {
 using Cells = std::set<std::pair<int, int>>;
 
-constexpr const char* kUnsavedText = "The picture has changes that are not saved. Close anyway?";
+constexpr const char* kUnsavedText =
+    "The picture has changes that are not saved. Save them before closing?";
 
 // The main window shown and active, so that its shortcuts work.
 class EditingWindowTest : public CWindowUnderTest
@@ -79,8 +84,10 @@ struct MenuItem
 
 const MenuItem kMenuItems[] = {
     {"&File", "&Open\u2026", {QKeySequence(Qt::CTRL | Qt::Key_O)}},
+    {"&File", "Open &recent", {}},
     {"&File", "&Import picture\u2026", {QKeySequence(Qt::CTRL | Qt::Key_I)}},
-    {"&File", "&Save\u2026", {QKeySequence(Qt::CTRL | Qt::Key_S)}},
+    {"&File", "&Save", {QKeySequence(Qt::CTRL | Qt::Key_S)}},
+    {"&File", "Save &As\u2026", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}},
     {"&File", "&Quit", {QKeySequence(Qt::CTRL | Qt::Key_Q)}},
     {"&Edit", "&Undo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
     {"&Edit",
@@ -394,11 +401,12 @@ struct CloseCase
 };
 
 const CloseCase kCloseCases[] = {
-    {"Unchanged", Before::Nothing, MessageAnswer::No, false, true},
-    {"ChangedAndNo", Before::Paint, MessageAnswer::No, true, false},
-    {"ChangedAndYes", Before::Paint, MessageAnswer::Yes, true, true},
-    {"ChangedThenCleared", Before::PaintThenClear, MessageAnswer::No, false, true},
-    {"ChangedThenUndone", Before::PaintThenUndo, MessageAnswer::No, false, true},
+    {"Unchanged", Before::Nothing, MessageAnswer::Cancel, false, true},
+    {"ChangedAndCancel", Before::Paint, MessageAnswer::Cancel, true, false},
+    {"ChangedAndDiscard", Before::Paint, MessageAnswer::Discard, true, true},
+    {"ChangedAndSaveWithTheDialogCancelled", Before::Paint, MessageAnswer::Save, true, false},
+    {"ChangedThenCleared", Before::PaintThenClear, MessageAnswer::Cancel, false, true},
+    {"ChangedThenUndone", Before::PaintThenUndo, MessageAnswer::Cancel, false, true},
 };
 
 class CloseQuestionTest : public EditingWindowTest, public ::testing::WithParamInterface<CloseCase>
@@ -428,7 +436,7 @@ TEST_P(CloseQuestionTest, AsksOnlyAfterAChange)
     {
         ASSERT_EQ(m_platform.m_messages.size(), 1u);
         EXPECT_EQ(m_platform.m_messages[0].text, kUnsavedText);
-        EXPECT_EQ(m_platform.m_messages[0].buttons, MessageButtons::YesNo);
+        EXPECT_EQ(m_platform.m_messages[0].buttons, MessageButtons::SaveDiscardCancel);
         EXPECT_TRUE(m_platform.m_messages[0].caption.isEmpty());
     }
     else
@@ -440,31 +448,83 @@ TEST_P(CloseQuestionTest, AsksOnlyAfterAChange)
 
 INSTANTIATE_TEST_SUITE_P(Closing, CloseQuestionTest, ::testing::ValuesIn(kCloseCases), CaseName());
 
+// Save at the close question runs SAVE's dialog and closes once the file
+// holds the picture; a file that cannot be written keeps the window.
+TEST_F(EditingWindowTest, SaveAtTheCloseQuestionWritesTheFileThenCloses)
+{
+    CTempFolder folder;
+    m_pointer.ClickCell(1, 1);
+    m_platform.m_answers.push_back(MessageAnswer::Save);
+    m_platform.m_files.push_back(
+        QString::fromStdString((folder.Path() / "none" / "a.bmp").string()));
+    m_pDialog->close();
+    EXPECT_TRUE(m_pDialog->isVisible()) << "a save that failed keeps the window";
+    const std::filesystem::path saved = folder.Path() / "b.bmp";
+    m_platform.m_answers.push_back(MessageAnswer::Save);
+    m_platform.m_files.push_back(QString::fromStdString(saved.string()));
+    m_pDialog->close();
+    EXPECT_FALSE(m_pDialog->isVisible());
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    EXPECT_EQ(std::filesystem::file_size(saved), 54u + 128u * 64u * 3u);
+}
+
 // Ctrl+O and Ctrl+S are OPEN and SAVE (the same dialogs, filter and proposed
 // name); Ctrl+Q closes as the frame does.
-TEST_F(EditingWindowTest, FileKeysOpenSaveAndQuit)
+// Ctrl+O opens a picture, which becomes the picture's file: Ctrl+S writes
+// it without a question, Ctrl+Shift+S asks with its name and moves on to the
+// new file, both listed as recent files, the file's name and a mark for
+// unsaved changes beside the menus; Ctrl+Q closes as the frame does.
+TEST_F(EditingWindowTest, FileKeysOpenSaveSaveAsAndQuit)
 {
-    m_platform.m_files.push_back(QString::fromStdString(
-        (std::filesystem::path(GLYPHORA_TEST_DATA_DIR) / "sample-128x64.bmp").string()));
+    CTempFolder folder;
+    const std::filesystem::path opened = folder.Path() / "a.bmp";
+    std::filesystem::copy_file(std::filesystem::path(GLYPHORA_TEST_DATA_DIR) / "sample-128x64.bmp",
+                               opened);
+    const auto bytes = [](const std::filesystem::path& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(file), {});
+    };
+    const std::vector<char> original = bytes(opened);
+    const auto title = [this]
+    {
+        QCoreApplication::processEvents();
+        return m_pDialog->MenuBar()->findChild<QLabel*>("pictureFile")->text();
+    };
+    EXPECT_EQ(title(), "Untitled");
+    m_platform.m_files.push_back(QString::fromStdString(opened.string()));
     Key(Qt::CTRL | Qt::Key_O);
     ASSERT_EQ(m_platform.m_openFilters.size(), 1u);
-    EXPECT_EQ(m_platform.m_openFilters[0], "BMP (*.bmp)|*.bmp");
     EXPECT_FALSE(BlackCells().empty());
-    CTempFolder folder;
+    EXPECT_EQ(title(), "a.bmp");
+
+    Item("&Edit", "&Invert")->trigger();
+    EXPECT_EQ(title(), "a.bmp *");
+    Key(Qt::CTRL | Qt::Key_S);
+    EXPECT_TRUE(m_platform.m_saveDialogs.empty()) << "Save asks nothing for a file";
+    EXPECT_EQ(bytes(opened).size(), original.size());
+    EXPECT_NE(bytes(opened), original) << "the inverted picture is in the file";
+    EXPECT_EQ(title(), "a.bmp");
+
     const std::filesystem::path saved = folder.Path() / "b.bmp";
     m_platform.m_files.push_back(QString::fromStdString(saved.string()));
-    Key(Qt::CTRL | Qt::Key_S);
+    Key(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
     ASSERT_EQ(m_platform.m_saveDialogs.size(), 1u);
-    EXPECT_EQ(m_platform.m_saveDialogs[0].proposedName, "OLED_img001.bmp");
-    EXPECT_EQ(std::filesystem::file_size(saved), 24630u);
+    EXPECT_EQ(m_platform.m_saveDialogs[0].proposedName, "a.bmp");
+    EXPECT_EQ(bytes(saved), bytes(opened));
+    EXPECT_EQ(title(), "b.bmp");
+    const QStringList recent = RecentFiles();
+    ASSERT_GE(recent.size(), 2);
+    EXPECT_EQ(recent[0], QFileInfo(QString::fromStdString(saved.string())).absoluteFilePath());
+    EXPECT_EQ(recent[1], QFileInfo(QString::fromStdString(opened.string())).absoluteFilePath());
 
     Item("&Edit", "&Invert")->trigger();
     m_platform.m_messages.clear();
     Key(Qt::CTRL | Qt::Key_Q);
     ASSERT_EQ(m_platform.m_messages.size(), 1u);
     EXPECT_EQ(m_platform.m_messages[0].text, kUnsavedText);
-    EXPECT_TRUE(m_pDialog->isVisible()) << "No keeps the window";
-    m_platform.m_answers.push_back(MessageAnswer::Yes);
+    EXPECT_TRUE(m_pDialog->isVisible()) << "Cancel keeps the window";
+    m_platform.m_answers.push_back(MessageAnswer::Discard);
     Key(Qt::CTRL | Qt::Key_Q);
     EXPECT_FALSE(m_pDialog->isVisible());
 }

@@ -1,7 +1,10 @@
 # Sourced by the tests of the real window under Xvfb: starts Xvfb on a free
 # display and the program on it ("$program" with the arguments given to
 # start_window), finds the white 640 x 320 canvas on the screen (x0, y0),
-# waits for the program's windows and reads pixels of screenshots. Exits 77
+# waits for the program's windows and for pixels of the screen, and reads
+# pixels of screenshots. Nothing waits a fixed time: X delivers the pointer's
+# and the keyboard's events in order, and what they change is waited for
+# (a pixel, a window, a file). Exits 77
 # (skipped) when Xvfb, xdotool or ImageMagick is missing. Everything ends
 # with the sourcing script.
 
@@ -62,6 +65,50 @@ start_window() { # arguments of the program; sets app_pid, window, x0, y0
     x0="$(echo "$canvas" | cut -d+ -f2)"
     y0="$(echo "$canvas" | cut -d+ -f3)"
     echo "canvas at $x0,$y0"
+}
+
+# Runs the command until it succeeds, up to 30 s; false when it never did.
+wait_until() {
+    for _ in $(seq 300); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+screen_pixel() { # x y -> "r,g,b" of the screen now
+    import -window root -crop "1x1+$1+$2" "$work/screen-pixel.png"
+    pixel "$work/screen-pixel.png" 0 0
+}
+screen_pixel_is() { [ "$(screen_pixel "$1" "$2")" = "$3" ]; }
+screen_pixel_is_not() { [ "$(screen_pixel "$1" "$2")" != "$3" ]; }
+wait_pixel() { # x y colour what: the screen shows it within 30 s
+    if ! wait_until screen_pixel_is "$1" "$2" "$3"; then
+        echo "FAIL: $4: pixel ($1, $2) is $(screen_pixel "$1" "$2"), expected $3"
+        exit 1
+    fi
+}
+
+pointer_x() { xdotool getmouselocation --shell | sed -n 's/^X=//p'; }
+pointer_moves_to() { xdotool mousemove "$1" "$2"; [ "$(pointer_x)" = "$1" ]; }
+# Ends a stroke on the canvas: releases the button, then waits until the
+# pointer leaves the canvas freely, that is until the window has ended the
+# stroke and the cursor's confinement to the canvas; a click elsewhere made
+# before would land inside the canvas.
+end_stroke() {
+    xdotool mouseup 1
+    if ! wait_until pointer_moves_to $((x0 - 10)) $((y0 - 10)); then
+        echo "FAIL: the cursor stayed confined to the canvas after the stroke"
+        exit 1
+    fi
+}
+
+# Without a window manager nobody hands the keyboard to a window that opens
+# or back to the main window when a dialog closes; a desktop's manager does.
+focus_window() { xdotool windowfocus --sync "$1"; }
+window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+wait_window_gone() { # window what
+    wait_until window_gone "$1" || { echo "FAIL: $2 did not close"; exit 1; }
 }
 
 wait_for_window() { # name; prints the first visible window of that name within 20 s, if any

@@ -248,3 +248,43 @@ TEST_P(ReducedJpegTest, DecodesAtTheScaleThePlacementNeedsAndGivesNearlyTheSameP
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ReducedJpegTest, ::testing::ValuesIn(kReducedCases), CaseName());
+
+namespace
+{
+// A file cut after the reader opened (and checked) it, before its frame is
+// decoded from the file: refused, never a part of the picture.
+struct CCutCase
+{
+    const char* name;
+    const char* file;
+    EPictureRefusal refusal;
+};
+
+const CCutCase kCutCases[] = {
+    {"Jpeg", "quadrants.jpg", EPictureRefusal::Unreadable},
+    {"Png", "quadrants.png", EPictureRefusal::Unreadable},
+    {"Gif", "anim-3frames.gif", EPictureRefusal::Unreadable},
+    {"Tiff", "quadrants.tiff", EPictureRefusal::Unreadable},
+};
+
+class CutAfterOpenTest : public ::testing::TestWithParam<CCutCase>
+{
+};
+} // namespace
+
+TEST_P(CutAfterOpenTest, IsRefusedWhenItsFrameIsRead)
+{
+    const CCutCase& c = GetParam();
+    const CTempFolder folder;
+    const std::filesystem::path path = folder / "picture";
+    std::filesystem::copy_file(Picture(c.file), path);
+    CPictureReader reader;
+    CPictureProblem problem;
+    ASSERT_TRUE(reader.Open(path, &problem)) << PictureProblemText(problem);
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+    CPictureFrame frame;
+    EXPECT_FALSE(reader.ReadFrame(0, &frame, &problem));
+    EXPECT_EQ(problem.refusal, c.refusal) << PictureProblemText(problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CutAfterOpenTest, ::testing::ValuesIn(kCutCases), CaseName());

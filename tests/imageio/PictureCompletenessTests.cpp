@@ -1,4 +1,5 @@
 #include "imageio/PictureCompleteness.h"
+#include "imageio/PictureReader.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -62,4 +63,29 @@ TEST(PictureCompleteness, BmpHeadersDeclareTheirSize)
     EXPECT_FALSE(BmpDeclaredSize(std::span<const std::uint8_t>(file.data(), 20)));
     const std::vector<std::uint8_t> png = ReadBytes(TestDataPath("import/quadrants.png"));
     EXPECT_FALSE(BmpDeclaredSize(png));
+}
+
+// The inputs that fuzzing found faults with (tests/data/fuzz/, made by hand
+// after them; scripts/fuzz.sh seeds its runs with them too): headers that
+// declare rows far beyond the file, whose sizes multiplied pass any whole
+// number's range. Every check refuses them, and the reader too.
+TEST(PictureCompleteness, TheInputsFuzzingFoundFaultsWithAreRefused)
+{
+    const std::filesystem::path folder = TestDataPath("fuzz");
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        SCOPED_TRACE(entry.path().filename());
+        const std::vector<std::uint8_t> file = ReadBytes(entry.path());
+        EXPECT_FALSE(IsWholeBmp(file));
+        EXPECT_FALSE(IsWholeGif(file));
+        EXPECT_FALSE(IsWholePng(file));
+        EXPECT_FALSE(IsWholeJpeg(file));
+        CPictureReader reader;
+        CPictureProblem problem;
+        CPictureFrame frame;
+        EXPECT_FALSE(reader.OpenBytes(file, &problem) && reader.ReadFrame(0, &frame, &problem));
+        ++count;
+    }
+    EXPECT_GE(count, 2u);
 }

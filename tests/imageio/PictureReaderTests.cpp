@@ -1,7 +1,11 @@
+#include "imageio/CCutMappingGuard.h"
 #include "imageio/PictureReader.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/TestFiles.h"
 
+#include <QFile>
+#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
@@ -355,6 +359,19 @@ TEST(PictureReader, SaysWhyAFileCannotBeRead)
     EXPECT_EQ(PictureProblemText(problem), "No such file or directory");
     EXPECT_FALSE(reader.Open(folder.Path(), &problem));
     EXPECT_EQ(problem.refusal, EPictureRefusal::Unreadable);
+    EXPECT_EQ(PictureProblemText(problem), "It is a folder, not a file.");
+    // A device is refused at once, not read up to the limit (256 MiB of
+    // zeros took seconds).
+    const auto start = std::chrono::steady_clock::now();
+    for (const char* device : {"/dev/zero", "/dev/urandom"})
+    {
+        EXPECT_FALSE(reader.Open(device, &problem));
+        EXPECT_EQ(PictureProblemText(problem), "It is a device, not a file.");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // A name that is no UTF-8 opens by its bytes.
+    WriteBytes(folder / "b\377.pgm", Text("P5 1 1 255\n\x80"));
+    EXPECT_TRUE(reader.Open(folder / "b\377.pgm", &problem)) << PictureProblemText(problem);
 }
 
 // SVG text needs a GUI application: without one (or the environment that
@@ -388,4 +405,54 @@ TEST(PictureReader, ReadsSvgWithinThePictureEnvironment)
         }
     }
     EXPECT_GT(lit, 20);
+}
+
+// A file cut after its checks, while its frame is decoded from the file:
+// refused, never taken in part.
+TEST(PictureReader, RefusesAFileCutWhileItIsRead)
+{
+    CTempFolder folder;
+    const std::string header = "P6\n1000 1000\n255\n";
+    std::vector<std::uint8_t> ppm(header.begin(), header.end());
+    ppm.resize(header.size() + 3 * 1000 * 1000, 0x80);
+    const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
+        {"cut.png", hostile::Png(1000, 1000, 2, 8, 0)},
+        {"cut.ppm", ppm},
+    };
+    for (const auto& [name, bytes] : cases)
+    {
+        SCOPED_TRACE(name);
+        WriteBytes(folder / name, bytes);
+        CPictureReader reader;
+        CPictureProblem problem;
+        ASSERT_TRUE(reader.Open(folder / name, &problem)) << PictureProblemText(problem);
+        std::filesystem::resize_file(folder / name, 1000);
+        CPictureFrame frame;
+        EXPECT_FALSE(reader.ReadFrame(0, &frame, &problem));
+        EXPECT_EQ(PictureProblemText(problem), "The file changed while it was read.");
+    }
+}
+
+// The reader's checks read the file's mapping: a mapped page past a cut
+// file's new end reads as zeros under the guard, which tells of the cut,
+// instead of ending the program by a bus error.
+TEST(CutMappingGuard, ReadsZerosPastTheCutAndTellsOfIt)
+{
+    CTempFolder folder;
+    WriteBytes(folder / "cut.bin", std::vector<std::uint8_t>(1 << 20, 0x5A));
+    QFile file(QString::fromStdString((folder / "cut.bin").string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const uchar* pMapped = file.map(0, file.size());
+    ASSERT_NE(pMapped, nullptr);
+    {
+        CCutMappingGuard guard;
+        ASSERT_TRUE(guard.Watch(pMapped, std::size_t(file.size())));
+        EXPECT_FALSE(guard.WasCut());
+        std::filesystem::resize_file(folder / "cut.bin", 1000);
+        const volatile uchar* pBytes = pMapped;
+        EXPECT_EQ(pBytes[10], 0x5A);
+        EXPECT_EQ(pBytes[(1 << 20) - 1], 0); // past the end: zeros, no SIGBUS
+        EXPECT_TRUE(guard.WasCut());
+    }
+    file.unmap(const_cast<uchar*>(pMapped));
 }

@@ -1,8 +1,10 @@
 #include "imageio/PictureReader.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <span>
 #include <zlib.h>
 
 // An SVG picture is drawn from itself alone: an image or use that names
@@ -55,6 +57,19 @@ std::vector<std::uint8_t> Bytes(const std::string& text)
     return {text.begin(), text.end()};
 }
 
+// An SVG whose one image is an SVG picture (or SVGZ) as inline data.
+std::string SvgOfInlineSvg(std::span<const std::uint8_t> inner)
+{
+    return ImageSvg("data:image/svg+xml;base64," + hostile::Base64({inner.begin(), inner.end()}));
+}
+
+// An SVG without the xlink namespace declared, drawing the file at path.
+std::string UndeclaredXlinkSvg(const std::string& prefix, const std::string& path)
+{
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"64\">" + prefix +
+           "<image width=\"128\" height=\"64\" xlink:href=\"" + path + "\"/></svg>";
+}
+
 struct CSvgCase
 {
     const char* name;
@@ -100,6 +115,48 @@ const CSvgCase kSvgCases[] = {
      [](const std::filesystem::path&)
      { return Gzip(SvgWith("<!--") + std::string(std::size_t(1) << 20, ' '), 385); },
      EPictureRefusal::TooLarge},
+    // The renderer reads the document without namespaces: an undeclared
+    // prefix, or another one, still names the file.
+    {"ImageWithUndeclaredXlink",
+     [](const std::filesystem::path& folder)
+     { return Bytes(UndeclaredXlinkSvg("", (folder / kBlackPng).string())); },
+     EPictureRefusal::NotInThisBuild},
+    {"UndeclaredPrefixBeforeADeclaredHref",
+     [](const std::filesystem::path& folder)
+     {
+         return Bytes(SvgWith("<foo:bar/><image width=\"128\" height=\"64\" xlink:href=\"" +
+                              (folder / kBlackPng).string() + "\"/>"));
+     },
+     EPictureRefusal::NotInThisBuild},
+    {"HrefUnderAnotherPrefix",
+     [](const std::filesystem::path& folder)
+     {
+         return Bytes(SvgWith("<image width=\"128\" height=\"64\" other:href=\"" +
+                              (folder / kBlackPng).string() + "\"/>"));
+     },
+     EPictureRefusal::NotInThisBuild},
+    {"ImageOfAPartOfTheFile",
+     [](const std::filesystem::path&)
+     { return Bytes(SvgWith("<image width=\"128\" height=\"64\" href=\"#r\"/>")); },
+     EPictureRefusal::NotInThisBuild},
+    {"InlineSvgReferringToAFile",
+     [](const std::filesystem::path& folder)
+     { return Bytes(SvgOfInlineSvg(Bytes(ImageSvg((folder / kBlackPng).string())))); },
+     EPictureRefusal::NotInThisBuild},
+    {"InlineSvgzReferringToAFile",
+     [](const std::filesystem::path& folder)
+     { return Bytes(SvgOfInlineSvg(Gzip(ImageSvg((folder / kBlackPng).string())))); },
+     EPictureRefusal::NotInThisBuild},
+    {"InlineSvgInsideInlineSvgReferringToAFile",
+     [](const std::filesystem::path& folder)
+     {
+         return Bytes(
+             SvgOfInlineSvg(Bytes(SvgOfInlineSvg(Bytes(ImageSvg((folder / kBlackPng).string()))))));
+     },
+     EPictureRefusal::NotInThisBuild},
+    {"NotWellFormed",
+     [](const std::filesystem::path&) { return Bytes(SvgWith("<rect width=\"128\">")); },
+     EPictureRefusal::NotAPicture},
     {"CutSvgz",
      [](const std::filesystem::path&)
      {
@@ -143,6 +200,8 @@ TEST(SvgReference, InlineDataAndPartsOfTheFileAreDrawn)
                 pgmBase64 + "\"/>"),
         SvgWith("<defs><rect id=\"r\" width=\"128\" height=\"64\"/></defs>"
                 "<use xlink:href=\"#r\"/>"),
+        // An SVG picture as inline data, drawn from itself.
+        SvgOfInlineSvg(Bytes(SvgWith("<rect width=\"128\" height=\"64\"/>"))),
         // A link and the usual document type, neither of which is read.
         "<?xml version=\"1.0\"?>\n<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
         "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n" +

@@ -186,7 +186,7 @@ TEST_F(ComPortTest, WriteLastsAtLeastTheLineTimeOfItsBytes)
         {"twelve bytes", {12}},
         {"ten single bytes in a row", std::vector<std::uint32_t>(10, 1)},
     };
-    CComPort port(m_line.Device());
+    CComPort port(m_line.Device(), nullptr, kModulePace);
     ASSERT_TRUE(port.Open());
     for (const Case& c : cases)
     {
@@ -211,6 +211,34 @@ TEST_F(ComPortTest, WriteLastsAtLeastTheLineTimeOfItsBytes)
         EXPECT_LT(elapsed, timeOuts + kBusyMachineSlack);
         EXPECT_EQ(m_line.Receive(total + 1, 200ms), bytes);
     }
+}
+
+// A line run faster than the module is for the virtual module alone: a
+// port on any other terminal keeps the module's pace, so that a real module
+// is never driven faster than it can follow.
+TEST_F(ComPortTest, ASpeedUpHoldsOnAPseudoTerminalOnly)
+{
+    const CLineTiming fast = CLineTiming::SpedUp(50).value();
+    CComPort onThePty(m_line.Device(), nullptr, fast);
+    ASSERT_TRUE(onThePty.Open());
+    EXPECT_EQ(onThePty.Timing().SpeedUp(), 50u);
+    const Bytes frame = Sequence(30, 0x40);
+    const auto writing = TimeOf([&] { onThePty.Write(frame.data(), 30); });
+    EXPECT_GE(writing, LineTime(30) / 50);
+    EXPECT_LT(writing, LineTime(30)) << "the bytes took the module's line time";
+    const auto closing = TimeOf([&] { onThePty.Close(); });
+    EXPECT_GE(closing, 200ms / 50);
+
+    // The multiplexer of pseudo-terminals is a terminal but no module's line.
+    CComPort elsewhere("/dev/ptmx", nullptr, fast);
+    if (!elsewhere.Open())
+    {
+        GTEST_SKIP() << "/dev/ptmx cannot be opened as a port here";
+    }
+    EXPECT_TRUE(elsewhere.Timing().IsModulePace());
+    const auto closingElsewhere = TimeOf([&] { elsewhere.Close(); });
+    EXPECT_GE(closingElsewhere, 200ms);
+    EXPECT_EQ(elsewhere.Timing().SpeedUp(), 50u) << "closed, the port has no line to spare";
 }
 
 TEST_F(ComPortTest, WriteOnAHeldLineEndsAtItsTimeOut)
@@ -354,7 +382,7 @@ TEST_F(ComPortTest, CloseTakes200MsAndSetsTheEventOncePerCloseOfAnOpenPort)
         CTestCloseEvent closeEvent;
         ASSERT_TRUE(closeEvent.Event().IsValid());
         CComPort port(c.bDeviceExists ? m_line.Device() : "/dev/glyphora-no-such-tty",
-                      &closeEvent.Event());
+                      &closeEvent.Event(), kModulePace);
         for (const char* step = c.steps; *step != '\0'; ++step)
         {
             if (*step == 'O')
@@ -495,7 +523,7 @@ TEST_F(ComPortTest, AnOpenPortHasTheDeviceToItself)
 TEST_F(ComPortTest, HungUpDeviceFailsEveryTransferAtOnce)
 {
     CTestCloseEvent closeEvent;
-    CComPort port(m_line.Device(), &closeEvent.Event());
+    CComPort port(m_line.Device(), &closeEvent.Event(), kModulePace);
     ASSERT_TRUE(port.Open());
     m_line.HangUp();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/CLineTiming.h"
+
 #include <chrono>
 #include <cstddef>
 
@@ -7,6 +9,10 @@ namespace link_timing
 {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
+
+// The tests run the line faster than the module (GLYPHORA_LINE_SPEED_UP);
+// those that check the line's own times ask for the module's pace.
+inline const CLineTiming kModulePace{};
 
 // Room on top of an upper bound for a machine that is busy with other work.
 constexpr auto kBusyMachineSlack = 2s;

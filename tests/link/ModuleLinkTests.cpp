@@ -46,14 +46,20 @@ void PrintTo(const Case& c, std::ostream* pOut)
     *pOut << c.name;
 }
 
-// A virtual module with a port open on it, and the link on that port.
+// A virtual module with a port open on it, and the link on that port, both
+// at the tests' speed-up unless the test asks for the module's pace.
 class ModuleLinkTest : public ::testing::Test
 {
 protected:
+    explicit ModuleLinkTest(CLineTiming timing = CLineTiming::FromEnvironment())
+        : m_timing(timing), m_module(timing)
+    {
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(m_module.Start());
-        m_pPort = std::make_unique<CComPort>(m_module.DevicePath());
+        m_pPort = std::make_unique<CComPort>(m_module.DevicePath(), nullptr, m_timing);
         m_pLink = std::make_unique<CModuleLink>(*m_pPort);
         ASSERT_TRUE(m_pPort->Open());
     }
@@ -65,6 +71,7 @@ protected:
         return m_module.Received();
     }
 
+    CLineTiming m_timing;
     CVirtualModule m_module;
     std::unique_ptr<CComPort> m_pPort;
     std::unique_ptr<CModuleLink> m_pLink;
@@ -78,8 +85,11 @@ struct FrameCase
     std::chrono::milliseconds wait; // before the reply is read
 };
 
+// The waits themselves, at the module's pace.
 class FrameTest : public ModuleLinkTest, public ::testing::WithParamInterface<FrameCase>
 {
+protected:
+    FrameTest() : ModuleLinkTest(kModulePace) {}
 };
 
 TEST_P(FrameTest, PutsExactlyItsFrameOnTheLineAndTakesTheReply)
@@ -119,7 +129,14 @@ INSTANTIATE_TEST_SUITE_P(
             "clear screen", [](CModuleLink& link) { return link.ClearScreen(); }, {0xFC}, 100ms}),
     CaseName());
 
-TEST_F(ModuleLinkTest, WritePageSendsItsHeaderThenEveryImageByteByItself)
+// A whole page at the module's pace: the line time of every byte.
+class WholePageTest : public ModuleLinkTest
+{
+protected:
+    WholePageTest() : ModuleLinkTest(kModulePace) {}
+};
+
+TEST_F(WholePageTest, WritePageSendsItsHeaderThenEveryImageByteByItself)
 {
     const OledPageImage image = Pattern();
     Bytes expected = {0x05, 0x01, 0x2C}; // page 300
@@ -162,8 +179,11 @@ struct ReplyCase
     std::chrono::milliseconds minimum; // the sleeps of the attempts it takes
 };
 
+// The attempts against replies that come late, at the module's pace.
 class ReplyTest : public ModuleLinkTest, public ::testing::WithParamInterface<ReplyCase>
 {
+protected:
+    ReplyTest() : ModuleLinkTest(kModulePace) {}
 };
 
 TEST_P(ReplyTest, EveryAttemptTakesOneByte)
@@ -189,8 +209,11 @@ INSTANTIATE_TEST_SUITE_P(
                   Faults([](CModuleFaults& f) { f.strayBytesBefore = 2; }), true, 300ms},
         ReplyCase{"three stray bytes then the acknowledgement", kDisplay,
                   Faults([](CModuleFaults& f) { f.strayBytesBefore = 3; }), false, 300ms},
+        // Halfway between the end of the first read (100 ms + 25 ms of frame +
+        // 20 ms) and the second wait's end, so that a busy machine's late
+        // wake-up cannot move it to another attempt.
         ReplyCase{"acknowledgement later than one wait", kDisplay,
-                  Faults([](CModuleFaults& f) { f.replyDelayMs = 150; }), true, 200ms},
+                  Faults([](CModuleFaults& f) { f.replyDelayMs = 195; }), true, 200ms},
         ReplyCase{"the probe byte instead", kDisplay,
                   Faults([](CModuleFaults& f) { f.wrongReply = 0xEE; }), false, 300ms},
         ReplyCase{"no answer", kDisplay, Faults([](CModuleFaults& f) { f.bSilent = true; }), false,
@@ -222,7 +245,7 @@ struct ConnectCase
     CModuleFaults faults;
     bool bOpenBefore;
     ConnectOutcome outcome;
-    std::chrono::milliseconds minimum;
+    std::chrono::milliseconds minimum; // at the module's pace
     bool bHeldByAnotherPort = false;
     std::string reason = ""; // why the port did not open
 };
@@ -234,7 +257,8 @@ class ConnectTest : public ::testing::TestWithParam<ConnectCase>
 TEST_P(ConnectTest, ConnectModuleOpensAndProbes)
 {
     const ConnectCase& c = GetParam();
-    CVirtualModule module;
+    const CLineTiming timing = CLineTiming::FromEnvironment();
+    CVirtualModule module(timing);
     module.SetFaults(c.faults);
     ASSERT_TRUE(module.Start());
     CComPort holder(module.DevicePath());
@@ -242,7 +266,7 @@ TEST_P(ConnectTest, ConnectModuleOpensAndProbes)
     {
         ASSERT_TRUE(holder.Open());
     }
-    CComPort port(c.bModuleDevice ? module.DevicePath() : kMissingDevice);
+    CComPort port(c.bModuleDevice ? module.DevicePath() : kMissingDevice, nullptr, timing);
     CModuleLink link(port);
     if (c.bOpenBefore)
     {
@@ -257,8 +281,8 @@ TEST_P(ConnectTest, ConnectModuleOpensAndProbes)
         EXPECT_EQ(reason, c.reason);
     }
     EXPECT_EQ(port.IsOpen(), c.outcome != ConnectOutcome::PortOpenFailed);
-    EXPECT_GE(elapsed, c.minimum);
-    EXPECT_LT(elapsed, c.minimum + kBusyMachineSlack);
+    EXPECT_GE(elapsed, timing.Scaled(c.minimum));
+    EXPECT_LT(elapsed, timing.Scaled(c.minimum) + kBusyMachineSlack);
     const Bytes probe = c.outcome == ConnectOutcome::PortOpenFailed ? Bytes{} : Bytes{0xEE};
     module.WaitForReceived(probe.size() + 1, 100ms);
     EXPECT_EQ(module.Received(), probe);
@@ -304,7 +328,7 @@ struct ClosedPortCase
 {
     const char* name;
     Command command;
-    std::chrono::milliseconds waits; // three attempts
+    std::chrono::milliseconds waits; // three attempts, at the module's pace
 };
 
 class ClosedPortTest : public ::testing::TestWithParam<ClosedPortCase>
@@ -314,15 +338,16 @@ class ClosedPortTest : public ::testing::TestWithParam<ClosedPortCase>
 TEST_P(ClosedPortTest, SendsNothingAndFailsAfterItsThreeWaits)
 {
     const ClosedPortCase& c = GetParam();
-    CVirtualModule module;
+    const CLineTiming timing = CLineTiming::FromEnvironment();
+    CVirtualModule module(timing);
     ASSERT_TRUE(module.Start());
-    CComPort port(module.DevicePath());
+    CComPort port(module.DevicePath(), nullptr, timing);
     CModuleLink link(port);
     bool bAnswered = true;
     const auto elapsed = TimeOf([&] { bAnswered = c.command(link); });
     EXPECT_FALSE(bAnswered);
-    EXPECT_GE(elapsed, c.waits);
-    EXPECT_LT(elapsed, c.waits + kBusyMachineSlack);
+    EXPECT_GE(elapsed, timing.Scaled(c.waits));
+    EXPECT_LT(elapsed, timing.Scaled(c.waits) + kBusyMachineSlack);
     EXPECT_FALSE(module.WaitForReceived(1, 100ms));
 }
 
@@ -349,7 +374,7 @@ TEST_F(ModuleLinkTest, UnplugInTheMiddleOfABurnFailsItAndEverythingAfter)
     EXPECT_EQ(m_module.Received().size(), kBytesBeforeUnplug);
     // The bytes up to the unplug; neither the rest of the page's line time
     // nor the reply waits are spent on a line that is gone.
-    EXPECT_LT(burning, LineTime(kBytesBeforeUnplug) + kBusyMachineSlack);
+    EXPECT_LT(burning, m_timing.Scaled(LineTime(kBytesBeforeUnplug)) + kBusyMachineSlack);
 
     const struct
     {
@@ -367,7 +392,8 @@ TEST_F(ModuleLinkTest, UnplugInTheMiddleOfABurnFailsItAndEverythingAfter)
         bool bLater = true;
         const auto elapsed = TimeOf([&] { bLater = c.command(*m_pLink); });
         EXPECT_FALSE(bLater);
-        EXPECT_LT(elapsed, c.waits);
+        // Less than three of the shortest reply waits there are.
+        EXPECT_LT(elapsed, std::min<Clock::duration>(c.waits, 3 * CLineTiming::kShortestReplyWait));
     }
     EXPECT_EQ(m_pLink->ConnectModule(), ConnectOutcome::PortOpenFailed) << "the device is gone";
     EXPECT_FALSE(m_pPort->IsOpen());
@@ -393,8 +419,9 @@ TEST_F(ModuleLinkTest, PagesAfterTheLineIsLostFailAtOnce)
     EXPECT_TRUE(m_pPort->IsLineLost());
     // The good pages' waits, one more for the page in which the line went,
     // and nothing for the 27 after.
-    EXPECT_GE(elapsed, kGoodPages * 1000ms);
-    EXPECT_LT(elapsed, (kGoodPages + 1) * (1000ms + LineTime(3)) + 2 * kBusyMachineSlack);
+    EXPECT_GE(elapsed, m_timing.Scaled(kGoodPages * 1000ms));
+    EXPECT_LT(elapsed,
+              m_timing.Scaled((kGoodPages + 1) * (1000ms + LineTime(3))) + 2 * kBusyMachineSlack);
 }
 
 // The review's case: a module that acknowledged the erase a second time,

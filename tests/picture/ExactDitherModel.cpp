@@ -87,18 +87,19 @@ public:
         }
         return quotient;
     }
+    // Compared as two's complement numbers: the signs first, then the limbs
+    // from the top, where two values of the page nearly always differ.
     bool IsAbove(const CFixedInteger& other) const
     {
-        const CFixedInteger difference = Minus(other);
-        if (difference.IsNegative())
+        if (IsNegative() != other.IsNegative())
         {
-            return false;
+            return other.IsNegative();
         }
-        for (const std::uint32_t limb : difference.m_limbs)
+        for (std::size_t i = m_limbs.size(); i-- > 0;)
         {
-            if (limb != 0)
+            if (m_limbs[i] != other.m_limbs[i])
             {
-                return true;
+                return m_limbs[i] > other.m_limbs[i];
             }
         }
         return false;

@@ -1,13 +1,19 @@
 #include "run/RunPlan.h"
-#include "tests/support/ModuleTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+OledPageImage Filled(std::uint8_t value)
+{
+    OledPageImage image;
+    image.fill(value);
+    return image;
+}
+
 CSourcedPicture Picture(std::uint8_t fill, std::string name = {})
 {
-    return {module_test::Filled(fill), {std::move(name), {}, {}}};
+    return {Filled(fill), {std::move(name), {}, {}}};
 }
 } // namespace
 
@@ -28,7 +34,7 @@ TEST(RunPlan, TheRangeCheckSaysWhereTheRunWouldEnd)
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->Pages(), (std::vector<std::int32_t>{510, 511}));
     ASSERT_EQ(plan->Burns().size(), 2u);
-    EXPECT_EQ(plan->Burns()[1].image, module_test::Filled(2));
+    EXPECT_EQ(plan->Burns()[1].image, Filled(2));
     EXPECT_EQ(plan->Items()[0].picture.source.fileName, "a.png");
 }
 
@@ -68,8 +74,8 @@ TEST(RunPlan, ExplicitItemsKeepTheirOrderAndTheirPagesOnce)
 TEST(RunPlan, SkipsPagesThatHoldTheSameBytesAndFindsRecordedOnes)
 {
     CPageMap map;
-    map.MarkWritten(10, module_test::Filled(1), {"same.bmp", {}, {}}, 1);
-    map.MarkWritten(11, module_test::Filled(9), {"other.bmp", {}, {}}, 1);
+    map.MarkWritten(10, Filled(1), {"same.bmp", {}, {}}, 1);
+    map.MarkWritten(11, Filled(9), {"other.bmp", {}, {}}, 1);
     map.MarkErased(12, 1);
     map.MarkUnknown(13);
     std::string problem;

@@ -1,5 +1,6 @@
 #include "tests/support/CChildProcess.h"
 #include "tests/support/ModuleTestSupport.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestFiles.h"
 
 #include <csignal>
@@ -123,6 +124,36 @@ TEST(ModuleSimProgram, MisbehavesAsItsOptionsSay)
     }
 }
 
+// --speed-up divides the module's times, a reply's delay among them; without
+// it the program takes the speed-up from the environment, as the host's
+// programs do.
+TEST(ModuleSimProgram, RunsTheLineFasterWhenAsked)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> args;
+        const char* environment;
+    } cases[] = {
+        {"by its option", {"--speed-up", "100", "--delay", "4000"}, "1"},
+        {"by the environment", {"--delay", "4000"}, "100"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const CScopedEnvironment speedUp(CLineTiming::kSpeedUpVariable, c.environment);
+        CRunningSim sim(c.args);
+        CRawLine line(sim.Device());
+        ASSERT_TRUE(line.IsOpen());
+        const auto sent = Clock::now();
+        line.Send({0xFC});
+        EXPECT_EQ(line.ReadUpTo(1, kAnswerBound), Bytes{0x5E});
+        EXPECT_GE(Clock::now() - sent, 40ms);
+        EXPECT_LT(Clock::now() - sent, 3s) << "the module's 4 s, not a hundredth of them";
+        EXPECT_EQ(sim.Stop().exitCode, 0);
+    }
+}
+
 TEST(ModuleSimProgram, EndsWhenItHangsUp)
 {
     CRunningSim sim({"--hang-up-after", "2"});
@@ -220,6 +251,8 @@ TEST(ModuleSimProgram, RefusalsSayWhatIsWrong)
          2,
          "--wrong-reply takes a byte in hexadecimal (00 to FF), not 100"},
         {{"--delay", "-5"}, 2, "--delay takes a whole number, not -5"},
+        {{"--speed-up", "0"}, 2, "--speed-up takes a whole number from 1 to 1000, not 0"},
+        {{"--speed-up", "1001"}, 2, "--speed-up takes a whole number from 1 to 1000, not 1001"},
         {{"--silent-after", "1.5"}, 2, "--silent-after takes a whole number, not 1.5"},
         {{"--silent-for", "zz"}, 2, "--silent-for takes a byte in hexadecimal (00 to FF), not zz"},
         {{"--silent", "extra"}, 2, "unexpected argument extra"},

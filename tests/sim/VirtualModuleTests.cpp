@@ -252,17 +252,34 @@ TEST(VirtualModuleFaults, MisbehavesAsAsked)
     }
 }
 
+// The delay is a time of the module's pace: a module whose line runs faster
+// answers as much sooner.
 TEST(VirtualModuleFaults, LateReplyComesNoSoonerThanAsked)
 {
-    CVirtualModule module;
-    module.SetFaults(Faults([](CModuleFaults& f) { f.replyDelayMs = 300; }));
-    ASSERT_TRUE(module.Start());
-    CRawLine line(module.DevicePath());
-    ASSERT_TRUE(line.IsOpen());
-    const auto sent = Clock::now();
-    line.Send({0xFC, 0xEE});
-    EXPECT_EQ(line.ReadUpTo(2, kAnswerBound), (Bytes{0x5E, 0xEE}));
-    EXPECT_GE(Clock::now() - sent, 300ms);
+    const struct
+    {
+        const char* name;
+        CLineTiming timing;
+        std::chrono::milliseconds delay;
+    } cases[] = {
+        {"at the module's pace", CLineTiming(), 300ms},
+        {"ten times faster", CLineTiming::SpedUp(10).value(), 30ms},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CVirtualModule module(c.timing);
+        module.SetFaults(Faults([](CModuleFaults& f) { f.replyDelayMs = 300; }));
+        ASSERT_TRUE(module.Start());
+        CRawLine line(module.DevicePath());
+        ASSERT_TRUE(line.IsOpen());
+        const auto sent = Clock::now();
+        line.Send({0xFC, 0xEE});
+        EXPECT_EQ(line.ReadUpTo(2, kAnswerBound), (Bytes{0x5E, 0xEE}));
+        const auto took = Clock::now() - sent;
+        EXPECT_GE(took, c.delay);
+        EXPECT_LT(took, 300ms + kAnswerBound);
+    }
 }
 
 TEST(VirtualModuleFaults, HangsUpInTheMiddleOfAFrame)

@@ -1,0 +1,256 @@
+#include "tests/cli/CliRunner.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/HostileFiles.h"
+#include "tests/support/Sanitizers.h"
+#include "tests/support/TestFiles.h"
+
+#include <bit>
+#include <chrono>
+#include <gtest/gtest.h>
+
+// glyphora-cli on hostile files made here: each is refused with its reason,
+// or gives its pages, within a bound on time and memory far above what it
+// takes (the bounds are what matters: small files that once took minutes
+// or gigabytes).
+namespace
+{
+using hostile::Bytes;
+
+#define SKIP_WITHOUT_IMAGE_READERS()                                                               \
+    if (!GLYPHORA_WITH_IMAGE_READERS)                                                              \
+    GTEST_SKIP() << "built without the picture readers"
+
+struct CHostileRow
+{
+    const char* name;
+    Bytes (*make)(const std::filesystem::path& folder); // the file's bytes
+    std::vector<std::string> options;                   // after "import FILE"
+    int exitCode;
+    std::string err;   // what standard error holds, after "glyphora-cli: FILE: "
+    std::size_t pages; // with exit code 0: the pages written
+    double maxSeconds; // a bound far above the time it takes
+    long maxMiB;       // a bound on the peak memory
+    int lit = -1;      // with one page: the pixels lit in it, when given
+};
+
+std::string SecretPath(const std::filesystem::path& folder)
+{
+    return (folder / "secret.pgm").string();
+}
+
+const char* const kNotAPicture = "This file is not a picture that can be imported.";
+
+const CHostileRow kRows[] = {
+    // The renderer reads an href under any prefix, declared or not.
+    {"SvgImageWithUndeclaredXlink",
+     [](const std::filesystem::path& folder)
+     {
+         return hostile::TextBytes(
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"64\">"
+             "<image width=\"128\" height=\"64\" xlink:href=\"" +
+             SecretPath(folder) + "\"/></svg>");
+     },
+     {},
+     1,
+     "",
+     0,
+     30,
+     400},
+    {"SvgUndeclaredPrefixBeforeAnImage",
+     [](const std::filesystem::path& folder)
+     {
+         return hostile::Svg(128, 64,
+                             "<foo:bar/><image width=\"128\" height=\"64\" xlink:href=\"" +
+                                 SecretPath(folder) + "\"/>");
+     },
+     {},
+     1,
+     "",
+     0,
+     30,
+     400},
+    {"SvgInlineSvgReferringToAFile",
+     [](const std::filesystem::path& folder)
+     {
+         const Bytes inner = hostile::Svg(128, 64,
+                                          "<image width=\"128\" height=\"64\" xlink:href=\"" +
+                                              SecretPath(folder) + "\"/>");
+         return hostile::Svg(128, 64,
+                             "<image width=\"128\" height=\"64\" "
+                             "xlink:href=\"data:image/svg+xml;base64," +
+                                 hostile::Base64(inner) + "\"/>");
+     },
+     {},
+     1,
+     "",
+     0,
+     30,
+     400},
+    // Eight inline PNG pictures of 8192 x 8192: one budget for the file.
+    {"SvgOfEightLargeInlinePngs",
+     [](const std::filesystem::path&)
+     {
+         const std::string image =
+             "<image width=\"16\" height=\"8\" xlink:href=\"data:image/png;base64," +
+             hostile::Base64(hostile::Png(8192, 8192, 2, 8)) + "\"/>";
+         std::string body;
+         for (int i = 0; i < 8; ++i)
+         {
+             body += image;
+         }
+         return hostile::Svg(128, 64, body);
+     },
+     {},
+     1,
+     "The picture is too large.\n",
+     0,
+     60,
+     800},
+    {"XbmCutInHalf",
+     [](const std::filesystem::path&)
+     {
+         const Bytes whole = hostile::Xbm(128, 64, false);
+         return hostile::Xbm(128, 64, false, whole.size() / 2);
+     },
+     {},
+     1,
+     std::string(kNotAPicture) + "\n",
+     0,
+     30,
+     400},
+    {"XbmOnOneLongLine",
+     [](const std::filesystem::path&) { return hostile::Xbm(128, 64, true); },
+     {"--fit", "none"},
+     0,
+     "",
+     1,
+     30,
+     400},
+    {"TiffWithItsThirdPageDamaged",
+     [](const std::filesystem::path&) { return hostile::Tiff(3, 2); },
+     {"--frame", "all"},
+     1,
+     std::string(kNotAPicture) + " Its page 2 is damaged.\n",
+     0,
+     30,
+     400},
+    {"TiffWithItsThirdPageDamagedAskedForIt",
+     [](const std::filesystem::path&) { return hostile::Tiff(3, 2); },
+     {"--frame", "2"},
+     1,
+     std::string(kNotAPicture) + " Its page 2 is damaged.\n",
+     0,
+     30,
+     400},
+    // Was 79 s: drawn at its own size, not the placement's. 2,000 white
+    // rects and a black left half: contained at 128 x 32, 64 x 32 dark.
+    {"SvgOf2000RectsOf16384x4096",
+     [](const std::filesystem::path&)
+     {
+         std::string body;
+         for (int i = 0; i < 2000; ++i)
+         {
+             body += "<rect width=\"16384\" height=\"4096\" fill=\"#fff\"/>";
+         }
+         return hostile::Svg(16384, 4096, body + "<rect width=\"8192\" height=\"4096\"/>");
+     },
+     {},
+     0,
+     "",
+     1,
+     10,
+     400,
+     128 * 64 - 64 * 32},
+    // Was 25 s: every page walked the directories from the first.
+    {"TiffOf2000Pages",
+     [](const std::filesystem::path&) { return hostile::Tiff(2000); },
+     {"--frame", "all"},
+     0,
+     "",
+     2000,
+     10,
+     400},
+};
+
+class HostileImportTest : public ::testing::TestWithParam<CHostileRow>
+{
+};
+} // namespace
+
+TEST_P(HostileImportTest, IsRefusedOrTakenWithinItsBounds)
+{
+    SKIP_WITHOUT_IMAGE_READERS();
+    const CHostileRow& row = GetParam();
+    CTempFolder folder;
+    // What a reference outside the picture would read: a black picture.
+    const std::string pgm = "P5 1 1 255\n";
+    Bytes secret(pgm.begin(), pgm.end());
+    secret.push_back(0);
+    WriteBytes(folder / "secret.pgm", secret);
+    WriteBytes(folder / "hostile", row.make(folder.Path()));
+
+    std::vector<std::string> args = {"import", "hostile"};
+    args.insert(args.end(), row.options.begin(), row.options.end());
+    args.insert(args.end(), {"-o", row.pages > 1 ? "pages.h" : "page.bin"});
+    const auto start = std::chrono::steady_clock::now();
+    const CCliResult result = RunCli(args, folder.Path());
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+
+    EXPECT_EQ(result.exitCode, row.exitCode) << result.err;
+    if (row.exitCode != 0)
+    {
+        if (row.err.empty())
+        {
+            EXPECT_EQ(result.err.rfind("glyphora-cli: hostile: " + std::string(kNotAPicture), 0),
+                      0u)
+                << result.err;
+            EXPECT_NE(result.err.find("secret.pgm"), std::string::npos) << result.err;
+        }
+        else
+        {
+            EXPECT_EQ(result.err, "glyphora-cli: hostile: " + row.err);
+        }
+    }
+    else if (row.pages == 1)
+    {
+        const Bytes page = ReadBytes(folder / "page.bin");
+        EXPECT_EQ(page.size(), 1024u);
+        int lit = 0;
+        for (const std::uint8_t byte : page)
+        {
+            lit += std::popcount(byte);
+        }
+        EXPECT_TRUE(row.lit < 0 || lit == row.lit) << lit << " pixels lit";
+    }
+    else
+    {
+        const Bytes text = ReadBytes(folder / "pages.h");
+        const std::string head = "[" + std::to_string(row.pages) + "][1024]";
+        EXPECT_NE(std::string(text.begin(), text.end()).find(head), std::string::npos);
+    }
+    EXPECT_LT(took.count(), row.maxSeconds * (kUnderAddressSanitizer ? 4 : 1));
+    if (!kUnderAddressSanitizer)
+    {
+        EXPECT_LT(result.peakMemoryKiB, row.maxMiB * 1024);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileImportTest, ::testing::ValuesIn(kRows), CaseName());
+
+// A run too long for the module is refused from the frames its headers
+// count, at once: 600 frames of a 16,384 x 4,096 screen were decoded for
+// minutes before the range was refused.
+TEST(HostileBurn, RefusesARunTooLongBeforeDecodingItsFrames)
+{
+    SKIP_WITHOUT_IMAGE_READERS();
+    CTempFolder folder;
+    WriteBytes(folder / "long.gif", hostile::Gif(16384, 4096, 600));
+    const auto start = std::chrono::steady_clock::now();
+    const CCliResult run = RunCli({"burn", "0", "long.gif", "--frame", "all"}, folder.Path());
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.starts_with("glyphora-cli: 600 pages from page 0 would end at page 599; "
+                                    "the module's last page is 511.\n"))
+        << run.err;
+    EXPECT_LT(took.count(), kUnderAddressSanitizer ? 20 : 5);
+}

@@ -138,12 +138,23 @@ std::size_t CountImportPages(std::span<const std::string_view> inputs,
     {
         return inputs.size();
     }
-    const CPictureReaderEnvironment environment;
+    CQtReaders qtReaders;
     std::size_t pages = 0;
     for (const std::string_view input : inputs)
     {
+        const std::filesystem::path path = PathFromUtf8(input);
         CPictureReader reader;
-        pages += reader.Open(PathFromUtf8(input)) ? std::size_t(reader.FrameCount()) : 1;
+        CPictureProblem problem;
+        std::int32_t frames = reader.Open(path, &problem) ? reader.FrameCount() : -1;
+        if (frames < 0 && problem.refusal == EPictureRefusal::NotInThisBuild)
+        {
+            std::string reason;
+            if (const CReaderModuleEntry* pModule = qtReaders.Begin(&reason))
+            {
+                frames = pModule->frameCount(path);
+            }
+        }
+        pages += frames >= 0 ? std::size_t(frames) : 1;
     }
     return pages;
 }

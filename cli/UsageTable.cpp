@@ -214,11 +214,17 @@ std::string UsageProblem(std::span<const CUsageForm> table, std::span<const std:
     // The arguments apart from the options and their values.
     std::vector<std::string_view> operands;
     std::vector<std::string_view> given;
+    bool bOptionsEnded = false;
     for (std::size_t i = 1; i < args.size(); ++i)
     {
-        if (!IsOptionName(args[i]))
+        if (bOptionsEnded || !IsOptionName(args[i]))
         {
             operands.push_back(args[i]);
+            continue;
+        }
+        if (args[i] == "--")
+        {
+            bOptionsEnded = true; // what follows is arguments, "-x.bmp" too
             continue;
         }
         const CUsageOption* pOption = FindOption(anyOptions, args[i]);

@@ -36,6 +36,6 @@ std::vector<CUsageForm> ParseUsageTable(std::string_view help, std::string_view 
 // What is wrong with the command line args (the command first) by the
 // table, in words, or nothing when it fits a form: no or an unknown command,
 // an option the form lacks, an option without its value or given twice, a
-// required option missing, or the wrong number of arguments. The values
-// themselves are the commands' to check.
+// required option missing, or the wrong number of arguments. "--" ends the
+// options. The values themselves are the commands' to check.
 std::string UsageProblem(std::span<const CUsageForm> table, std::span<const std::string_view> args);

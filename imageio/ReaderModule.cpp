@@ -1,5 +1,6 @@
 // The entry of the reader module (imageio/ReaderModule.h): the environment
-// and the batch of imageio on Qt's readers, linked into the module. The
+// the batch and the frame count of imageio on Qt's readers, linked into the
+// module. The
 // entry is the module's one exported name (ReaderModule.map, ReaderModule.def).
 
 #include "imageio/ReaderModule.h"
@@ -31,8 +32,14 @@ void EndEnvironment(void* pEnvironment)
     delete static_cast<CPictureReaderEnvironment*>(pEnvironment);
 }
 
+std::int32_t FrameCount(const std::filesystem::path& path)
+{
+    CPictureReader reader;
+    return reader.Open(path) ? reader.FrameCount() : -1;
+}
+
 const CReaderModuleEntry kEntry{kReaderModuleVersion, &BeginEnvironment, &EndEnvironment,
-                                &RenderPictureBatch};
+                                &RenderPictureBatch, &FrameCount};
 } // namespace
 
 extern "C" const CReaderModuleEntry* GlyphoraPictureReaders()

@@ -14,7 +14,7 @@
 inline constexpr const char* kReaderModuleEntryName = "GlyphoraPictureReaders";
 // Changes with the entry or with a type it passes, so that a module of
 // another build is refused instead of called.
-inline constexpr std::int32_t kReaderModuleVersion = 1;
+inline constexpr std::int32_t kReaderModuleVersion = 2;
 
 struct CReaderModuleEntry
 {
@@ -25,6 +25,9 @@ struct CReaderModuleEntry
     void (*endEnvironment)(void* pEnvironment) = nullptr;
     // RenderPictureBatch of imageio/PictureBatch.h on Qt's readers.
     decltype(&RenderPictureBatch) renderPictureBatch = nullptr;
+    // The frames of the picture in the file by its header (CPictureReader's
+    // FrameCount), or -1 when it cannot be opened.
+    std::int32_t (*frameCount)(const std::filesystem::path& path) = nullptr;
 };
 
 using ReaderModuleEntryFunction = const CReaderModuleEntry* (*)();

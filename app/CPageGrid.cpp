@@ -20,6 +20,11 @@ constexpr int kSelectionFrame = 2;
 QString PageRecordTooltip(std::int32_t page, const CPageRecord& record)
 {
     QString text = QStringLiteral("Page %1: %2").arg(page).arg(PageStateName(record.state));
+    const std::string entry = PageEntryText(record);
+    if (!entry.empty())
+    {
+        text += QStringLiteral("\nEntry ") + QString::fromStdString(entry);
+    }
     const std::string source = PageSourceText(record);
     if (!source.empty())
     {

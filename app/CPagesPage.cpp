@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStringList>
 #include <QVBoxLayout>
 
 CPagesPage::CPagesPage(QWidget* pParent)
@@ -213,15 +214,28 @@ void CPagesPage::ShowSelectionRecord()
     if (first != last)
     {
         int written = 0;
+        QStringList entries;
         for (std::int32_t page = first; page <= last; ++page)
         {
             written += Map().Page(page).state == PageState::Written ? 1 : 0;
+            const QString entry = QString::fromStdString(PageEntryText(Map().Page(page)));
+            if (!entry.isEmpty() && !entries.contains(entry))
+            {
+                entries.append(entry);
+            }
         }
-        m_pRecordLabel->setText(QStringLiteral("Pages %1 to %2: %3 of %4 written")
-                                    .arg(first)
-                                    .arg(last)
-                                    .arg(written)
-                                    .arg(last - first + 1));
+        QString text = QStringLiteral("Pages %1 to %2: %3 of %4 written")
+                           .arg(first)
+                           .arg(last)
+                           .arg(written)
+                           .arg(last - first + 1);
+        if (!entries.isEmpty())
+        {
+            text +=
+                (entries.size() == 1 ? QStringLiteral("; entry ") : QStringLiteral("; entries ")) +
+                entries.join(QStringLiteral(", "));
+        }
+        m_pRecordLabel->setText(text);
         return;
     }
     m_pRecordLabel->setText(

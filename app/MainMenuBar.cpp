@@ -1,5 +1,6 @@
 #include "app/MainMenuBar.h"
 
+#include "app/HelpMenu.h"
 #include "editor/CPainterPage.h"
 #include "editor/EditorMenus.h"
 #include "editor/FileMenu.h"
@@ -40,5 +41,6 @@ QMenuBar* CreateMainMenuBar(QWidget* pWindow, CPainterPage& page, QTabWidget& ta
         menus.pView->addSeparator();
         menus.pView->addAction(QStringLiteral("&Module screen"), pMenuBar, showModuleScreen);
     }
+    AddHelpMenu(*pMenuBar, *pWindow);
     return pMenuBar;
 }

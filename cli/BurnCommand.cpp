@@ -163,16 +163,9 @@ int RunBurn(std::span<const std::string_view> args)
     reporter.SetBurnCount(plan->Items().size());
 
     CModuleSession session(parsed->port);
-    CSessionObserver observer;
-    observer.status = [&](const std::string& text) { reporter.Status(text); };
-    observer.progress = [&](std::uint32_t done, std::uint32_t total)
-    { reporter.Progress(done, total); };
-    session.SetObserver(observer);
-    CRunListener listener = MapProblemPrinter();
-    listener.pageBegun = [&](std::int32_t page) { reporter.PageBegun(page); };
-    listener.pageDone = [&](const CPageResult& result) { reporter.PageDone(result); };
+    session.SetObserver(reporter.Observer());
     CMapRecorder recorder(*store);
-    CPageRun run(session, &recorder, {}, listener);
+    CPageRun run(session, &recorder, {}, reporter.Listener());
     return RunWithStopSignals(session,
                               [&]
                               {

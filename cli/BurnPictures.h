@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cli/ImportOptions.h"
 #include "pagemap/CPageMap.h"
+#include "pageset/ImportOptions.h"
 
 #include <optional>
 #include <span>

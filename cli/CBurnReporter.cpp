@@ -1,24 +1,31 @@
 #include "cli/CBurnReporter.h"
 
+#include "cli/DurationText.h"
+#include "cli/ModuleMapAccess.h"
+
 #include <algorithm>
 #include <cstdio>
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-std::string DurationText(Clock::duration duration)
-{
-    const auto seconds = std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::seconds>(
-                                                       duration + std::chrono::milliseconds(500))
-                                                       .count());
-    if (seconds < 60)
-    {
-        return std::to_string(seconds) + " s";
-    }
-    return std::to_string(seconds / 60) + " min " + std::to_string(seconds % 60) + " s";
-}
 } // namespace
+
+CSessionObserver CBurnReporter::Observer()
+{
+    CSessionObserver observer;
+    observer.status = [this](const std::string& text) { Status(text); };
+    observer.progress = [this](std::uint32_t done, std::uint32_t total) { Progress(done, total); };
+    return observer;
+}
+
+CRunListener CBurnReporter::Listener()
+{
+    CRunListener listener = MapProblemPrinter();
+    listener.pageBegun = [this](std::int32_t page) { PageBegun(page); };
+    listener.pageDone = [this](const CPageResult& result) { PageDone(result); };
+    return listener;
+}
 
 void CBurnReporter::ClearBar()
 {

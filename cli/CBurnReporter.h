@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CProgressBar.h"
+#include "run/CPageRun.h"
 #include "run/RunOutcome.h"
 #include "session/CModuleSession.h"
 
@@ -29,6 +30,13 @@ public:
     void Print(std::int32_t page, const std::string& text);
     // "page N: unchanged, skipped." (--skip-unchanged).
     void PrintSkipped(std::int32_t page);
+
+    // A session observer that hands the session's status texts and progress
+    // to Status and Progress, and a run listener that hands the run's pages
+    // to PageBegun and PageDone and prints the module map's problems
+    // (MapProblemPrinter). The reporter must outlive both.
+    CSessionObserver Observer();
+    CRunListener Listener();
 
     // The session's status texts and progress, for the observer.
     void Status(const std::string& text);

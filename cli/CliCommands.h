@@ -15,5 +15,8 @@ int RunPages(std::span<const std::string_view> args);
 int RunBurn(std::span<const std::string_view> args);
 int RunPlay(std::span<const std::string_view> args);
 int RunImport(std::span<const std::string_view> args);
+int RunPlan(std::span<const std::string_view> args);
+int RunHeader(std::span<const std::string_view> args);
+int RunSync(std::span<const std::string_view> args);
 bool IsDeviceCommand(std::string_view command);
 int RunDeviceCommand(std::string_view command, std::span<const std::string_view> args);

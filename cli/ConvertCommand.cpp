@@ -50,7 +50,7 @@ std::optional<CConvertArgs> ParseConvertArgs(std::span<const std::string_view> a
         }
         parsed.input = operand;
     }
-    if (parsed.input.empty())
+    if (parsed.input.empty() || !parsed.output.AreConsistent())
     {
         return std::nullopt;
     }
@@ -78,7 +78,7 @@ int RunConvert(std::span<const std::string_view> args)
         return kExitFailed;
     }
 
-    CPageOutput output(parsed->output.Format(), parsed->output.CName());
+    CPageOutput output(parsed->output.Format(), parsed->output.CName(), parsed->output.Style());
     output.AddPage(canvas);
     return WriteOutput(parsed->output, output.Bytes()) ? kExitOk : kExitFailed;
 }

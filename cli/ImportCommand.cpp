@@ -1,9 +1,9 @@
 #include "canvas/CCanvas.h"
 #include "cli/CliCommands.h"
-#include "cli/ImportOptions.h"
 #include "cli/PageArgs.h"
 #include "cli/PageOutput.h"
 #include "cli/PictureImport.h"
+#include "pageset/ImportOptions.h"
 
 #include <cstdio>
 #include <optional>
@@ -63,7 +63,7 @@ std::optional<CImportArgs> ParseImportArgs(std::span<const std::string_view> all
         parsed.inputs.push_back(args[i]);
     }
     parsed.inputs.insert(parsed.inputs.end(), split.operands.begin(), split.operands.end());
-    if (parsed.inputs.empty())
+    if (parsed.inputs.empty() || !parsed.output.AreConsistent())
     {
         return std::nullopt;
     }
@@ -92,7 +92,7 @@ int RunImport(std::span<const std::string_view> args)
         return kExitFailed;
     }
 
-    CPageOutput output(format, parsed->output.CName());
+    CPageOutput output(format, parsed->output.CName(), parsed->output.Style());
     bool bTooManyPages = false;
     const EImportOutcome outcome =
         ImportPictures(parsed->inputs, parsed->options,

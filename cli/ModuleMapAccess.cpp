@@ -52,9 +52,17 @@ std::optional<CPageMap> UpdateAndTell(const CPageMapStore& store,
 }
 } // namespace
 
-std::optional<CPageMap> LoadModuleMapForRun(const CPageMapStore& store)
+std::optional<CPageMap> LoadModuleMapForRun(const CPageMapStore& store,
+                                            const std::function<void(CPageMap&)>& change)
 {
-    return UpdateAndTell(store, [](CPageMap&) {});
+    return UpdateAndTell(store,
+                         [&](CPageMap& map)
+                         {
+                             if (change)
+                             {
+                                 change(map);
+                             }
+                         });
 }
 
 CRunListener MapProblemPrinter()

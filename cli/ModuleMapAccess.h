@@ -19,10 +19,11 @@ std::optional<CPageMapStore> ModuleMapStoreFor(std::string_view moduleName);
 std::optional<CPageMap> LoadModuleMap(const CPageMapStore& store);
 
 // The map as it is in the store, once it is known that a run can record its
-// pages: the map is locked and written back. No result, with the reason
-// printed, when that fails, so that nothing is sent that the map would not
-// hold.
-std::optional<CPageMap> LoadModuleMapForRun(const CPageMapStore& store);
+// pages: the map is locked, changed by change (when given) and written back.
+// No result, with the reason printed, when that fails, so that nothing is
+// sent that the map would not hold.
+std::optional<CPageMap> LoadModuleMapForRun(const CPageMapStore& store,
+                                            const std::function<void(CPageMap&)>& change = {});
 
 // A run's listener that prints what went wrong with the map on standard
 // error, a line each, as the run records its pages.

@@ -73,35 +73,37 @@ void AppendBytes(std::string& text, const OledPageImage& image, std::string_view
 }
 } // namespace
 
-std::string PageImageSource(const OledPageImage& image, std::string_view name)
+std::string CDeclaration(std::string_view qualifiers, std::string_view type, std::string_view name)
 {
-    std::string text =
-        "/* 128 x 64 page image: pixel (x, y) is bit y % 8 of byte 128 * (y / 8) + x,"
-        " 1 = lit */\n";
-    text += "const unsigned char ";
+    std::string text(qualifiers);
+    text += qualifiers.empty() ? "" : " ";
+    text += type;
+    text += ' ';
     text += name;
-    text += "[1024] = {\n";
-    AppendBytes(text, image, "    ");
-    text += "};\n";
     return text;
 }
 
-std::string PageImagesSource(std::span<const OledPageImage> images, std::string_view name)
+std::string PageImagesSource(std::span<const OledPageImage> images, std::string_view name,
+                             const CCArrayStyle& style)
 {
+    const std::string place = PixelPlaceText(style.layout);
+    const std::string declaration = CDeclaration(style.qualifiers, "unsigned char", name);
     if (images.size() == 1)
     {
-        return PageImageSource(images.front(), name);
+        std::string text = "/* 128 x 64 page image: pixel (x, y) is " + place + ", 1 = lit */\n";
+        text += declaration + "[1024] = {\n";
+        AppendBytes(text, LayOutPage(images.front(), style.layout), "    ");
+        text += "};\n";
+        return text;
     }
     std::string text = "/* " + std::to_string(images.size()) +
-                       " page images of 128 x 64: pixel (x, y) of page n is bit y % 8 of byte"
-                       " 128 * (y / 8) + x of row n, 1 = lit */\n";
-    text += "const unsigned char ";
-    text += name;
-    text += "[" + std::to_string(images.size()) + "][1024] = {\n";
+                       " page images of 128 x 64: pixel (x, y) of page n is " + place +
+                       " of row n, 1 = lit */\n";
+    text += declaration + "[" + std::to_string(images.size()) + "][1024] = {\n";
     for (const OledPageImage& image : images)
     {
         text += "    {\n";
-        AppendBytes(text, image, "        ");
+        AppendBytes(text, LayOutPage(image, style.layout), "        ");
         text += "    },\n";
     }
     text += "};\n";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/PageLayout.h"
 #include "protocol/OledPageImage.h"
 
 #include <span>
@@ -11,11 +12,20 @@
 // '_', and a C keyword gets a '_' appended. An empty stem gives page_image.
 std::string CIdentifierFor(std::string_view stem);
 
-// The page image as C source: a comment, then
-// "const unsigned char NAME[1024] = {", 16 bytes a line as 0xNN, and "};".
-std::string PageImageSource(const OledPageImage& image, std::string_view name);
+// How the C source lays out the pages and declares its arrays.
+struct CCArrayStyle
+{
+    CPageLayout layout;
+    std::string qualifiers = "const"; // the words before the arrays' type
+};
 
-// Several page images as C source: one page as PageImageSource writes it;
-// more as a comment, then "const unsigned char NAME[N][1024] = {", each page
-// as "    {", its bytes 16 a line, "    },", and "};".
-std::string PageImagesSource(std::span<const OledPageImage> images, std::string_view name);
+// The page images as C source: a comment that says where pixel (x, y) is,
+// then for one page "QUALIFIERS unsigned char NAME[1024] = {", 16 bytes a
+// line as 0xNN, and "};"; for more "QUALIFIERS unsigned char NAME[N][1024] =
+// {", each page as "    {", its bytes 16 a line, "    },", and "};".
+std::string PageImagesSource(std::span<const OledPageImage> images, std::string_view name,
+                             const CCArrayStyle& style = {});
+
+// The start of a C declaration: "QUALIFIERS TYPE NAME", without a space
+// before TYPE when there are no qualifiers.
+std::string CDeclaration(std::string_view qualifiers, std::string_view type, std::string_view name);

@@ -49,12 +49,39 @@ EOutputFormat FormatForOutput(const std::filesystem::path& output)
     }
     return extension == ".bmp" ? EOutputFormat::Bmp : EOutputFormat::Bin;
 }
+
+// Words, attributes and their arguments; nothing that could end the
+// declaration, begin a comment or a line of its own.
+bool IsCQualifiersText(std::string_view text)
+{
+    constexpr std::string_view kPunctuation = " _()[],.:\"";
+    for (const char c : text)
+    {
+        if (!std::isalnum(static_cast<unsigned char>(c)) &&
+            kPunctuation.find(c) == std::string_view::npos)
+        {
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 COutputArgs::ETake COutputArgs::Take(std::span<const std::string_view> args, std::size_t& i)
 {
+    const auto wrong = [](const std::string& text)
+    {
+        std::fprintf(stderr, "glyphora-cli: %s\n", text.c_str());
+        return ETake::Wrong;
+    };
     const std::string_view arg = args[i];
-    if (arg != "-o" && arg != "--format")
+    if (arg == "--lsb-first")
+    {
+        const bool bFirstTime = !bLsbFirst;
+        bLsbFirst = true;
+        return bFirstTime ? ETake::Taken : ETake::Wrong;
+    }
+    if (arg != "-o" && arg != "--format" && arg != "--layout" && arg != "--c-attributes")
     {
         return ETake::NotMine;
     }
@@ -63,6 +90,29 @@ COutputArgs::ETake COutputArgs::Take(std::span<const std::string_view> args, std
         return ETake::Wrong;
     }
     const std::string_view value = args[++i];
+    if (arg == "--layout")
+    {
+        if (layout)
+        {
+            return wrong("--layout is given twice");
+        }
+        layout = PageLayoutNamed(value);
+        return layout ? ETake::Taken
+                      : wrong("--layout takes columns or rows, not \"" + std::string(value) + "\"");
+    }
+    if (arg == "--c-attributes")
+    {
+        if (cAttributes)
+        {
+            return wrong("--c-attributes is given twice");
+        }
+        if (!IsCQualifiersText(value))
+        {
+            return wrong("--c-attributes takes letters, digits, spaces and _ ( ) [ ] , . : \"");
+        }
+        cAttributes = value;
+        return ETake::Taken;
+    }
     if (arg == "-o")
     {
         if (bOutputGiven)
@@ -97,8 +147,53 @@ std::string COutputArgs::CName() const
     return CIdentifierFor(IsStandardOutput() ? "" : Utf8FromPath(PathFromUtf8(output).stem()));
 }
 
-CPageOutput::CPageOutput(EOutputFormat format, std::string cName)
-    : m_format(format), m_cName(std::move(cName))
+CCArrayStyle COutputArgs::Style() const
+{
+    CCArrayStyle style;
+    style.layout = {layout.value_or(EPageLayout::Columns), bLsbFirst};
+    if (cAttributes)
+    {
+        style.qualifiers = std::string(*cAttributes);
+    }
+    return style;
+}
+
+bool COutputArgs::AreConsistent() const
+{
+    const char* pMismatch = nullptr;
+    if (bLsbFirst && layout != EPageLayout::Rows)
+    {
+        pMismatch = "--lsb-first goes with --layout rows";
+    }
+    else if (cAttributes && Format() != EOutputFormat::C)
+    {
+        pMismatch = "--c-attributes goes with the c format";
+    }
+    else if (layout && Format() == EOutputFormat::Bmp)
+    {
+        pMismatch = "--layout goes with the bin and c formats";
+    }
+    if (pMismatch != nullptr)
+    {
+        std::fprintf(stderr, "glyphora-cli: %s\n", pMismatch);
+    }
+    return pMismatch == nullptr;
+}
+
+const char* const kOutputOptionsHelp =
+    "  --layout columns|rows\n"
+    "                   the bytes of bin and c output: the module's own (columns, the\n"
+    "                   default: a byte for 8 pixels of a column in a band of 8 rows,\n"
+    "                   bit 0 at the top, as SSD1306 and SH1106 controllers take in\n"
+    "                   page mode), or 16 bytes a row, row after row, the leftmost\n"
+    "                   pixel in bit 7 (rows); a lit pixel is 1\n"
+    "  --lsb-first      with rows, the leftmost pixel in bit 0\n"
+    "  --c-attributes TEXT\n"
+    "                   the words before the C arrays' type instead of const, for\n"
+    "                   example \"static const\" or \"const PROGMEM\"\n";
+
+CPageOutput::CPageOutput(EOutputFormat format, std::string cName, CCArrayStyle style)
+    : m_format(format), m_cName(std::move(cName)), m_style(std::move(style))
 {
 }
 
@@ -147,7 +242,7 @@ std::vector<std::uint8_t> CPageOutput::Bytes() const
     }
     case EOutputFormat::C:
     {
-        const std::string text = PageImagesSource(m_images, m_cName);
+        const std::string text = PageImagesSource(m_images, m_cName, m_style);
         return std::vector<std::uint8_t>(text.begin(), text.end());
     }
     case EOutputFormat::Bin:
@@ -156,7 +251,8 @@ std::vector<std::uint8_t> CPageOutput::Bytes() const
     std::vector<std::uint8_t> bytes;
     for (const OledPageImage& image : m_images)
     {
-        bytes.insert(bytes.end(), image.begin(), image.end());
+        const OledPageImage laidOut = LayOutPage(image, m_style.layout);
+        bytes.insert(bytes.end(), laidOut.begin(), laidOut.end());
     }
     return bytes;
 }

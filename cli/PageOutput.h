@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/PageImageSource.h"
 #include "protocol/OledPageImage.h"
 
 #include <cstdint>
@@ -20,12 +21,16 @@ enum class EOutputFormat
     Bmp, // the black-and-white picture as the window's SAVE writes it; one page only
 };
 
-// -o OUTPUT and --format bin|c|bmp, each at most once.
+// -o OUTPUT, --format bin|c|bmp, --layout columns|rows, --lsb-first and
+// --c-attributes TEXT, each at most once.
 struct COutputArgs
 {
     std::string_view output = "-"; // "-" is standard output
     std::optional<EOutputFormat> format;
     bool bOutputGiven = false;
+    std::optional<EPageLayout> layout;
+    bool bLsbFirst = false;
+    std::optional<std::string_view> cAttributes;
 
     enum class ETake
     {
@@ -33,7 +38,9 @@ struct COutputArgs
         Taken,   // taken with its value; i is at the value
         Wrong,   // a second -o or --format, a missing or unknown value
     };
-    // Looks at args[i]; on Taken, i has moved to the option's value.
+    // Looks at args[i]; on Taken, i has moved to the option's value. On
+    // Wrong, for the options whose value has rules of its own (--layout,
+    // --c-attributes), what is wrong is printed on standard error.
     ETake Take(std::span<const std::string_view> args, std::size_t& i);
 
     bool IsStandardOutput() const { return output == "-"; }
@@ -42,14 +49,22 @@ struct COutputArgs
     EOutputFormat Format() const;
     // The C array's name, from OUTPUT's file name (page_image on standard output).
     std::string CName() const;
+    // The layout and the C arrays' qualifiers as given.
+    CCArrayStyle Style() const;
+    // Whether the options go together; when not, why is printed on standard
+    // error ("--lsb-first goes with --layout rows").
+    bool AreConsistent() const;
 };
 
+// The output options' part of the usage text.
+extern const char* const kOutputOptionsHelp;
+
 // Collects the pages, each from the cells of a canvas or a page image, in the
-// output format.
+// output format; bin and c in the style's layout.
 class CPageOutput
 {
 public:
-    CPageOutput(EOutputFormat format, std::string cName);
+    CPageOutput(EOutputFormat format, std::string cName, CCArrayStyle style = {});
 
     void AddPage(const CCanvas& canvas);
     // A page image as the module holds it; in bmp a lit pixel is white.
@@ -63,6 +78,7 @@ public:
 private:
     EOutputFormat m_format;
     std::string m_cName;
+    CCArrayStyle m_style;
     std::vector<OledPageImage> m_images;
     std::vector<std::vector<std::uint8_t>> m_bmpRows;
 };

@@ -79,7 +79,7 @@ std::optional<CPagesArgs> ParsePagesArgs(std::span<const std::string_view> args)
         std::fprintf(stderr, "%s\n", SessionTexts::kPageNumberInvalid);
         return std::nullopt;
     }
-    if (!parsed.output.bOutputGiven)
+    if (!parsed.output.bOutputGiven || !parsed.output.AreConsistent())
     {
         return std::nullopt;
     }
@@ -118,7 +118,7 @@ bool IsFileOfTheMap(const COutputArgs& output, const CPageMapStore& store)
 // Writes the pages first to last, which must all be recorded as written.
 int ExportPages(const CPageMap& map, const CPageMapStore& store, const CPagesArgs& args)
 {
-    CPageOutput output(args.output.Format(), args.output.CName());
+    CPageOutput output(args.output.Format(), args.output.CName(), args.output.Style());
     std::vector<std::int32_t> missing;
     for (std::int32_t page = args.first; page <= args.last; ++page)
     {
@@ -153,8 +153,8 @@ int ExportPages(const CPageMap& map, const CPageMapStore& store, const CPagesArg
     return WriteOutput(args.output, output.Bytes()) ? kExitOk : kExitFailed;
 }
 
-// One line per page that is not unknown: page, state, source, time, in
-// columns under a heading.
+// One line per page that is not unknown: page, state, the page set's entry
+// (when a page has one), source, time, in columns under a heading.
 void PrintPageList(const CPageMap& map, std::string_view module)
 {
     if (map.KnownCount() == 0)
@@ -163,12 +163,22 @@ void PrintPageList(const CPageMap& map, std::string_view module)
         return;
     }
     std::size_t sourceWidth = std::string_view("source").size();
+    std::size_t entryWidth = 0;
     for (std::int32_t page = 0; page < CPageMap::kPageCount; ++page)
     {
         sourceWidth = std::max(sourceWidth, PageSourceText(map.Page(page)).size());
+        entryWidth = std::max(entryWidth, PageEntryText(map.Page(page)).size());
     }
     const int width = int(sourceWidth);
-    std::printf("page  state    %-*s  time\n", width, "source");
+    const auto entryColumn = [&](const std::string& entry)
+    {
+        return entryWidth == 0
+                   ? std::string()
+                   : entry +
+                         std::string(std::max(entryWidth, std::size_t(5)) - entry.size() + 2, ' ');
+    };
+    std::printf("page  state    %s%-*s  time\n",
+                entryColumn(entryWidth == 0 ? "" : "entry").c_str(), width, "source");
     for (std::int32_t page = 0; page < CPageMap::kPageCount; ++page)
     {
         const CPageRecord& record = map.Page(page);
@@ -176,7 +186,8 @@ void PrintPageList(const CPageMap& map, std::string_view module)
         {
             continue;
         }
-        std::printf("%4d  %-7s  %-*s  %s\n", int(page), PageStateName(record.state), width,
+        std::printf("%4d  %-7s  %s%-*s  %s\n", int(page), PageStateName(record.state),
+                    entryColumn(PageEntryText(record)).c_str(), width,
                     PageSourceText(record).c_str(), PageTimeText(record).c_str());
     }
 }

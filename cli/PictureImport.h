@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/ImportOptions.h"
+#include "pageset/ImportOptions.h"
 
 #include <cstddef>
 #include <functional>

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <sstream>
 
 namespace
 {
 constexpr std::string_view kProgram = "glyphora-cli ";
-constexpr std::string_view kImportOptions = "import options";
+constexpr std::string_view kOptionsPart = " options";
 
 std::vector<std::string_view> Lines(std::string_view text)
 {
@@ -61,12 +62,24 @@ std::vector<std::string> FormLines(std::string_view help)
     return forms;
 }
 
-std::vector<CUsageOption> ImportOptions(std::string_view importOptionsHelp)
+// The options of the parts of help headed "Name options...:", by the name in
+// lower case ("import"), each from its lines that begin with "  --OPTION".
+std::map<std::string, std::vector<CUsageOption>> OptionParts(std::string_view help)
 {
-    std::vector<CUsageOption> options;
-    for (const std::string_view line : Lines(importOptionsHelp))
+    std::map<std::string, std::vector<CUsageOption>> parts;
+    std::vector<CUsageOption>* pPart = nullptr;
+    for (const std::string_view line : Lines(help))
     {
-        if (!line.starts_with("  --"))
+        const std::size_t words = line.find(" options");
+        if (!line.empty() && std::isupper(static_cast<unsigned char>(line.front())) &&
+            line.ends_with(':') && words != std::string_view::npos && words == line.find(' '))
+        {
+            std::string name(line.substr(0, words));
+            name.front() = char(std::tolower(static_cast<unsigned char>(name.front())));
+            pPart = &parts[name];
+            continue;
+        }
+        if (pPart == nullptr || !line.starts_with("  --"))
         {
             continue;
         }
@@ -78,9 +91,9 @@ std::vector<CUsageOption> ImportOptions(std::string_view importOptionsHelp)
             const std::string_view rest = text.substr(nameEnd + 1);
             option.value = std::string(rest.substr(0, std::min(rest.find("  "), rest.size())));
         }
-        options.push_back(std::move(option));
+        pPart->push_back(std::move(option));
     }
-    return options;
+    return parts;
 }
 
 bool IsOptionName(std::string_view word)
@@ -89,7 +102,8 @@ bool IsOptionName(std::string_view word)
            !std::isdigit(static_cast<unsigned char>(word[1]));
 }
 
-CUsageForm ParseForm(const std::string& line, const std::vector<CUsageOption>& importOptions)
+CUsageForm ParseForm(const std::string& line,
+                     const std::map<std::string, std::vector<CUsageOption>>& parts)
 {
     std::istringstream stream(line);
     std::vector<std::string> tokens;
@@ -111,9 +125,12 @@ CUsageForm ParseForm(const std::string& line, const std::vector<CUsageOption>& i
                 group += " " + tokens[++i];
             }
             group.pop_back();
-            if (group == kImportOptions)
+            // "[import options]": the options of that part of the help.
+            if (group.ends_with(kOptionsPart) &&
+                parts.contains(group.substr(0, group.size() - kOptionsPart.size())))
             {
-                form.options.insert(form.options.end(), importOptions.begin(), importOptions.end());
+                const auto& part = parts.at(group.substr(0, group.size() - kOptionsPart.size()));
+                form.options.insert(form.options.end(), part.begin(), part.end());
                 continue;
             }
             const std::size_t space = group.find(' ');
@@ -176,15 +193,15 @@ std::string CountProblem(const CUsageForm& form, std::size_t given)
 }
 } // namespace
 
-std::vector<CUsageForm> ParseUsageTable(std::string_view help, std::string_view importOptionsHelp)
+std::vector<CUsageForm> ParseUsageTable(std::string_view help)
 {
-    const std::vector<CUsageOption> importOptions = ImportOptions(importOptionsHelp);
+    const std::map<std::string, std::vector<CUsageOption>> parts = OptionParts(help);
     std::vector<CUsageForm> table;
     for (const std::string& line : FormLines(help))
     {
         if (!line.starts_with('-'))
         {
-            table.push_back(ParseForm(line, importOptions));
+            table.push_back(ParseForm(line, parts));
         }
     }
     return table;

@@ -7,7 +7,7 @@
 
 // The table of the command line that --help prints: its "Usage:" lines, one
 // form of a command each (continued on lines indented further), and the
-// options of its "Import options:" part. The help text is the one place
+// options of its parts that the forms name ("Import options:"). The help text is the one place
 // where the commands' words, arguments and options are written down; the
 // check of a command line before it runs (UsageProblem) reads them from
 // there, as the bash completion does from the printed help.
@@ -27,11 +27,12 @@ struct CUsageForm
     std::vector<CUsageOption> options;
 };
 
-// The forms of the "Usage:" lines of help (up to its first empty line); the
-// form that names "[import options]" gets the options listed in
-// importOptionsHelp (lines that begin with "  --NAME", a value after one
-// space). "glyphora-cli --help | --version" is no form.
-std::vector<CUsageForm> ParseUsageTable(std::string_view help, std::string_view importOptionsHelp);
+// The forms of the "Usage:" lines of help (up to its first empty line). A
+// form that names "[NAME options]" gets the options of the part of help
+// headed "Name options" ("Import options:", "Output options (...):"): its
+// lines that begin with "  --OPTION", a value after one space.
+// "glyphora-cli --help | --version" is no form.
+std::vector<CUsageForm> ParseUsageTable(std::string_view help);
 
 // What is wrong with the command line args (the command first) by the
 // table, in words, or nothing when it fits a form: no or an unknown command,

@@ -1,10 +1,11 @@
 #include "cli/CliCommands.h"
 #include "cli/CommandLineArguments.h"
 #include "cli/HelpTexts.h"
-#include "cli/ImportOptions.h"
+#include "cli/PageOutput.h"
 #include "cli/StandardStreams.h"
 #include "cli/UsageTable.h"
 #include "link/CComPort.h"
+#include "pageset/ImportOptions.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,12 +18,12 @@ namespace
 {
 constexpr const char* kUsage =
     "Usage:\n"
-    "  glyphora-cli convert INPUT.bmp [-o OUTPUT] [--format bin|c|bmp]\n"
-    "  glyphora-cli import INPUT... [-o OUTPUT] [--format bin|c|bmp] [--fit contain|cover|\n"
-    "               stretch|none] [--offset X,Y] [--filter smooth|nearest] [--background\n"
-    "               white|black] [--brightness N] [--contrast N] [--threshold N]\n"
-    "               [--dither NAME] [--serpentine] [--invert] [--rotate 0|90|180|270]\n"
-    "               [--flip h|v|hv] [--frame N|all]\n"
+    "  glyphora-cli convert INPUT.bmp [-o OUTPUT] [--format bin|c|bmp] [output options]\n"
+    "  glyphora-cli import INPUT... [-o OUTPUT] [--format bin|c|bmp] [output options]\n"
+    "               [--fit contain|cover|stretch|none] [--offset X,Y] [--filter\n"
+    "               smooth|nearest] [--background white|black] [--brightness N]\n"
+    "               [--contrast N] [--threshold N] [--dither NAME] [--serpentine]\n"
+    "               [--invert] [--rotate 0|90|180|270] [--flip h|v|hv] [--frame N|all]\n"
     "  glyphora-cli probe [--port DEVICE]\n"
     "  glyphora-cli burn PAGE INPUT... [import options] [--skip-unchanged] [--port DEVICE]\n"
     "                    [--module NAME]\n"
@@ -32,7 +33,11 @@ constexpr const char* kUsage =
     "  glyphora-cli play FROM TO [--fps N] [--loop COUNT|forever] [--port DEVICE]\n"
     "                    [--module NAME]\n"
     "  glyphora-cli pages [--module NAME]\n"
-    "  glyphora-cli pages export FROM TO -o OUTPUT [--format bin|c|bmp] [--module NAME]\n"
+    "  glyphora-cli pages export FROM TO -o OUTPUT [--format bin|c|bmp] [output options]\n"
+    "                    [--module NAME]\n"
+    "  glyphora-cli plan SET [--erase-unlisted]\n"
+    "  glyphora-cli sync SET [--erase-unlisted] [--port DEVICE]\n"
+    "  glyphora-cli header SET [-o OUTPUT] [--format c|json] [--c-attributes TEXT]\n"
     "  glyphora-cli --help | --version\n"
     "\n"
     "convert  turns a 128 x 64 24-bit BMP picture into the module's 1024-byte page\n"
@@ -65,6 +70,19 @@ constexpr const char* kUsage =
     "         written), source, time. pages export writes the recorded pictures of\n"
     "         pages FROM to TO, which must all be written: bin (1024 bytes a page),\n"
     "         c (NAME[N][1024]) or bmp (one page), chosen as convert chooses.\n"
+    "plan     tells what sync would do with the page set SET (a TOML file that\n"
+    "         names the pictures of the module's pages; see docs/page-sets.md): a\n"
+    "         line a page with its entry, its source and whether it is unchanged\n"
+    "         (the module map records the same bytes) or to burn, then the time.\n"
+    "sync     burns the pages of SET that the module map does not record with the\n"
+    "         same bytes, in page order, and records each page's entry; an\n"
+    "         unchanged set sends nothing. --erase-unlisted also erases the pages\n"
+    "         that the map records as written and no entry claims.\n"
+    "header   writes the pages of SET for a firmware: for each entry PAGE_NAME\n"
+    "         (its first page) and PAGE_NAME_COUNT, and for an animation\n"
+    "         PAGE_NAME_DELAYS_MS (its frames' delays), NAME in capitals; the\n"
+    "         arrays are static const unless --c-attributes says otherwise. json\n"
+    "         (or OUTPUT ending in .json) gives the same for other build systems.\n"
     "\n"
     "DEVICE is the module's serial device; the default is %s.\n"
     "NAME names the module whose map burn and erase keep and play and pages read:\n"
@@ -72,13 +90,33 @@ constexpr const char* kUsage =
     "Exit status: 0 when the module answered every command (convert, import: the\n"
     "pictures were written), 1 otherwise, 2 for wrong usage.\n"
     "\n"
-    "Import options:\n";
+    "Output options (convert, import, pages export):\n";
+
+// The whole help: the usage table and the commands, then the output and the
+// import options.
+const std::string& HelpText()
+{
+    static const std::string s_text = []
+    {
+        // kUsage's places, in order: the formats, the default port, the maps.
+        std::string text = kUsage;
+        std::size_t at = 0;
+        for (const std::string& part :
+             {std::string(kImportFormatsHelp), CComPort::DefaultPortName(),
+              std::string(kModuleMapPlaceHelp)})
+        {
+            at = text.find("%s", at);
+            text.replace(at, 2, part);
+            at += part.size();
+        }
+        return text + kOutputOptionsHelp + "\nImport options:\n" + kImportOptionsHelp;
+    }();
+    return s_text;
+}
 
 int Usage(std::FILE* stream, int exitCode)
 {
-    std::fprintf(stream, kUsage, kImportFormatsHelp, CComPort::DefaultPortName().c_str(),
-                 kModuleMapPlaceHelp);
-    std::fputs(kImportOptionsHelp, stream);
+    std::fputs(HelpText().c_str(), stream);
     return exitCode;
 }
 
@@ -119,7 +157,7 @@ int RunCommandLine(const std::vector<std::string_view>& args)
             return Usage(stdout, kExitOk);
         }
     }
-    const std::vector<CUsageForm> table = ParseUsageTable(kUsage, kImportOptionsHelp);
+    const std::vector<CUsageForm> table = ParseUsageTable(HelpText());
     if (const std::string problem = UsageProblem(table, args); !problem.empty())
     {
         return UsageError(problem);
@@ -144,6 +182,18 @@ int RunCommandLine(const std::vector<std::string_view>& args)
     else if (command == "import")
     {
         exitCode = RunImport(rest);
+    }
+    else if (command == "plan")
+    {
+        exitCode = RunPlan(rest);
+    }
+    else if (command == "header")
+    {
+        exitCode = RunHeader(rest);
+    }
+    else if (command == "sync")
+    {
+        exitCode = RunSync(rest);
     }
     else if (IsDeviceCommand(command))
     {

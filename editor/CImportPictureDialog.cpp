@@ -37,6 +37,10 @@ QComboBox* NamedCombo(std::span<const CNamedValue<TValue>> names, QWidget* pPare
     {
         pCombo->addItem(QString::fromUtf8(named.label.data(), qsizetype(named.label.size())),
                         int(named.value));
+        pCombo->setItemData(
+            pCombo->count() - 1,
+            QString::fromUtf8(named.description.data(), qsizetype(named.description.size())),
+            Qt::ToolTipRole);
     }
     return pCombo;
 }

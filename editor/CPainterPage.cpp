@@ -3,6 +3,7 @@
 #include "editor/CGroupFrame.h"
 #include "editor/CSessionRunner.h"
 #include "editor/CanvasDecoration.h"
+#include "editor/DrawingTools.h"
 #include "editor/PageLayout.h"
 #include "editor/PageTemplate.h"
 #include "protocol/ModuleProtocol.h"
@@ -211,6 +212,7 @@ void CPainterPage::OnInitDialog()
     {
         m_platform.PostQuitRequest(0);
     }
+    m_pCanvasCtrl->setCursor(DrawingToolCursor(m_editor.Tool()));
     m_pBlackButton = static_cast<QRadioButton*>(Control(kIdBlack));
     m_pWhiteButton = static_cast<QRadioButton*>(Control(kIdWhite));
     m_pBlackButton->setChecked(true);
@@ -263,6 +265,7 @@ void CPainterPage::OnCommandStarted(int progressSteps, bool bCancellable)
     m_pFocusBeforeCommand = focusWidget();
     EnableControls(false);
     setCursor(Qt::BusyCursor);
+    m_pCanvasCtrl->setCursor(Qt::BusyCursor);
 }
 
 bool CPainterPage::HasModule() const
@@ -299,6 +302,7 @@ void CPainterPage::OnCommandFinished()
     m_pProgress->hide();
     m_pCancelButton->hide();
     unsetCursor();
+    m_pCanvasCtrl->setCursor(DrawingToolCursor(m_editor.Tool()));
     EnableControls(true);
     if (m_pFocusBeforeCommand)
     {
@@ -345,6 +349,22 @@ void CPainterPage::OnBlack()
 void CPainterPage::OnWhite()
 {
     m_canvas.SelectPen(kWhite);
+}
+
+void CPainterPage::SelectTool(DrawingTool tool)
+{
+    m_editor.SelectTool(tool);
+    m_pCanvasCtrl->setCursor(DrawingToolCursor(tool));
+    emit ToolChanged(tool);
+}
+
+void CPainterPage::SwapPenColour()
+{
+    QRadioButton* pOther = m_pBlackButton->isChecked() ? m_pWhiteButton : m_pBlackButton;
+    if (pOther->isEnabled())
+    {
+        pOther->click();
+    }
 }
 
 void CPainterPage::paintEvent(QPaintEvent*)

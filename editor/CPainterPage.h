@@ -96,6 +96,10 @@ public:
     void OnClear();
     void OnBlack();
     void OnWhite();
+    // The Draw menu: chooses the tool, with its cursor over the canvas, and
+    // swaps the pen's colour as a click on the other of Black and White.
+    void SelectTool(DrawingTool tool);
+    void SwapPenColour();
     void OnOpen();
     void OnSave();
 
@@ -164,6 +168,7 @@ Q_SIGNALS:
     void PointerCellChanged(int column, int row);
     // The picture's file or its unsaved changes may have changed.
     void DocumentChanged();
+    void ToolChanged(DrawingTool tool);
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;

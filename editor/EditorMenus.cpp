@@ -1,5 +1,6 @@
 #include "editor/EditorMenus.h"
 
+#include "editor/DrawingTools.h"
 #include "editor/PageMenuItem.h"
 
 #include <QActionGroup>
@@ -15,13 +16,6 @@ struct CTransformItem
 {
     const char* text;
     PictureTransform transform;
-    QKeySequence shortcut;
-};
-
-struct CToolItem
-{
-    const char* text;
-    DrawingTool tool;
     QKeySequence shortcut;
 };
 
@@ -87,25 +81,18 @@ QMenu* AddDrawMenu(QMenuBar& menuBar, CPainterPage& page)
     QMenu* pMenu = menuBar.addMenu(QStringLiteral("&Draw"));
     auto* pGroup = new QActionGroup(pMenu);
     pGroup->setExclusive(true);
-    const CToolItem tools[] = {
-        {"&Pen", DrawingTool::Pen, QKeySequence(Qt::Key_P)},
-        {"&Continuous pen", DrawingTool::ContinuousPen, QKeySequence(Qt::Key_B)},
-        {"&Line", DrawingTool::Line, QKeySequence(Qt::Key_L)},
-        {"&Rectangle", DrawingTool::Rectangle, QKeySequence(Qt::Key_R)},
-        {"&Filled rectangle", DrawingTool::FilledRectangle, QKeySequence(Qt::SHIFT | Qt::Key_R)},
-        {"F&ill", DrawingTool::Fill, QKeySequence(Qt::Key_F)},
-        {"&Text\u2026", DrawingTool::Text, QKeySequence(Qt::Key_T)},
-    };
-    for (const CToolItem& item : tools)
+    for (const CDrawingToolItem& item : DrawingToolItems())
     {
-        QAction* pAction =
-            pMenu->addAction(QString::fromUtf8(item.text), &page,
-                             [&page, tool = item.tool] { page.Editor().SelectTool(tool); });
-        pAction->setShortcut(item.shortcut);
+        QAction* pAction = pMenu->addAction(QString::fromUtf8(item.menuText), &page,
+                                            [&page, tool = item.tool] { page.SelectTool(tool); });
+        pAction->setShortcut(item.key);
         pAction->setCheckable(true);
         pAction->setChecked(item.tool == page.Editor().Tool());
         pGroup->addAction(pAction);
     }
+    pMenu->addSeparator();
+    pMenu->addAction(QStringLiteral("&Swap black and white"), QKeySequence(Qt::Key_X), &page,
+                     &CPainterPage::SwapPenColour);
     return pMenu;
 }
 
@@ -134,13 +121,20 @@ CEditorMenus AddEditorMenus(QMenuBar& menuBar, CPainterPage& page)
     pLayout->setSpacing(16);
     auto* pDocument = new QLabel(page.DocumentTitle(), pCorner);
     pDocument->setObjectName(QStringLiteral("pictureFile"));
+    auto* pTool = new QLabel(DrawingToolName(page.Editor().Tool()), pCorner);
+    pTool->setObjectName(QStringLiteral("drawingTool"));
+    QObject::connect(&page, &CPainterPage::ToolChanged, pTool,
+                     [pTool](DrawingTool tool) { pTool->setText(DrawingToolName(tool)); });
     auto* pCell = new QLabel(pCorner);
     pCell->setObjectName(QStringLiteral("pointerCell"));
     pCell->setMinimumWidth(
         pCell->fontMetrics().horizontalAdvance(QStringLiteral("Cell 127, 63  ")));
     pCell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    pLayout->addWidget(pDocument);
-    pLayout->addWidget(pCell);
+    for (QLabel* pLabel : {pDocument, pTool, pCell})
+    {
+        pLabel->setAlignment(pLabel->alignment() | Qt::AlignVCenter);
+        pLayout->addWidget(pLabel);
+    }
     menuBar.setCornerWidget(pCorner, Qt::TopRightCorner);
     QObject::connect(&page, &CPainterPage::PointerCellChanged, pCell,
                      [pCell](int column, int row) {

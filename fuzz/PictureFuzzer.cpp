@@ -1,5 +1,6 @@
 #include "imageio/PictureCompleteness.h"
 #include "imageio/PictureDeclaredSize.h"
+#include "imageio/TiffPages.h"
 #include "picture/PicturePipeline.h"
 
 #include <cstdlib>
@@ -30,6 +31,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (channels->red > 32 || channels->green > 32 || channels->blue > 32 || channels->alpha > 32))
     {
         std::abort();
+    }
+    if (const auto pages = TiffPages(file); pages && pages->count < 0)
+    {
+        std::abort();
+    }
+    for (const CGifImageRect& rect : GifImageRects(file))
+    {
+        if (rect.width < 0 || rect.height < 0 || rect.left < 0 || rect.top < 0)
+        {
+            std::abort(); // 16-bit fields
+        }
     }
     if (size < 14)
     {

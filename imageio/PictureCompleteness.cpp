@@ -184,6 +184,17 @@ bool IsWholeGif(std::span<const std::uint8_t> file)
            bImage;
 }
 
+std::vector<CGifImageRect> GifImageRects(std::span<const std::uint8_t> file)
+{
+    std::vector<CGifImageRect> rects;
+    bool bImage = false;
+    WalkGif(file, bImage,
+            [&](std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height) {
+                rects.push_back({left, top, width, height});
+            });
+    return rects;
+}
+
 std::optional<CDeclaredSize> GifDeclaredSize(std::span<const std::uint8_t> file)
 {
     if (file.size() < 10 || file[0] != 'G' || file[1] != 'I' || file[2] != 'F')

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 // Checks of a whole file's structure for the formats whose decoders show a
 // cut-off file in part instead of refusing it. They look at the blocks and
@@ -12,6 +13,17 @@
 // data) is whole: the walk reaches the trailer, or the file ends right after
 // a whole block; at least one image.
 bool IsWholeGif(std::span<const std::uint8_t> file);
+
+// The rectangle of each image of a GIF file, in order, as far as its blocks
+// are whole: left, top, width, height.
+struct CGifImageRect
+{
+    std::int64_t left = 0;
+    std::int64_t top = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+std::vector<CGifImageRect> GifImageRects(std::span<const std::uint8_t> file);
 
 // The size a BMP file's information header declares (the magnitude of a
 // negative height), or no result when the file is too short for it or does

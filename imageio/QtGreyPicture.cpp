@@ -64,6 +64,29 @@ bool GreyPictureFromImage(const QImage& image, CGreyPicture* pPicture, CPictureP
     return true;
 }
 
+void UpdateGreyPicture(const QImage& image, const QRect& rect, CGreyPicture* pPicture)
+{
+    const QRect area = rect & image.rect();
+    if (area.isEmpty())
+    {
+        return;
+    }
+    const QImage part = image.copy(area).convertToFormat(QImage::Format_ARGB32);
+    const bool bAlpha = pPicture->HasAlpha() || image.hasAlphaChannel();
+    if (bAlpha && !pPicture->HasAlpha())
+    {
+        pPicture->alpha.assign(pPicture->PixelCount(), 255);
+    }
+    for (int y = 0; y < part.height(); ++y)
+    {
+        const std::size_t at =
+            std::size_t(area.top() + y) * std::size_t(pPicture->width) + std::size_t(area.left());
+        GreyFromArgb32(reinterpret_cast<const std::uint32_t*>(part.constScanLine(y)),
+                       std::size_t(part.width()), &pPicture->grey[at],
+                       bAlpha ? &pPicture->alpha[at] : nullptr);
+    }
+}
+
 CPictureThumbnail ThumbnailOf(const QImage& image, std::int32_t side)
 {
     CPictureThumbnail thumbnail;

@@ -3,6 +3,7 @@
 #include "imageio/PictureReader.h"
 
 class QImage;
+class QRect;
 
 // A decoded Qt image (any of its formats) as a grey picture with alpha, by
 // the luminance rule of picture/GreyPicture.h; an image without transparency,
@@ -11,6 +12,13 @@ class QImage;
 // For the window's pasted pictures and for the readers.
 bool GreyPictureFromImage(const QImage& image, CGreyPicture* pPicture,
                           CPictureProblem* pProblem = nullptr);
+
+// *pPicture, made from an earlier image of the same size, brought up to
+// image where it may differ from that one: within rect (an animation's frame
+// changes the rectangles of this frame and the one before only). The pixels
+// outside rect are kept as they are; an alpha is added when the rectangle
+// holds transparency.
+void UpdateGreyPicture(const QImage& image, const QRect& rect, CGreyPicture* pPicture);
 
 // A copy of the image that fits into side x side pixels, smoothly scaled,
 // as a thumbnail (never larger than the image).

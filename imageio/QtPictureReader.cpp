@@ -243,9 +243,12 @@ struct CPictureReader::CImpl
     std::int32_t thumbnailSide = 0;
     std::optional<CPictureSettings> placementHint;
     std::optional<CBmpChannelBits> bmpChannels; // a BMP file of bit fields
-    std::int32_t tiffPageCount = 0;             // a TIFF file's pages, counted by the reader when 0
-    std::int64_t svgImageBytes = 0;             // what an SVG picture's inline images need decoded
-    std::optional<CPngColourKey> pngColourKey;  // a 16-bit PNG's key, for Qt's reader
+    std::vector<CGifImageRect> gifRects;        // a GIF file's images, in order
+    CGreyPicture lastGifPicture;                // the GIF frame read last, and its number
+    std::int32_t lastGifFrame = -1;
+    std::int32_t tiffPageCount = 0;            // a TIFF file's pages, counted by the reader when 0
+    std::int64_t svgImageBytes = 0;            // what an SVG picture's inline images need decoded
+    std::optional<CPngColourKey> pngColourKey; // a 16-bit PNG's key, for Qt's reader
     QByteArray keylessPng; // that PNG without its key's chunk: what Qt's reader reads
 
     void Restart()
@@ -415,6 +418,10 @@ struct CPictureReader::CImpl
         {
             return Refuse(pProblem, EPictureRefusal::NotAPicture);
         }
+        if (format == "gif")
+        {
+            gifRects = GifImageRects(all);
+        }
         if (format == "tiff" && !TakeTiffPages(all, pProblem))
         {
             return false;
@@ -511,6 +518,47 @@ struct CPictureReader::CImpl
             return std::size_t(std::max<qint64>(0, got));
         };
         return DecodePngGrey(read, width, height, pPicture);
+    }
+
+    // The grey picture of a decoded frame. The frames of a GIF animation
+    // read in order are composited over each other on the whole screen, but
+    // each changes its own rectangle and the one before only: the picture
+    // of the frame before is kept and brought up to date there (a small file
+    // of 1 x 1 frames on a screen of 16,384 x 4,096 took seconds a frame).
+    bool TakeGreyPicture(std::int32_t index, const QImage& image, CGreyPicture* pPicture,
+                         CPictureProblem* pProblem)
+    {
+        const bool bFollows = format == "gif" && index > 0 && index == lastGifFrame + 1 &&
+                              std::size_t(index) < gifRects.size() &&
+                              lastGifPicture.width == image.width() &&
+                              lastGifPicture.height == image.height();
+        if (!bFollows)
+        {
+            if (!GreyPictureFromImage(image, pPicture, pProblem))
+            {
+                return false;
+            }
+        }
+        else
+        {
+            const auto rectOf = [this](std::size_t k)
+            {
+                const CGifImageRect& r = gifRects[k];
+                return QRect(int(r.left), int(r.top), int(r.width), int(r.height));
+            };
+            UpdateGreyPicture(image, rectOf(std::size_t(index)) | rectOf(std::size_t(index) - 1),
+                              &lastGifPicture);
+            *pPicture = lastGifPicture;
+        }
+        if (format == "gif" && frameCount > 1)
+        {
+            if (!bFollows)
+            {
+                lastGifPicture = *pPicture;
+            }
+            lastGifFrame = index;
+        }
+        return true;
     }
 
     // Whether the decoders, reading the file after its checks, may have seen
@@ -683,7 +731,7 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
     {
         image = WithPngColourKey(image, *m_pImpl->pngColourKey);
     }
-    if (!GreyPictureFromImage(image, &pFrame->picture, pProblem))
+    if (!m_pImpl->TakeGreyPicture(index, image, &pFrame->picture, pProblem))
     {
         return false;
     }

@@ -22,6 +22,10 @@ void CPageMap::MarkWritten(std::int32_t page, const OledPageImage& image, CPageS
         {
             source.fileName.resize(kMaxSourceNameBytes);
         }
+        if (source.entry.size() > kMaxEntryNameBytes)
+        {
+            source.entry.resize(kMaxEntryNameBytes);
+        }
         m_pages[std::size_t(page)] = {PageState::Written, image, std::move(source), timeMs};
     }
 }

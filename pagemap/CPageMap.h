@@ -20,9 +20,19 @@ enum class PageState : std::uint8_t
 // Where a written page's picture came from.
 struct CPageSource
 {
+    // Every part may be left out, the later ones first: {"logo.bmp"},
+    // {"walk.gif", 3, 120}.
+    CPageSource(std::string fileNameIn = {}, std::optional<std::uint32_t> frameIn = {},
+                std::optional<std::uint32_t> delayMsIn = {}, std::string entryIn = {})
+        : fileName(std::move(fileNameIn)), frame(frameIn), delayMs(delayMsIn),
+          entry(std::move(entryIn))
+    {
+    }
+
     std::string fileName;                 // the picture file's name; empty: the editor's canvas
     std::optional<std::uint32_t> frame;   // the frame, from 0, of a picture with several
     std::optional<std::uint32_t> delayMs; // the frame's delay, when it came from an animation
+    std::string entry; // the page set's entry that placed it (letters, digits, _); empty: none
 
     bool operator==(const CPageSource&) const = default;
 };
@@ -52,6 +62,8 @@ public:
     static constexpr std::int32_t kPageCount = ModuleProtocol::kPageCount;
     // A longer source file name is cut to this many bytes when it is recorded.
     static constexpr std::size_t kMaxSourceNameBytes = 1024;
+    // The longest name of a page set's entry.
+    static constexpr std::size_t kMaxEntryNameBytes = 64;
 
     // page 0-511; another number gives an unknown page.
     const CPageRecord& Page(std::int32_t page) const;

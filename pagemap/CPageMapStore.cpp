@@ -3,76 +3,20 @@
 #include "pagemap/CMapFileLock.h"
 #include "pagemap/MapSystem.h"
 #include "pagemap/PageMapFormat.h"
-#include "util/ReadOnlyFile.h"
 #include "util/SafeFileWrite.h"
 #include "util/Utf8Path.h"
+#include "util/WholeFile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <sys/stat.h>
-#include <unistd.h> // close and fstat, on Windows too
 #include <vector>
 
 namespace
 {
-enum class ReadOutcome
-{
-    Read,
-    Missing,
-    NotAFile, // a folder, a pipe, a device
-    Failed,   // errno says why
-};
-
 // A map is at most 16 + 512 x (22 + 1024 + 1024) + 4 bytes, about 1 MiB. A
 // longer file is read only this far, so that it reads as damaged.
 constexpr std::size_t kReadLimit = 2u << 20;
-
-// The whole file, or its first kReadLimit + 1 bytes.
-ReadOutcome ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes)
-{
-    bytes.clear();
-    const int hFile = OpenReadOnly(path);
-    if (hFile < 0)
-    {
-        return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
-    }
-    struct stat status
-    {
-    };
-    bool bRead = ::fstat(hFile, &status) == 0;
-    if (bRead && !S_ISREG(status.st_mode))
-    {
-        ::close(hFile);
-        return ReadOutcome::NotAFile;
-    }
-    if (bRead)
-    {
-        // One byte more than the file holds, to see its end in one read.
-        bytes.resize(std::min<std::size_t>(std::size_t(status.st_size), kReadLimit) + 1);
-    }
-    std::size_t got = 0;
-    while (bRead && got < bytes.size())
-    {
-        const std::int64_t n = ReadFileAt(hFile, got, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (n <= 0)
-        {
-            bRead = n == 0;
-            break;
-        }
-        got += std::size_t(n);
-    }
-    const int savedErrno = errno;
-    ::close(hFile);
-    errno = savedErrno;
-    bytes.resize(got);
-    return bRead ? ReadOutcome::Read : ReadOutcome::Failed;
-}
 
 std::string SetAsideWord(const CPageMapProblem& problem)
 {
@@ -135,7 +79,7 @@ std::optional<CPageMap> CPageMapStore::LoadLocked(bool bLockHeld, std::string* p
                                                   std::string* pReason) const
 {
     std::vector<std::uint8_t> bytes;
-    switch (ReadWholeFile(m_file, bytes))
+    switch (ReadWholeFile(m_file, kReadLimit, bytes))
     {
     case ReadOutcome::Missing:
         return CPageMap();

@@ -84,15 +84,30 @@ std::optional<CPageMap> Refuse(CPageMapProblem* pProblem, PageMapFault fault, st
     }
     return std::nullopt;
 }
+
+// Whether a page records the name of a page set's entry, which version 1
+// cannot hold.
+bool HasEntryNames(const CPageMap& map)
+{
+    for (std::int32_t page = 0; page < CPageMap::kPageCount; ++page)
+    {
+        if (map.Page(page).state == PageState::Written && !map.Page(page).source.entry.empty())
+        {
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 std::vector<std::uint8_t> EncodePageMap(const CPageMap& map)
 {
+    const std::uint16_t version = HasEntryNames(map) ? kPageMapVersion : 1;
     std::vector<std::uint8_t> bytes;
     bytes.reserve(kHeaderBytes + std::size_t(map.KnownCount()) * (kRecordFixedBytes + 1100));
     CWriter out(bytes);
     out.Bytes({reinterpret_cast<const std::uint8_t*>(kMagic.data()), kMagic.size()});
-    out.Unsigned(kPageMapVersion, 2);
+    out.Unsigned(version, 2);
     out.Unsigned(CPageMap::kPageCount, 2);
     out.Unsigned(std::uint32_t(map.KnownCount()), 4);
     for (std::int32_t page = 0; page < CPageMap::kPageCount; ++page)
@@ -114,6 +129,12 @@ std::vector<std::uint8_t> EncodePageMap(const CPageMap& map)
         out.Unsigned(bWritten ? source.delayMs.value_or(0) : 0, 4);
         out.Unsigned(name.size(), 2);
         out.Bytes({reinterpret_cast<const std::uint8_t*>(name.data()), name.size()});
+        if (version >= 2)
+        {
+            const std::string_view entry = bWritten ? std::string_view(source.entry) : "";
+            out.Unsigned(entry.size(), 1);
+            out.Bytes({reinterpret_cast<const std::uint8_t*>(entry.data()), entry.size()});
+        }
         if (bWritten)
         {
             out.Bytes(record.image);
@@ -144,11 +165,12 @@ std::optional<CPageMap> DecodePageMap(std::span<const std::uint8_t> bytes,
     CReader in(bytes.first(bytes.size() - kChecksumBytes));
     in.Bytes(kMagic.size());
     const auto version = std::uint16_t(in.Unsigned(2));
-    if (version != kPageMapVersion)
+    if (version < 1 || version > kPageMapVersion)
     {
         return Refuse(pProblem, PageMapFault::OtherVersion,
                       "it is a module map of version " + std::to_string(version) +
-                          ", and this program reads version " + std::to_string(kPageMapVersion),
+                          ", and this program reads versions 1 to " +
+                          std::to_string(kPageMapVersion),
                       version);
     }
     CReader checksum(bytes.last(kChecksumBytes));
@@ -177,13 +199,16 @@ std::optional<CPageMap> DecodePageMap(std::span<const std::uint8_t> bytes,
         const auto delayMs = std::uint32_t(in.Unsigned(4));
         const std::size_t nameBytes = std::size_t(in.Unsigned(2));
         const std::span<const std::uint8_t> name = in.Bytes(nameBytes);
+        const std::size_t entryBytes = version >= 2 ? std::size_t(in.Unsigned(1)) : 0;
+        const std::span<const std::uint8_t> entry = in.Bytes(entryBytes);
         const bool bWritten = state == std::uint8_t(PageState::Written);
         const bool bPlainErased = state == std::uint8_t(PageState::Erased) && flags == 0 &&
-                                  frame == 0 && delayMs == 0 && nameBytes == 0;
+                                  frame == 0 && delayMs == 0 && nameBytes == 0 && entryBytes == 0;
         const bool bConsistent =
             !in.Failed() && page > previousPage && page < CPageMap::kPageCount &&
             (bPlainErased || (bWritten && (flags & ~(kHasFrame | kHasDelay)) == 0 &&
                               nameBytes <= CPageMap::kMaxSourceNameBytes &&
+                              entryBytes <= CPageMap::kMaxEntryNameBytes &&
                               ((flags & kHasFrame) != 0 || frame == 0) &&
                               ((flags & kHasDelay) != 0 || delayMs == 0)));
         if (!bConsistent)
@@ -207,7 +232,8 @@ std::optional<CPageMap> DecodePageMap(std::span<const std::uint8_t> bytes,
         std::copy(image.begin(), image.end(), pageImage.begin());
         CPageSource source{std::string(name.begin(), name.end()),
                            (flags & kHasFrame) != 0 ? std::optional(frame) : std::nullopt,
-                           (flags & kHasDelay) != 0 ? std::optional(delayMs) : std::nullopt};
+                           (flags & kHasDelay) != 0 ? std::optional(delayMs) : std::nullopt,
+                           std::string(entry.begin(), entry.end())};
         map.MarkWritten(page, pageImage, std::move(source), timeMs);
     }
     if (!in.AtEnd())

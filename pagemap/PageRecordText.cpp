@@ -42,6 +42,11 @@ std::string PageSourceText(const CPageRecord& record)
     return text;
 }
 
+std::string PageEntryText(const CPageRecord& record)
+{
+    return record.state == PageState::Written ? PrintableName(record.source.entry) : std::string();
+}
+
 std::string PageTimeText(const CPageRecord& record)
 {
     if (record.state == PageState::Unknown)

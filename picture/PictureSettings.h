@@ -100,6 +100,7 @@ template <typename TValue> struct CNamedValue
     TValue value;
     std::string_view name;
     std::string_view label;
+    std::string_view description = {}; // what it does, for a tooltip or a help text
 };
 std::span<const CNamedValue<EFit>> FitNames();
 std::span<const CNamedValue<EFilter>> FilterNames();

@@ -101,13 +101,16 @@ public:
     // Before a port is closed, for the line to settle.
     Duration CloseSettle() const { return Scaled(std::chrono::milliseconds(200)); }
 
+    // A page's erase with a prompt answer: its frame and its reply wait
+    // (1.025 s at the module's pace).
+    Duration PageEraseTime() const { return LineTime(3) + ReplyWait(ModuleProtocol::kErase); }
     // A page's erase and write with prompt answers: the erase frame, its
     // reply wait, the write frame and its reply wait (10.58 s at the module's
     // pace).
     Duration PageBurnTime() const
     {
-        return LineTime(3) + ReplyWait(ModuleProtocol::kErase) +
-               LineTime(ModuleProtocol::kWriteFrameBytes) + ReplyWait(ModuleProtocol::kWrite);
+        return PageEraseTime() + LineTime(ModuleProtocol::kWriteFrameBytes) +
+               ReplyWait(ModuleProtocol::kWrite);
     }
 
     // The longest a write of count bytes may take once the line is free:

@@ -185,11 +185,7 @@ TEST(Completion, OffersWhatTheHelpsTableHasForEveryCommand)
     }
     const CCliResult help = RunCli({"--help"});
     ASSERT_EQ(help.exitCode, 0);
-    const std::string text = help.OutText();
-    const std::size_t imports = text.find("\nImport options:\n");
-    ASSERT_NE(imports, std::string::npos);
-    const std::vector<CUsageForm> table =
-        ParseUsageTable(text.substr(0, imports + 1), text.substr(imports));
+    const std::vector<CUsageForm> table = ParseUsageTable(help.OutText());
     ASSERT_GE(table.size(), 10u); // every command of the help, pages twice
     const std::vector<CQuery> queries = QueriesOf(table);
     const std::vector<Words> offered = Complete(queries);

@@ -2,6 +2,7 @@
 #include "tests/cli/CliRunner.h"
 #include "tests/cli/UsageErrorCheck.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/TestFiles.h"
 
 #include <algorithm>
@@ -423,7 +424,9 @@ TEST(ImportCommand, ARefusedPictureNamesTheFileAndWritesNothing)
             const CCliResult result = RunCli(args, folder.Path());
             EXPECT_EQ(result.exitCode, 1);
             EXPECT_EQ(result.err, "glyphora-cli: " + c.input + ": " + c.message + "\n");
-            EXPECT_LT(result.peakMemoryKiB, 160 * 1024) << "KiB at the peak";
+            // AddressSanitizer keeps freed memory aside and adds its own.
+            EXPECT_LT(result.peakMemoryKiB, (kUnderAddressSanitizer ? 640 : 160) * 1024)
+                << "KiB at the peak";
             EXPECT_EQ(ReadBytes(folder / "old.bin"), (Bytes{'o', 'l', 'd'}));
         }
     }

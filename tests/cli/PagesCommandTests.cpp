@@ -53,6 +53,21 @@ TEST_F(PagesCommandTest, ListsThePagesThatAreNotUnknown)
     EXPECT_EQ(desk.OutText(), kScriptMapListing);
 }
 
+// A map of version 2 names the page set's entries of the pages a sync wrote,
+// in a column of their own.
+TEST_F(PagesCommandTest, ListsTheEntriesOfPagesThatASyncWrote)
+{
+    PutMap("default", ReadBytes(TestDataPath("module-map-v2.pages")));
+    const CCliResult run = RunCli({"pages"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.OutText(),
+              "page  state    entry       source                           time\n"
+              "   0  written  logo        logo.bmp                         2023-11-14 22:13:20\n"
+              "   7  erased                                                2023-11-14 22:13:21\n"
+              " 100  written  walk_cycle  walk cycle.gif, frame 3, 120 ms  2023-11-14 22:13:22\n"
+              " 511  written              canvas, frame 0                  1969-12-31 23:59:59\n");
+}
+
 // Standard output opened on the map (or its lock) to append: refused, the
 // map kept as it was.
 TEST_F(PagesCommandTest, ExportRefusesStandardOutputOnTheMap)

@@ -163,6 +163,34 @@ TEST_F(PagesTabTest, ShowsTheModuleMapWithTheStateAndSourceOfEachPage)
     EXPECT_EQ(Pages()->Grid()->PageAt(thumb.topLeft() - QPoint(1, 1)), std::nullopt);
 }
 
+// A page that a page set's sync wrote shows its entry's name in the tooltip
+// and on the line under the grid; a range names the entries in it.
+TEST_F(PagesTabTest, ShowsTheEntryNameOfPagesThatASyncWrote)
+{
+    Open(
+        [](CPageMap& map)
+        {
+            map.MarkWritten(10, Pattern(1), {"logo.png", {}, {}, "logo"}, 1700000000000);
+            map.MarkWritten(11, Pattern(2), {"spin.gif", 0, 100, "spinner"}, 1700000000000);
+            map.MarkWritten(12, Pattern(3), {"spin.gif", 1, 100, "spinner"}, 1700000000000);
+            map.MarkWritten(13, Pattern(4), {"old.bmp"}, 1700000000000);
+        });
+    const auto starts = [](const QString& text, const std::string& start)
+    { return text.toStdString().substr(0, start.size()) == start; };
+    EXPECT_PRED2(starts, PageRecordTooltip(11, Pages()->Map().Page(11)),
+                 "Page 11: written\nEntry spinner\nspin.gif, frame 0, 100 ms\n2023-");
+    EXPECT_PRED2(starts, PageRecordTooltip(13, Pages()->Map().Page(13)),
+                 "Page 13: written\nold.bmp\n2023-");
+    Select(10, 10);
+    EXPECT_PRED2(starts, Pages()->RecordLabel()->text(),
+                 "Page 10: written; Entry logo; logo.png; 2023-");
+    Select(10, 13);
+    EXPECT_EQ(Pages()->RecordLabel()->text(),
+              "Pages 10 to 13: 4 of 4 written; entries logo, spinner");
+    Select(12, 14);
+    EXPECT_EQ(Pages()->RecordLabel()->text(), "Pages 12 to 14: 2 of 3 written; entry spinner");
+}
+
 TEST_F(PagesTabTest, TheKeysScrollTheSelectedPageIntoView)
 {
     Open();

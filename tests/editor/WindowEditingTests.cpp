@@ -1,3 +1,4 @@
+#include "app/HelpMenu.h"
 #include "editor/CTextToolDialog.h"
 #include "editor/PageTemplate.h"
 #include "editor/RecentFiles.h"
@@ -8,12 +9,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextBrowser>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -89,6 +92,9 @@ const MenuItem kMenuItems[] = {
     {"&File", "&Save", {QKeySequence(Qt::CTRL | Qt::Key_S)}},
     {"&File", "Save &As\u2026", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}},
     {"&File", "&Quit", {QKeySequence(Qt::CTRL | Qt::Key_Q)}},
+    {"&Draw", "&Swap black and white", {QKeySequence(Qt::Key_X)}},
+    {"&Help", "User &manual", {QKeySequence(Qt::Key_F1)}},
+    {"&Help", "&About Glyphora", {}},
     {"&Edit", "&Undo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
     {"&Edit",
      "&Redo",
@@ -167,6 +173,10 @@ TEST_F(EditingWindowTest, KeysChooseOneToolAtATime)
         {Qt::Key_P, DrawingTool::Pen},
     };
     EXPECT_EQ(Page().Editor().Tool(), DrawingTool::Pen);
+    const auto* pToolName = m_pDialog->MenuBar()->findChild<QLabel*>("drawingTool");
+    ASSERT_NE(pToolName, nullptr);
+    EXPECT_EQ(pToolName->text(), "Pen");
+    std::vector<QImage> cursors;
     for (auto [key, tool] : keys)
     {
         Key(key);
@@ -177,7 +187,53 @@ TEST_F(EditingWindowTest, KeysChooseOneToolAtATime)
             checked += pAction->isChecked();
         }
         EXPECT_EQ(checked, 1);
+        // Its name beside the menus, and a cursor of its own over the canvas.
+        const QCursor cursor = Page().Control(kIdCanvas)->cursor();
+        EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
+        cursors.push_back(cursor.pixmap().toImage());
     }
+    for (std::size_t i = 0; i < cursors.size(); ++i)
+    {
+        for (std::size_t j = i + 1; j < cursors.size(); ++j)
+        {
+            EXPECT_NE(cursors[i], cursors[j]) << "tools " << i << " and " << j;
+        }
+    }
+    EXPECT_EQ(pToolName->text(), "Pen");
+    Key(Qt::Key_F);
+    EXPECT_EQ(pToolName->text(), "Fill");
+}
+
+// F1 shows the user manual, the program's README, in a window of its own;
+// About names the version, the licence and Qt's version.
+TEST_F(EditingWindowTest, HelpShowsTheManualAndTheVersion)
+{
+    Key(Qt::Key_F1);
+    auto* pManual = m_pDialog->findChild<QTextBrowser*>("userManual");
+    ASSERT_NE(pManual, nullptr);
+    EXPECT_TRUE(pManual->isVisible());
+    EXPECT_TRUE(pManual->toPlainText().contains("Drawing and editing"));
+    EXPECT_TRUE(pManual->toPlainText().contains("Page sets"));
+    const QString about = AboutText();
+    EXPECT_TRUE(about.contains(QStringLiteral(GLYPHORA_VERSION)));
+    EXPECT_TRUE(about.contains("MIT"));
+    EXPECT_TRUE(about.contains(QString::fromLatin1(qVersion())));
+}
+
+// X swaps the pen's colour, as a click on the other of Black and White.
+TEST_F(EditingWindowTest, XSwapsBlackAndWhite)
+{
+    auto* pBlack = static_cast<QAbstractButton*>(Page().Control(kIdBlack));
+    auto* pWhite = static_cast<QAbstractButton*>(Page().Control(kIdWhite));
+    ASSERT_TRUE(pBlack->isChecked());
+    Key(Qt::Key_X);
+    EXPECT_TRUE(pWhite->isChecked());
+    m_pointer.ClickCell(2, 2);
+    EXPECT_FALSE(BlackCells().contains({2, 2}));
+    Key(Qt::Key_X);
+    EXPECT_TRUE(pBlack->isChecked());
+    m_pointer.ClickCell(2, 2);
+    EXPECT_TRUE(BlackCells().contains({2, 2}));
 }
 
 // In a page number field the letters type and Ctrl+Z takes back typing, not

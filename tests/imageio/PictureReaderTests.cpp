@@ -407,29 +407,39 @@ TEST(PictureReader, ReadsSvgWithinThePictureEnvironment)
     EXPECT_GT(lit, 20);
 }
 
-// A file cut after its checks, while its frame is decoded from the file:
-// refused, never taken in part.
+// A file cut while it is read: refused with the reason, never the end of
+// the program by a bus error. The decoders read the file once its checks
+// are done, and a size that changed since is told.
 TEST(PictureReader, RefusesAFileCutWhileItIsRead)
 {
     CTempFolder folder;
     const std::string header = "P6\n1000 1000\n255\n";
     std::vector<std::uint8_t> ppm(header.begin(), header.end());
     ppm.resize(header.size() + 3 * 1000 * 1000, 0x80);
-    const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
-        {"cut.png", hostile::Png(1000, 1000, 2, 8, 0)},
-        {"cut.ppm", ppm},
-    };
-    for (const auto& [name, bytes] : cases)
+    const struct
     {
-        SCOPED_TRACE(name);
-        WriteBytes(folder / name, bytes);
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        EPictureRefusal refusal;
+    } cases[] = {
+        {"cut.png", hostile::Png(1000, 1000, 2, 8, 0), EPictureRefusal::Unreadable},
+        {"cut.ppm", ppm, EPictureRefusal::Unreadable},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteBytes(folder / c.name, c.bytes);
         CPictureReader reader;
         CPictureProblem problem;
-        ASSERT_TRUE(reader.Open(folder / name, &problem)) << PictureProblemText(problem);
-        std::filesystem::resize_file(folder / name, 1000);
+        ASSERT_TRUE(reader.Open(folder / c.name, &problem)) << PictureProblemText(problem);
+        std::filesystem::resize_file(folder / c.name, 1000);
         CPictureFrame frame;
         EXPECT_FALSE(reader.ReadFrame(0, &frame, &problem));
-        EXPECT_EQ(PictureProblemText(problem), "The file changed while it was read.");
+        EXPECT_EQ(problem.refusal, c.refusal) << PictureProblemText(problem);
+        if (c.refusal == EPictureRefusal::Unreadable)
+        {
+            EXPECT_EQ(PictureProblemText(problem), "The file changed while it was read.");
+        }
     }
 }
 

@@ -21,8 +21,9 @@ OledPageImage Filled(std::uint8_t value)
     return image;
 }
 
-// The map that tests/data/make_module_map.py writes, as its comment lists it.
-CPageMap ScriptMap()
+// The map that tests/data/make_module_map.py writes, as its comment lists it;
+// with the entries' names, as version 2 holds it.
+CPageMap ScriptMap(bool bEntryNames = false)
 {
     CPageMap map;
     OledPageImage counting{};
@@ -30,9 +31,12 @@ CPageMap ScriptMap()
     {
         counting[i] = std::uint8_t(i % 256);
     }
-    map.MarkWritten(0, counting, {"logo.bmp", std::nullopt, std::nullopt}, 1700000000123);
+    map.MarkWritten(0, counting,
+                    {"logo.bmp", std::nullopt, std::nullopt, bEntryNames ? "logo" : ""},
+                    1700000000123);
     map.MarkErased(7, 1700000001000);
-    map.MarkWritten(100, Filled(0xA5), {"walk cycle.gif", 3, 120}, 1700000002000);
+    map.MarkWritten(100, Filled(0xA5), {"walk cycle.gif", 3, 120, bEntryNames ? "walk_cycle" : ""},
+                    1700000002000);
     map.MarkWritten(511, Filled(0xFF), {"", 0, std::nullopt}, -5);
     return map;
 }
@@ -55,18 +59,25 @@ TEST(Crc32, GivesTheCheckValuesOfZlib)
     EXPECT_EQ(Crc32(AsBytes("The quick brown fox jumps over the lazy dog")), 0x414FA339u);
 }
 
-TEST(PageMapFormat, ReadsTheFileThatTheDocumentedFormatDescribes)
+// Version 1, and version 2 with the names of the page set's entries; a map
+// without such names is written as version 1, which older programs read.
+TEST(PageMapFormat, ReadsTheFilesThatTheDocumentedFormatDescribes)
 {
-    const Bytes file = ReadBytes(TestDataPath("module-map-v1.pages"));
-    ASSERT_FALSE(file.empty());
-    CPageMapProblem problem;
-    const std::optional<CPageMap> map = DecodePageMap(file, &problem);
-    ASSERT_TRUE(map) << problem.reason;
-    EXPECT_TRUE(*map == ScriptMap());
-    EXPECT_EQ(map->KnownCount(), 4);
-    EXPECT_EQ(map->Page(1).state, PageState::Unknown);
-    // And writes the same bytes for the same map.
-    EXPECT_EQ(EncodePageMap(ScriptMap()), file);
+    for (const bool bVersion2 : {false, true})
+    {
+        SCOPED_TRACE(bVersion2 ? "version 2" : "version 1");
+        const Bytes file =
+            ReadBytes(TestDataPath(bVersion2 ? "module-map-v2.pages" : "module-map-v1.pages"));
+        ASSERT_FALSE(file.empty());
+        CPageMapProblem problem;
+        const std::optional<CPageMap> map = DecodePageMap(file, &problem);
+        ASSERT_TRUE(map) << problem.reason;
+        EXPECT_TRUE(*map == ScriptMap(bVersion2));
+        EXPECT_EQ(map->KnownCount(), 4);
+        EXPECT_EQ(map->Page(1).state, PageState::Unknown);
+        // And writes the same bytes for the same map.
+        EXPECT_EQ(EncodePageMap(ScriptMap(bVersion2)), file);
+    }
 }
 
 TEST(PageMapFormat, KeepsEveryRecordThroughAWriteAndARead)
@@ -90,12 +101,20 @@ TEST(PageMapFormat, KeepsEveryRecordThroughAWriteAndARead)
     // A name longer than the format holds is cut when it is recorded.
     full.MarkWritten(1, Filled(1), {std::string(5000, 'x'), std::nullopt, std::nullopt}, 1);
     EXPECT_EQ(full.Page(1).source.fileName.size(), CPageMap::kMaxSourceNameBytes);
+    CPageMap entries = full;
+    entries.MarkWritten(2, Filled(2), {"a.png", 0, 100, std::string(100, 'e')}, 2);
+    EXPECT_EQ(entries.Page(2).source.entry.size(), CPageMap::kMaxEntryNameBytes);
+    entries.MarkWritten(4, Filled(4), {"", std::nullopt, std::nullopt, "canvas_entry"}, 4);
 
     const struct
     {
         const char* name;
         CPageMap map;
-    } cases[] = {{"empty", CPageMap()}, {"full", full}, {"from the script", ScriptMap()}};
+    } cases[] = {{"empty", CPageMap()},
+                 {"full", full},
+                 {"full, with entries' names", entries},
+                 {"from the script", ScriptMap()},
+                 {"from the script, with entries' names", ScriptMap(true)}};
     for (const auto& c : cases)
     {
         const std::optional<CPageMap> read = DecodePageMap(EncodePageMap(c.map));
@@ -104,7 +123,7 @@ TEST(PageMapFormat, KeepsEveryRecordThroughAWriteAndARead)
     }
 }
 
-TEST(PageMapFormat, RefusesFilesThatAreNoMapOfThisVersion)
+TEST(PageMapFormat, RefusesFilesThatAreNoMapOfTheVersionsItReads)
 {
     const Bytes good = ReadBytes(TestDataPath("module-map-v1.pages"));
     ASSERT_GT(good.size(), 100u);
@@ -135,7 +154,9 @@ TEST(PageMapFormat, RefusesFilesThatAreNoMapOfThisVersion)
         cases.push_back({name, bytes, fault});
     };
     changed(
-        "version 2", [](Bytes& b) { b[8] = 2; }, PageMapFault::OtherVersion, true);
+        "version 3", [](Bytes& b) { b[8] = 3; }, PageMapFault::OtherVersion, true);
+    changed(
+        "version 1 read as version 2", [](Bytes& b) { b[8] = 2; }, PageMapFault::Damaged, true);
     changed(
         "version 0 with a wrong checksum", [](Bytes& b) { b[8] = 0; }, PageMapFault::OtherVersion,
         false);
@@ -177,6 +198,33 @@ TEST(PageMapFormat, RefusesFilesThatAreNoMapOfThisVersion)
     changed(
         "a byte after the last record", [](Bytes& b) { b.insert(b.end() - 4, 0); },
         PageMapFault::Damaged, true);
+
+    const Bytes good2 = ReadBytes(TestDataPath("module-map-v2.pages"));
+    ASSERT_GT(good2.size(), 100u);
+    // Page 0's entry name, "logo", is its length at 16 + 22 + 8, then its bytes.
+    const auto changed2 = [&](const char* name, auto change)
+    {
+        Bytes bytes = good2;
+        change(bytes);
+        Reseal(bytes);
+        cases.push_back({name, bytes, PageMapFault::Damaged});
+    };
+    changed2("version 2 read as version 1", [](Bytes& b) { b[8] = 1; });
+    changed2("an entry's name longer than 64 bytes",
+             [](Bytes& b)
+             {
+                 b[16 + 22 + 8] = 65;
+                 b.insert(b.begin() + 16 + 22 + 8 + 1 + 4, 61, 'x');
+             });
+    changed2("an entry's name longer than the file", [](Bytes& b) { b[16 + 22 + 8] = 0xFF; });
+    changed2("an erased page with an entry's name",
+             [](Bytes& b)
+             {
+                 // Page 7's record follows page 0's (22 + 8 + 1 + 4 + 1024 bytes from 16).
+                 const std::size_t erased = 16 + 22 + 8 + 1 + 4 + 1024;
+                 b[erased + 22] = 1;
+                 b.insert(b.begin() + std::ptrdiff_t(erased) + 23, 'x');
+             });
 
     for (const CCase& c : cases)
     {

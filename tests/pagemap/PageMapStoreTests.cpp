@@ -79,7 +79,7 @@ TEST(PageMapStore, SetsAsideAFileItCannotUseAndBeginsAFreshMap)
 {
     const Bytes good = EncodePageMap(MapWithPages(3, 4, 0x11));
     Bytes otherVersion = good;
-    otherVersion[8] = 2;
+    otherVersion[8] = 3;
     Bytes flipped = good;
     flipped[100] ^= 0x01;
     const struct
@@ -90,7 +90,7 @@ TEST(PageMapStore, SetsAsideAFileItCannotUseAndBeginsAFreshMap)
     } cases[] = {
         {"an empty file", {}, "empty"},
         {"a foreign file", {'{', '}', '\n'}, "foreign"},
-        {"a file of another version", otherVersion, "version-2"},
+        {"a file of another version", otherVersion, "version-3"},
         {"a damaged file", flipped, "damaged"},
         {"a file cut short", Bytes(good.begin(), good.begin() + 500), "damaged"},
     };

@@ -1,4 +1,4 @@
-#include "cli/ImportOptions.h"
+#include "pageset/ImportOptions.h"
 
 #include <charconv>
 #include <optional>
@@ -95,55 +95,54 @@ bool SetFrame(CImportOptions& options, std::string_view value)
 }
 
 const COptionRule kRules[] = {
-    {"--fit", true,
+    {"fit", true,
      [](CImportOptions& o, std::string_view v) { return SetNamed(o.settings.fit, FitNames(), v); },
      [] { return NameList(FitNames()); }},
-    {"--offset", true, &SetOffset,
+    {"offset", true, &SetOffset,
      []
      {
          return "X,Y, two whole numbers from -" + std::to_string(kMaxOffset) + " to " +
                 std::to_string(kMaxOffset);
      }},
-    {"--filter", true,
+    {"filter", true,
      [](CImportOptions& o, std::string_view v)
      { return SetNamed(o.settings.filter, FilterNames(), v); },
      [] { return NameList(FilterNames()); }},
-    {"--background", true,
+    {"background", true,
      [](CImportOptions& o, std::string_view v)
      { return SetNamed(o.settings.background, BackgroundNames(), v); },
      [] { return NameList(BackgroundNames()); }},
-    {"--brightness", true,
+    {"brightness", true,
      [](CImportOptions& o, std::string_view v) { return SetTone(o.settings.brightness, v); },
      [] { return RangeText(kToneMinimum, kToneMaximum); }},
-    {"--contrast", true,
+    {"contrast", true,
      [](CImportOptions& o, std::string_view v) { return SetTone(o.settings.contrast, v); },
      [] { return RangeText(kToneMinimum, kToneMaximum); }},
-    {"--threshold", true,
+    {"threshold", true,
      [](CImportOptions& o, std::string_view v)
      {
          o.settings.threshold = WholeNumber(v, 0, 255);
          return o.settings.threshold.has_value();
      },
      [] { return RangeText(0, 255); }},
-    {"--dither", true,
+    {"dither", true,
      [](CImportOptions& o, std::string_view v)
      { return SetNamed(o.settings.dither, DitherNames(), v); },
      [] { return NameList(DitherNames()); }},
-    {"--serpentine", false,
+    {"serpentine", false,
      [](CImportOptions& o, std::string_view) { return o.settings.bSerpentine = true; },
      [] { return std::string(); }},
-    {"--invert", false,
-     [](CImportOptions& o, std::string_view) { return o.settings.bInvert = true; },
+    {"invert", false, [](CImportOptions& o, std::string_view) { return o.settings.bInvert = true; },
      [] { return std::string(); }},
-    {"--rotate", true,
+    {"rotate", true,
      [](CImportOptions& o, std::string_view v)
      { return SetNamed(o.settings.rotation, RotationNames(), v); },
      [] { return NameList(RotationNames()); }},
-    {"--flip", true,
+    {"flip", true,
      [](CImportOptions& o, std::string_view v)
      { return v != "none" && SetNamed(o.settings.flip, FlipNames(), v); },
      [] { return std::string("h, v or hv"); }},
-    {"--frame", true, &SetFrame,
+    {"frame", true, &SetFrame,
      [] { return std::string("a frame number (0 is the first) or all"); }},
 };
 static_assert(std::size(kRules) <= 32, "one bit of m_given for each option");
@@ -158,17 +157,24 @@ bool Wrong(std::string* pError, std::string text)
 }
 } // namespace
 
+CImportOptionParser::CImportOptionParser(std::string_view namePrefix) : m_strPrefix(namePrefix) {}
+
 CImportOptionParser::ETake CImportOptionParser::Take(std::span<const std::string_view> args,
                                                      std::size_t& i, std::string* pError)
 {
+    const std::string_view arg = args[i];
+    if (!arg.starts_with(m_strPrefix))
+    {
+        return ETake::NotMine;
+    }
     for (std::size_t rule = 0; rule < std::size(kRules); ++rule)
     {
         const COptionRule& option = kRules[rule];
-        if (args[i] != option.name)
+        if (arg.substr(m_strPrefix.size()) != option.name)
         {
             continue;
         }
-        const std::string name(option.name);
+        const std::string name(arg);
         const std::uint32_t bit = std::uint32_t(1) << rule;
         if ((m_given & bit) != 0)
         {
@@ -191,6 +197,18 @@ CImportOptionParser::ETake CImportOptionParser::Take(std::span<const std::string
         return ETake::Taken;
     }
     return ETake::NotMine;
+}
+
+std::optional<bool> IsImportSwitch(std::string_view name)
+{
+    for (const COptionRule& option : kRules)
+    {
+        if (option.name == name)
+        {
+            return !option.bValue;
+        }
+    }
+    return std::nullopt;
 }
 
 const char* const kImportOptionsHelp =

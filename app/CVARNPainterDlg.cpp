@@ -49,9 +49,10 @@ void CVARNPainterDlg::OnInitDialog()
     setWindowIcon(m_hIcon);
     std::string mapProblem;
     std::optional<CPageMapStore> mapStore = WindowModuleMap(m_pageSetup, &mapProblem);
-    m_pRunner = std::make_unique<CSessionRunner>(
-        std::make_unique<CModuleSession>(m_pageSetup.device, m_pageSetup.closeEventName),
-        std::move(mapStore));
+    auto pSession =
+        std::make_unique<CModuleSession>(m_pageSetup.device, m_pageSetup.closeEventName);
+    pSession->SetTrace(m_pageSetup.pTrace);
+    m_pRunner = std::make_unique<CSessionRunner>(std::move(pSession), std::move(mapStore));
     m_pPainterPage = new CPainterPage(m_platform, *m_pRunner, m_pageSetup.bOffline);
     connect(m_pPainterPage, &CPainterPage::CommandFinished, this,
             [this]

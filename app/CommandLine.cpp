@@ -7,6 +7,7 @@ namespace
 {
 constexpr const char* kUsage =
     "Usage: glyphora [--port DEVICE | --simulate | --offline] [--module NAME]\n"
+    "                [--trace FILE]\n"
     "\n"
     "Paints 128 x 64 pictures and burns them into the pages of an OLED display\n"
     "module on a serial line.\n"
@@ -18,6 +19,8 @@ constexpr const char* kUsage =
     "                 $XDG_DATA_HOME/glyphora/modules/NAME.pages (default\n"
     "                 \"default\"; with --simulate \"virtual\", begun afresh\n"
     "                 at each start as the virtual module is)\n"
+    "  --trace FILE   write every byte sent to and received from the module,\n"
+    "                 with its time, into FILE (for a bug report)\n"
     "  --help         show this text\n"
     "  --version      show the program's version\n";
 } // namespace
@@ -66,6 +69,19 @@ CCommandLine ParseCommandLine(const QStringList& arguments)
                 return line;
             }
             line.moduleName = name.toStdString();
+        }
+        else if (argument == u"--trace" || argument.startsWith(u"--trace="))
+        {
+            const QString file = argument == u"--trace"
+                                     ? (i + 1 < arguments.size() ? arguments[++i] : QString())
+                                     : argument.mid(qsizetype(sizeof("--trace=") - 1));
+            if (file.isEmpty() || !line.traceFile.isEmpty())
+            {
+                line.action = CCommandLine::Action::Fail;
+                line.error = QStringLiteral("--trace needs a file, once.");
+                return line;
+            }
+            line.traceFile = file;
         }
         else if (argument == u"--port" || argument.startsWith(u"--port="))
         {

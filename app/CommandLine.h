@@ -20,6 +20,7 @@ struct CCommandLine
     bool bSimulate = false;
     bool bOffline = false;  // --offline: no module, no port opened
     std::string moduleName; // --module NAME, checked; empty: not given
+    QString traceFile;      // --trace FILE: every byte on the line into FILE; empty: none
     QString error;
 };
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+class CLineTrace;
+
 // Where the window finds its module, from the command line.
 struct CPageSetup
 {
@@ -14,4 +16,7 @@ struct CPageSetup
     // whether the map begins empty, as the window's own virtual module does.
     std::string moduleName = "default";
     bool bFreshModuleMap = false;
+    // Where the session's port records every byte on the line (--trace);
+    // nullptr for nowhere. It outlives the window.
+    CLineTrace* pTrace = nullptr;
 };

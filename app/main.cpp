@@ -2,10 +2,12 @@
 #include "app/CommandLine.h"
 #include "app/SimulatedModule.h"
 #include "link/CComPort.h"
+#include "link/CLineTrace.h"
 #include "pagemap/ModuleMapLocation.h"
 #include "platform/Platform.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -33,10 +35,25 @@ int main(int argc, char** argv)
         break;
     }
 
+    // The trace is opened before the window, so that a file that cannot be
+    // written is told on the terminal and nothing is sent.
+    CLineTrace trace;
+    if (!line.traceFile.isEmpty())
+    {
+        std::string reason;
+        if (!trace.Open(std::filesystem::path(line.traceFile.toStdU16String()), &reason))
+        {
+            std::fprintf(stderr, "glyphora: cannot write the trace %s: %s\n",
+                         qPrintable(line.traceFile), reason.c_str());
+            return 1;
+        }
+    }
+
     CVARNPainterApp app(argc, argv);
     CPageSetup setup{line.device.empty() ? CComPort::DefaultDevice()
                                          : CComPort::DeviceForPortName(line.device)};
     setup.bOffline = line.bOffline;
+    setup.pTrace = trace.IsOpen() ? &trace : nullptr;
     setup.moduleName = !line.moduleName.empty() ? line.moduleName
                        : line.bSimulate         ? std::string(kVirtualModuleName)
                                                 : std::string(kDefaultModuleName);
@@ -60,5 +77,11 @@ int main(int argc, char** argv)
         showModuleScreen = [&pSimulated] { pSimulated->ShowScreen(); };
     }
     app.InitInstance(*pPlatform, setup, std::move(showModuleScreen));
+    if (trace.HasFailed())
+    {
+        std::fprintf(stderr, "glyphora: the trace %s could not be written whole\n",
+                     qPrintable(line.traceFile));
+        return 1;
+    }
     return 0;
 }

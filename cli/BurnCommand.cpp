@@ -24,6 +24,7 @@ namespace
 {
 struct CBurnArgs
 {
+    std::optional<std::string_view> trace; // --trace FILE
     std::string_view page;
     std::vector<std::string_view> inputs;
     std::string port = CComPort::DefaultDevice();
@@ -67,6 +68,10 @@ std::optional<CBurnArgs> ParseBurnArgs(std::span<const std::string_view> allArgs
         {
             parsed.module = args[++i];
             bModuleGiven = true;
+        }
+        else if (arg == "--trace" && bHasValue && !parsed.trace)
+        {
+            parsed.trace = args[++i];
         }
         else if (arg == "--skip-unchanged" && !parsed.bSkipUnchanged)
         {
@@ -166,16 +171,17 @@ int RunBurn(std::span<const std::string_view> args)
     session.SetObserver(reporter.Observer());
     CMapRecorder recorder(*store);
     CPageRun run(session, &recorder, {}, reporter.Listener());
-    return RunWithStopSignals(session,
-                              [&]
-                              {
-                                  if (!ConnectToModule(session) || session.IsCancelRequested())
-                                  {
-                                      return kExitFailed;
-                                  }
-                                  const CRunOutcome outcome = run.Burn(*plan);
-                                  reporter.PrintOutcome(outcome);
-                                  return outcome.bAllAnswered && !outcome.bMapFailed ? kExitOk
-                                                                                     : kExitFailed;
-                              });
+    return RunWithStopSignals(
+        session,
+        [&]
+        {
+            if (!ConnectToModule(session) || session.IsCancelRequested())
+            {
+                return kExitFailed;
+            }
+            const CRunOutcome outcome = run.Burn(*plan);
+            reporter.PrintOutcome(outcome);
+            return outcome.bAllAnswered && !outcome.bMapFailed ? kExitOk : kExitFailed;
+        },
+        parsed->trace);
 }

@@ -6,7 +6,8 @@
 #include "util/Utf8Path.h"
 
 std::optional<std::vector<CSourcedPicture>>
-ReadBurnPictures(std::span<const std::string_view> inputs, const CImportOptions& options)
+ReadBurnPictures(std::span<const std::string_view> inputs, const CImportOptions& options,
+                 std::size_t* pReadCount)
 {
     const bool bFrameAsked = options.bAllFrames || options.frame != 0;
     std::vector<CSourcedPicture> pictures;
@@ -30,6 +31,10 @@ ReadBurnPictures(std::span<const std::string_view> inputs, const CImportOptions&
                        });
     if (outcome != EImportOutcome::Done)
     {
+        if (pReadCount != nullptr)
+        {
+            *pReadCount = pictures.size();
+        }
         return std::nullopt;
     }
     return pictures;

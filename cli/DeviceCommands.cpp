@@ -36,6 +36,7 @@ constexpr std::array<CDeviceCommand, 4> kDeviceCommands{{
 
 struct CDeviceArgs
 {
+    std::optional<std::string_view> trace; // --trace FILE
     std::vector<std::string_view> operands;
     std::string port = CComPort::DefaultDevice();
     std::string_view module = kDefaultModuleName; // erase records what it erased
@@ -53,6 +54,10 @@ std::optional<CDeviceArgs> ParseDeviceArgs(std::string_view command,
         if (args[i] == "--port" && i + 1 < args.size())
         {
             parsed.port = CComPort::DeviceForPortName(args[++i]);
+        }
+        else if (args[i] == "--trace" && i + 1 < args.size() && !parsed.trace)
+        {
+            parsed.trace = args[++i];
         }
         else if (args[i] == "--module" && i + 1 < args.size() && command == "erase" &&
                  !parsed.bModuleGiven)
@@ -183,5 +188,6 @@ int RunDeviceCommand(std::string_view command, std::span<const std::string_view>
     }
     return RunWithStopSignals(
         session,
-        [&] { return RunOnModule(session, printer, command, input, run ? &*run : nullptr); });
+        [&] { return RunOnModule(session, printer, command, input, run ? &*run : nullptr); },
+        parsed->trace);
 }

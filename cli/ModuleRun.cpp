@@ -1,8 +1,11 @@
 #include "cli/ModuleRun.h"
 
 #include "cli/CStopSignalGuard.h"
+#include "cli/CliCommands.h"
+#include "link/CLineTrace.h"
 #include "session/CModuleSession.h"
 #include "session/SessionTexts.h"
+#include "util/Utf8Path.h"
 
 #include <csignal>
 #include <cstdio>
@@ -26,8 +29,21 @@ bool ConnectToModule(CModuleSession& session)
     return true;
 }
 
-int RunWithStopSignals(CModuleSession& session, const std::function<int()>& command)
+int RunWithStopSignals(CModuleSession& session, const std::function<int()>& command,
+                       std::optional<std::string_view> traceFile)
 {
+    CLineTrace trace;
+    if (traceFile)
+    {
+        std::string reason;
+        if (!trace.Open(PathFromUtf8(*traceFile), &reason))
+        {
+            std::fprintf(stderr, "glyphora-cli: cannot write the trace %.*s: %s\n",
+                         int(traceFile->size()), traceFile->data(), reason.c_str());
+            return kExitFailed;
+        }
+        session.SetTrace(&trace);
+    }
     if (!session.CloseEventProblem().empty())
     {
         std::fprintf(stderr, "glyphora-cli: %s\n", session.CloseEventProblem().c_str());
@@ -38,7 +54,14 @@ int RunWithStopSignals(CModuleSession& session, const std::function<int()>& comm
         const CStopSignalGuard stopSignalGuard(session);
         exitCode = command();
         session.Close();
+        session.SetTrace(nullptr);
         stopSignal = stopSignalGuard.StopSignal();
+    }
+    if (trace.HasFailed())
+    {
+        std::fprintf(stderr, "glyphora-cli: the trace %.*s could not be written whole\n",
+                     int(traceFile->size()), traceFile->data());
+        exitCode = kExitFailed;
     }
     if (stopSignal != 0)
     {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string_view>
 
 class CModuleSession;
 
@@ -15,6 +17,11 @@ bool ConnectToModule(CModuleSession& session);
 // Runs command (which connects first) with the program's stop signals going
 // through the session's cancel (CStopSignalGuard), then closes the port. A
 // close event that could not be made is reported on standard error first.
-// Gives the command's exit code; when a stop signal came, the program ends
-// by that signal once the command is done.
-int RunWithStopSignals(CModuleSession& session, const std::function<int()>& command);
+// With traceFile (--trace FILE) every byte on the line goes to that file
+// (CLineTrace); a file that cannot be written is reported, naming it, before
+// anything is sent, and ends the command as failed, as a trace that could
+// not be written whole does at the end. Gives the command's exit code; when
+// a stop signal came, the program ends by that signal once the command is
+// done.
+int RunWithStopSignals(CModuleSession& session, const std::function<int()>& command,
+                       std::optional<std::string_view> traceFile = std::nullopt);

@@ -22,6 +22,7 @@ namespace
 {
 struct CPlayArgs
 {
+    std::optional<std::string_view> trace; // --trace FILE
     std::vector<std::string_view> operands;
     std::optional<double> fps;
     std::optional<std::uint32_t> loops = 1; // none: forever
@@ -91,6 +92,10 @@ std::optional<CPlayArgs> ParsePlayArgs(std::span<const std::string_view> allArgs
         {
             parsed.module = args[++i];
             bModuleGiven = true;
+        }
+        else if (arg == "--trace" && bHasValue && !parsed.trace)
+        {
+            parsed.trace = args[++i];
         }
         else if (arg.starts_with("--"))
         {
@@ -192,5 +197,6 @@ int RunPlay(std::span<const std::string_view> args)
             }
             std::fflush(stdout);
             return result.failed ? kExitFailed : kExitOk;
-        });
+        },
+        parsed->trace);
 }

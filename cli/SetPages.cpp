@@ -14,28 +14,68 @@ void Report(const CPageSetProblem& problem)
     std::fprintf(stderr, "glyphora-cli: %s\n", problem.Text().c_str());
 }
 
-// The pictures of the entry, each with the source it came from; false when
-// one cannot be imported, after the reason.
-bool ImportEntry(const CPageSet& set, std::size_t entryIndex, std::vector<CSetPage>& pages)
+// One import of pictures: consecutive sources with the same options, each
+// giving one page (no entry among them takes every frame), or one source
+// whose every frame is a page. One import of many sources decodes them on
+// every processor.
+struct CImportBatch
 {
-    const CPageSetEntry& entry = set.entries[entryIndex];
-    for (std::size_t i = 0; i < entry.sources.size(); ++i)
+    const CImportOptions* pOptions = nullptr;
+    std::vector<std::pair<std::size_t, std::size_t>> sources; // entry, source
+};
+
+std::vector<CImportBatch> ImportBatches(const CPageSet& set)
+{
+    std::vector<CImportBatch> batches;
+    for (std::size_t entry = 0; entry < set.entries.size(); ++entry)
     {
-        const std::string input = Utf8FromPath(entry.sources[i].path);
-        const std::string_view inputs[] = {input};
-        std::optional<std::vector<CSourcedPicture>> pictures =
-            ReadBurnPictures(inputs, entry.options);
-        if (!pictures)
+        const CImportOptions& options = set.entries[entry].options;
+        for (std::size_t source = 0; source < set.entries[entry].sources.size(); ++source)
         {
-            Report({set.file, entry.sources[i].line, entry.name,
-                    entry.sources[i].text + " cannot be imported"});
-            return false;
+            const bool bJoins = !batches.empty() && !options.bAllFrames &&
+                                !batches.back().pOptions->bAllFrames &&
+                                *batches.back().pOptions == options;
+            if (!bJoins)
+            {
+                batches.push_back({&options, {}});
+            }
+            batches.back().sources.emplace_back(entry, source);
         }
-        for (CSourcedPicture& picture : *pictures)
-        {
-            picture.source.entry = entry.name;
-            pages.push_back({0, entryIndex, i, std::move(picture)});
-        }
+    }
+    return batches;
+}
+
+// The pictures of the batch, each with the source it came from; false when
+// one cannot be imported, after the reason.
+bool ImportBatch(const CPageSet& set, const CImportBatch& batch, std::vector<CSetPage>& pages)
+{
+    std::vector<std::string> paths;
+    for (const auto& [entry, source] : batch.sources)
+    {
+        paths.push_back(Utf8FromPath(set.entries[entry].sources[source].path));
+    }
+    const std::vector<std::string_view> inputs(paths.begin(), paths.end());
+    std::size_t readCount = 0;
+    std::optional<std::vector<CSourcedPicture>> pictures =
+        ReadBurnPictures(inputs, *batch.pOptions, &readCount);
+    if (!pictures)
+    {
+        // Without every frame, a picture a source: the one after those read.
+        const auto [entry, source] =
+            batch.sources[batch.pOptions->bAllFrames
+                              ? 0
+                              : std::min(readCount, batch.sources.size() - 1)];
+        const CPageSetEntry& refused = set.entries[entry];
+        Report({set.file, refused.sources[source].line, refused.name,
+                refused.sources[source].text + " cannot be imported"});
+        return false;
+    }
+    for (std::size_t i = 0; i < pictures->size(); ++i)
+    {
+        const auto [entry, source] = batch.sources[std::min(i, batch.sources.size() - 1)];
+        CSourcedPicture& picture = (*pictures)[i];
+        picture.source.entry = set.entries[entry].name;
+        pages.push_back({0, entry, source, std::move(picture)});
     }
     return true;
 }
@@ -62,15 +102,17 @@ std::optional<CSetPages> ReadSetPages(std::string_view file)
         return std::nullopt;
     }
     read.set = std::move(*set);
-    std::vector<std::int32_t> counts;
-    for (std::size_t i = 0; i < read.set.entries.size(); ++i)
+    for (const CImportBatch& batch : ImportBatches(read.set))
     {
-        const std::size_t before = read.pages.size();
-        if (!ImportEntry(read.set, i, read.pages))
+        if (!ImportBatch(read.set, batch, read.pages))
         {
             return std::nullopt;
         }
-        counts.push_back(std::int32_t(read.pages.size() - before));
+    }
+    std::vector<std::int32_t> counts(read.set.entries.size(), 0);
+    for (const CSetPage& page : read.pages)
+    {
+        ++counts[page.entry];
     }
     std::optional<std::vector<CEntryPages>> placed =
         PlacePageSetEntries(read.set, counts, &problem);

@@ -21,6 +21,7 @@ struct CSyncArgs
     std::string_view file;
     std::string port = CComPort::DefaultDevice();
     bool bEraseUnlisted = false;
+    std::optional<std::string_view> trace; // --trace FILE
 };
 
 // SET [--erase-unlisted] [--port DEVICE], in any order, each once.
@@ -39,6 +40,10 @@ std::optional<CSyncArgs> ParseSyncArgs(std::span<const std::string_view> args)
         {
             parsed.port = CComPort::DeviceForPortName(args[++i]);
             bPortGiven = true;
+        }
+        else if (arg == "--trace" && i + 1 < args.size() && !parsed.trace)
+        {
+            parsed.trace = args[++i];
         }
         else if (!arg.starts_with('-') && parsed.file.empty())
         {
@@ -143,30 +148,31 @@ int RunSync(std::span<const std::string_view> args)
     CStatusPrinter erasePrinter("pages");
     CMapRecorder recorder(*store);
     CPageRun run(session, &recorder, {}, reporter.Listener());
-    return RunWithStopSignals(session,
-                              [&]
-                              {
-                                  if (!ConnectToModule(session) || session.IsCancelRequested())
-                                  {
-                                      return kExitFailed;
-                                  }
-                                  bool bDone = true;
-                                  if (!plan.burns.IsEmpty())
-                                  {
-                                      session.SetObserver(burnObserver);
-                                      const CRunOutcome burned = run.Burn(plan.burns);
-                                      reporter.PrintOutcome(burned);
-                                      bDone = burned.end == ERunEnd::Finished &&
-                                              burned.bAllAnswered && !burned.bMapFailed;
-                                  }
-                                  if (bDone && !plan.erases.empty())
-                                  {
-                                      session.SetObserver(erasePrinter.Observer());
-                                      const CRunOutcome erased =
-                                          EraseUnlisted(run, session, plan.erases);
-                                      erasePrinter.Print(RunOutcomeText(erased, false));
-                                      bDone = erased.bAllAnswered && !erased.bMapFailed;
-                                  }
-                                  return bDone ? kExitOk : kExitFailed;
-                              });
+    return RunWithStopSignals(
+        session,
+        [&]
+        {
+            if (!ConnectToModule(session) || session.IsCancelRequested())
+            {
+                return kExitFailed;
+            }
+            bool bDone = true;
+            if (!plan.burns.IsEmpty())
+            {
+                session.SetObserver(burnObserver);
+                const CRunOutcome burned = run.Burn(plan.burns);
+                reporter.PrintOutcome(burned);
+                bDone =
+                    burned.end == ERunEnd::Finished && burned.bAllAnswered && !burned.bMapFailed;
+            }
+            if (bDone && !plan.erases.empty())
+            {
+                session.SetObserver(erasePrinter.Observer());
+                const CRunOutcome erased = EraseUnlisted(run, session, plan.erases);
+                erasePrinter.Print(RunOutcomeText(erased, false));
+                bDone = erased.bAllAnswered && !erased.bMapFailed;
+            }
+            return bDone ? kExitOk : kExitFailed;
+        },
+        parsed->trace);
 }

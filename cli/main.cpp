@@ -85,6 +85,8 @@ constexpr const char* kUsage =
     "         (or OUTPUT ending in .json) gives the same for other build systems.\n"
     "\n"
     "DEVICE is the module's serial device; the default is %s.\n"
+    "probe, burn, display, clear, erase, play and sync also take --trace FILE: every\n"
+    "byte sent and received, with its time, into FILE (for a bug report).\n"
     "NAME names the module whose map burn and erase keep and play and pages read:\n"
     "%s; letters, digits, '.', '-' and '_'; the default is \"default\".\n"
     "Exit status: 0 when the module answered every command (convert, import: the\n"

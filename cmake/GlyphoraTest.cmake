@@ -38,10 +38,15 @@ function(glyphora_add_test name)
         GLYPHORA_BMPSUITE_DIR="${GLYPHORA_TEST_PATH_PREFIX}${GLYPHORA_BMPSUITE_DIR}"
         GLYPHORA_TEST_DATA_DIR="${GLYPHORA_TEST_PATH_PREFIX}${PROJECT_SOURCE_DIR}/tests/data")
     glyphora_set_warnings(${name})
-    set(serial "")
+    # Only properties with a value: an empty one would drop out of the list
+    # and take the next property's name as its value (SERIAL lost on Windows).
+    set(properties TIMEOUT 300)
+    if(GLYPHORA_TEST_ENVIRONMENT)
+        list(APPEND properties ENVIRONMENT "${GLYPHORA_TEST_ENVIRONMENT}")
+    endif()
     if(ARG_SERIAL)
-        set(serial RUN_SERIAL TRUE)
+        list(APPEND properties RUN_SERIAL TRUE)
     endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${GLYPHORA_TEST_DISCOVERY}
-                         PROPERTIES TIMEOUT 300 ENVIRONMENT "${GLYPHORA_TEST_ENVIRONMENT}" ${serial})
+                         PROPERTIES ${properties})
 endfunction()

@@ -221,6 +221,8 @@ void CImportPictureDialog::CreateControls()
     m_pSerpentine =
         new QCheckBox(QStringLiteral("&Serpentine (every other row from the right)"), this);
     m_pAutoThreshold = new QCheckBox(QStringLiteral("&Automatic"), this);
+    m_pAutoThreshold->setToolTip(QStringLiteral(
+        "The threshold in use: 200 without dithering, 128 (the middle) with a dithering method"));
     m_pThreshold = NumberSlider(0, 255, this, pThresholdRow, &m_pThresholdBox);
     pThresholdRow->insertWidget(0, m_pAutoThreshold);
     m_pInvert = new QCheckBox(QStringLiteral("&Invert"), this);
@@ -243,7 +245,7 @@ void CImportPictureDialog::CreateControls()
     connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(pButtons->button(QDialogButtonBox::RestoreDefaults), &QPushButton::clicked, this,
-            [this] { SetSettings(CPictureSettings()); });
+            [this] { SetSettings(DefaultSettings()); });
 
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addWidget(m_pName);
@@ -308,6 +310,7 @@ bool CImportPictureDialog::OpenFile(const QString& path, CPictureProblem* pProbl
         m_pReader.reset();
         return false;
     }
+    TakeFirstSettings();
     ShowDecoded();
     return true;
 }
@@ -330,6 +333,7 @@ bool CImportPictureDialog::OpenImage(const QImage& image, const QString& name,
     {
         pWidget->hide();
     }
+    TakeFirstSettings();
     ShowDecoded();
     return true;
 }
@@ -362,6 +366,27 @@ void CImportPictureDialog::ShowFrame()
     }
     m_pFrameCount->setText(QStringLiteral("of %1, the first is 0").arg(m_frameCount));
     ShowDecoded();
+}
+
+bool CImportPictureDialog::HasStoredSettings()
+{
+    QSettings store(QStringLiteral("glyphora"), QStringLiteral("glyphora"));
+    return store.contains(QStringLiteral("import/dither"));
+}
+
+CPictureSettings CImportPictureDialog::DefaultSettings() const
+{
+    return m_frame.picture.width > 0
+               ? DefaultSettingsFor(m_frame.picture.FullWidth(), m_frame.picture.FullHeight())
+               : CPictureSettings();
+}
+
+void CImportPictureDialog::TakeFirstSettings()
+{
+    if (!HasStoredSettings())
+    {
+        SetSettings(DefaultSettings());
+    }
 }
 
 void CImportPictureDialog::ShowDecoded()

@@ -67,6 +67,11 @@ private:
     void ShowFrame();
     // The decoded frame in the views; OK enabled.
     void ShowDecoded();
+    // Settings for a picture before any were stored: DefaultSettingsFor its
+    // size (dithering unless it is 128 x 64); Restore Defaults takes them too.
+    static bool HasStoredSettings();
+    CPictureSettings DefaultSettings() const;
+    void TakeFirstSettings();
     // Runs the import's steps on the frame with the controls' settings.
     void UpdatePreview();
     void UpdateThresholdControls();

@@ -7,6 +7,7 @@
 #include "imageio/PictureRefusal.h"
 #include "imageio/PngColourKey.h"
 #include "imageio/PngGreyDecode.h"
+#include "imageio/ProgramFolder.h"
 #include "imageio/QtGreyPicture.h"
 #include "imageio/SvgText.h"
 #include "imageio/TiffPages.h"
@@ -44,6 +45,15 @@ constexpr qint64 kMaxUnmappedBytes = kMaxDecodeBytes;
 bool IsVectorFormat(const QByteArray& format)
 {
     return format == "svg" || format == "svgz";
+}
+
+// A picture that Qt's SVG reader would take, in a build without it (Windows,
+// when Qt's SVG module could not be built): the XML of an svg element, or
+// gzip-compressed bytes.
+bool IsSvgWithoutReader(const QByteArray& bytes)
+{
+    static const bool bHasReader = QImageReader::supportedImageFormats().contains("svg");
+    return !bHasReader && (bytes.startsWith("\x1f\x8b") || bytes.left(4096).contains("<svg"));
 }
 
 // Qt's BMP reader shifts a bit field of fewer than 8 bits up without filling
@@ -189,6 +199,10 @@ CPictureReaderEnvironment::CPictureReaderEnvironment() : m_pImpl(std::make_uniqu
 {
     g_pEnvironment = m_pImpl.get();
     m_pImpl->previousHandler = qInstallMessageHandler(&CImpl::Handler);
+    if (const QString folder = ProgramPluginFolder(); !folder.isEmpty())
+    {
+        QCoreApplication::addLibraryPath(folder);
+    }
 }
 
 CPictureReaderEnvironment::~CPictureReaderEnvironment()
@@ -297,7 +311,18 @@ struct CPictureReader::CImpl
             bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(pMapped), size);
             return true;
         }
-        bytes = file.read(kMaxUnmappedBytes + 1);
+        // A pipe gives what it holds at a time: read on to its end.
+        WaitForPipeReads(fd);
+        bytes.clear();
+        while (bytes.size() <= kMaxUnmappedBytes)
+        {
+            const QByteArray piece = file.read(kMaxUnmappedBytes + 1 - bytes.size());
+            if (piece.isEmpty())
+            {
+                break;
+            }
+            bytes += piece;
+        }
         if (file.error() != QFileDevice::NoError)
         {
             return Refuse(pProblem, EPictureRefusal::Unreadable, file.errorString().toStdString());
@@ -408,6 +433,11 @@ struct CPictureReader::CImpl
             QImageReader probe(&buffer);
             format = probe.canRead() ? probe.format() : QByteArray();
         }
+        if (format.isEmpty() && IsSvgWithoutReader(bytes))
+        {
+            return Refuse(pProblem, EPictureRefusal::NotInThisBuild,
+                          "This build reads no SVG pictures (it lacks Qt's SVG reader).");
+        }
         if (std::ranges::find(kImportFormats, std::string_view(format.constData())) ==
             std::end(kImportFormats))
         {
@@ -477,10 +507,12 @@ struct CPictureReader::CImpl
     // (Qt's reader of a PNG whose colour key was taken out reads that copy).
     void ReadFromTheFile()
     {
-        if (pMapped == nullptr || mappingGuard.WasCut() || format == "xbm" ||
+        // An XBM picture's bytes were rewritten; Qt's TIFF reader seeks to and
+        // fro in small reads, which from the file take five times as long.
+        if (pMapped == nullptr || mappingGuard.WasCut() || format == "xbm" || format == "tiff" ||
             IsVectorFormat(format))
         {
-            return; // read from the bytes (an XBM picture's as they were rewritten)
+            return; // read from the bytes
         }
         if (!pngColourKey)
         {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/CLineTrace.h"
 #include "protocol/CLineTiming.h"
 
 #include <cstdint>
@@ -54,6 +55,12 @@ public:
     const std::string& Device() const { return m_device; }
     // The times of the line as they hold now (see the constructor).
     const CLineTiming& Timing() const { return m_timing; }
+    // Every byte written and read from now on, and what the port does, go to
+    // the trace (CLineTrace); nullptr for none. It must outlive its use.
+    void SetTrace(CLineTrace* pTrace)
+    {
+        m_pTrace = pTrace != nullptr ? pTrace : &CLineTrace::None();
+    }
 
     // Opens the device for this port alone and sets the line up: raw binary,
     // receiver on, modem lines ignored, hardware flow control left as the
@@ -131,6 +138,7 @@ private:
     CCloseEvent* m_pCloseEvent;
     CLineTiming m_askedTiming; // as given
     CLineTiming m_timing;      // as it holds
+    CLineTrace* m_pTrace = &CLineTrace::None();
     std::unique_ptr<CNative> m_pNative;
     bool m_bOpen = false;
     // The device went away; every transfer fails at once until Close.

@@ -17,6 +17,7 @@
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -300,6 +301,7 @@ bool CComPort::Open(std::string* pReason)
     std::string reason;
     if (!m_pNative->Take(m_device, reason))
     {
+        m_pTrace->Event("open " + m_device + " failed: " + reason);
         if (pReason != nullptr)
         {
             *pReason = std::move(reason);
@@ -311,6 +313,7 @@ bool CComPort::Open(std::string* pReason)
     // A real module is never driven faster than its own pace.
     m_timing = IsPseudoTerminal(m_pNative->hPort) ? m_askedTiming : CLineTiming();
     m_pNative->pacer.Reset(m_timing);
+    m_pTrace->Event("open " + m_device);
     return true;
 }
 
@@ -321,6 +324,7 @@ void CComPort::Close()
         return;
     }
     std::this_thread::sleep_for(m_timing.CloseSettle());
+    m_pTrace->Event("close");
     m_pNative->Release();
     m_bOpen = false;
     m_timing = m_askedTiming;
@@ -345,20 +349,32 @@ std::uint32_t CComPort::Write(const std::uint8_t* pBytes, std::uint32_t count)
     }
     const int hPort = m_pNative->hPort;
     CLinePacer& pacer = m_pNative->pacer;
+    const auto began = Clock::now();
     const auto deadline = pacer.DeadlineFor(count);
+    // The bytes' own line time counts from when the device took them: a
+    // thread that a busy machine held up before its first write makes the
+    // call late, not the line (the wait for a full queue still counts).
+    auto lineDeadline = deadline;
+    bool bFirstTry = true;
     std::uint32_t sent = 0;
     // A write cut short by a lost line tells how much the device took; one
     // whose wait ran out tells nothing.
     const auto cutShort = [&](Readiness readiness)
     {
         m_bLineLost = readiness == Readiness::Lost;
+        m_pTrace->Event(m_bLineLost ? "line lost" : "the write's wait ran out");
         return m_bLineLost ? sent : 0u;
     };
     while (sent < count)
     {
         const ssize_t written = ::write(hPort, pBytes + sent, count - sent);
+        if (written > 0 && std::exchange(bFirstTry, false))
+        {
+            lineDeadline = deadline + std::max(Clock::duration(0), Clock::now() - began);
+        }
         if (written > 0)
         {
+            m_pTrace->Sent(pBytes + sent, std::size_t(written));
             pacer.Sent(static_cast<std::uint32_t>(written));
             sent += static_cast<std::uint32_t>(written);
             continue;
@@ -370,9 +386,11 @@ std::uint32_t CComPort::Write(const std::uint8_t* pBytes, std::uint32_t count)
         if (written < 0 && !IsRetry(errno))
         {
             m_bLineLost = true;
+            m_pTrace->Event("line lost");
             return sent;
         }
         // The driver's queue is full, or flow control holds the line.
+        bFirstTry = false;
         const Readiness readiness = WaitReady(hPort, POLLOUT, deadline);
         if (readiness != Readiness::Ready)
         {
@@ -387,7 +405,12 @@ std::uint32_t CComPort::Write(const std::uint8_t* pBytes, std::uint32_t count)
     // A pseudo-terminal or an adapter with a buffer of its own reports the
     // bytes gone at once; the module's reply waits must start only after the
     // bytes have really left the line.
-    return pacer.WaitUntilLineFree(deadline) ? count : 0;
+    if (!pacer.WaitUntilLineFree(lineDeadline))
+    {
+        m_pTrace->Event("the write's wait ran out");
+        return 0;
+    }
+    return count;
 }
 
 CComPort::ReadOutcome CComPort::ReadByte(std::uint8_t& byte)
@@ -409,6 +432,7 @@ CComPort::ReadOutcome CComPort::ReadByte(std::uint8_t& byte)
         const ssize_t got = ::read(hPort, &received, 1);
         if (got == 1)
         {
+            m_pTrace->Received(&received, 1);
             byte = received;
             return ReadOutcome::Byte;
         }
@@ -421,6 +445,7 @@ CComPort::ReadOutcome CComPort::ReadByte(std::uint8_t& byte)
         if ((got < 0 && !IsRetry(errno)) || (got == 0 && bReported))
         {
             m_bLineLost = true;
+            m_pTrace->Event("line lost");
             return ReadOutcome::LineLost;
         }
         switch (WaitReady(hPort, POLLIN, deadline))
@@ -429,9 +454,11 @@ CComPort::ReadOutcome CComPort::ReadByte(std::uint8_t& byte)
             bReported = true;
             break;
         case Readiness::TimedOut:
+            m_pTrace->NothingReceived();
             return ReadOutcome::TimedOut;
         case Readiness::Lost:
             m_bLineLost = true;
+            m_pTrace->Event("line lost");
             return ReadOutcome::LineLost;
         }
     }
@@ -444,9 +471,11 @@ void CComPort::DiscardInput()
         return;
     }
     const int hPort = m_pNative->hPort;
+    m_pTrace->Event("receive queue discarded");
     if (::tcflush(hPort, TCIFLUSH) != 0)
     {
         m_bLineLost = true;
+        m_pTrace->Event("line lost");
         return;
     }
     // Bytes that the driver was still passing on while the queue was flushed.
@@ -461,10 +490,12 @@ void CComPort::DiscardInput()
         if (got < 0 && !IsRetry(errno))
         {
             m_bLineLost = true;
+            m_pTrace->Event("line lost");
         }
         if (got <= 0)
         {
             return;
         }
+        m_pTrace->Discarded(scrap, std::size_t(got));
     }
 }

@@ -182,7 +182,9 @@ bool CComPort::Open(std::string* pReason)
                       OPEN_EXISTING, FILE_FLAG_OVERLAPPED | FILE_ATTRIBUTE_NORMAL, nullptr);
     if (system.hPort == INVALID_HANDLE_VALUE)
     {
-        SetReason(pReason, OpenFailureText(::GetLastError()));
+        const std::string reason = OpenFailureText(::GetLastError());
+        m_pTrace->Event("open " + m_device + " failed: " + reason);
+        SetReason(pReason, reason);
         return false;
     }
     system.pRead = std::make_unique<CTransfer>();
@@ -197,6 +199,7 @@ bool CComPort::Open(std::string* pReason)
     }
     if (!reason.empty() || !system.SetUpLine(reason))
     {
+        m_pTrace->Event("open " + m_device + " failed: " + reason);
         SetReason(pReason, reason);
         system.Release();
         return false;
@@ -207,6 +210,7 @@ bool CComPort::Open(std::string* pReason)
     // No COM port can be told from a module's: each keeps the module's pace.
     m_timing = CLineTiming();
     m_pNative->pacer.Reset(m_timing);
+    m_pTrace->Event("open " + m_device);
     return true;
 }
 
@@ -308,6 +312,7 @@ void CComPort::Close()
         return;
     }
     std::this_thread::sleep_for(m_timing.CloseSettle());
+    m_pTrace->Event("close");
     m_pNative->EndTransfers();
     m_pNative->Release();
     m_bOpen = false;
@@ -370,6 +375,7 @@ std::uint32_t CComPort::Write(const std::uint8_t* pBytes, std::uint32_t count)
     {
         return 0;
     }
+    m_pTrace->Sent(pBytes, count);
     // The driver has taken the bytes; they are on the line once its queue is
     // empty and their line time has passed.
     if (!system.DrainOutput(deadline, m_bLineLost) || !m_pNative->pacer.WaitUntilLineFree(deadline))
@@ -460,9 +466,11 @@ CComPort::ReadOutcome CComPort::ReadByte(std::uint8_t& received)
     }
     if (got != 1)
     {
+        m_pTrace->NothingReceived();
         return ReadOutcome::TimedOut;
     }
     received = read.buffer[0];
+    m_pTrace->Received(&received, 1);
     return ReadOutcome::Byte;
 }
 
@@ -475,6 +483,7 @@ void CComPort::DiscardInput()
     CNative& system = *m_pNative;
     // A read still running would take a byte that comes after the discard.
     CTransfer& read = *system.pRead;
+    m_pTrace->Event("receive queue discarded");
     const DWORD purge = read.bRunning ? PURGE_RXABORT | PURGE_RXCLEAR : PURGE_RXCLEAR;
     if (!::PurgeComm(system.hPort, purge))
     {

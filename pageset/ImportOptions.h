@@ -18,6 +18,8 @@ struct CImportOptions
     CPictureSettings settings;
     std::int32_t frame = 0;  // --frame N, the first frame unless given
     bool bAllFrames = false; // --frame all
+
+    bool operator==(const CImportOptions&) const = default;
 };
 
 // Reads import options one at a time from a command's arguments, each name

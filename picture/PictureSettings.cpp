@@ -1,5 +1,7 @@
 #include "picture/PictureSettings.h"
 
+#include "protocol/OledPageImage.h"
+
 namespace
 {
 constexpr CNamedValue<EFit> kFitNames[] = {
@@ -88,4 +90,14 @@ std::span<const CNamedValue<EFlip>> FlipNames()
 std::span<const CNamedValue<EDither>> DitherNames()
 {
     return kDitherNames;
+}
+
+CPictureSettings DefaultSettingsFor(std::int32_t width, std::int32_t height)
+{
+    CPictureSettings settings;
+    if (width != kPageColumns || height != kPageRows)
+    {
+        settings.dither = EDither::FloydSteinberg;
+    }
+    return settings;
 }

@@ -69,6 +69,13 @@ constexpr std::int32_t kToneMaximum = 100;
 constexpr std::int32_t kThresholdWithoutDither = 200;
 constexpr std::int32_t kThresholdWithDither = 128;
 
+struct CPictureSettings;
+// The window's first settings for a picture of that size: a page-sized
+// picture (128 x 64) as it is, with the threshold, so that a 128 x 64 BMP
+// gives the page OPEN would; any other with Floyd-Steinberg dithering, so
+// that a photo of middle tones does not come out black or white.
+CPictureSettings DefaultSettingsFor(std::int32_t width, std::int32_t height);
+
 struct CPictureSettings
 {
     EBackground background = EBackground::White;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes the BMP reader, then the picture readers' structure checks and the
-# import's steps: builds the libFuzzer targets with clang in build-fuzz and
+# import's steps, then the page set's reading: builds the libFuzzer targets with clang in build-fuzz and
 # runs each for SECONDS (default 30) over a fresh copy of the seeds (the BMP
 # Suite files and the test pictures; the import's test pictures; the inputs
 # that found faults before, tests/data/fuzz, which the tests run too). A crashing
@@ -13,7 +13,7 @@ bash scripts/install-deps.sh
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGLYPHORA_BUILD_FUZZ=ON \
     -DGLYPHORA_BUILD_TESTS=OFF -DGLYPHORA_BUILD_WINDOW=OFF >/dev/null
-cmake --build build-fuzz --target bmp_fuzzer picture_fuzzer
+cmake --build build-fuzz --target bmp_fuzzer picture_fuzzer pageset_fuzzer
 
 corpus=build-fuzz/corpus
 rm -rf "$corpus"
@@ -34,3 +34,10 @@ mkdir -p "$pictures"
 cp -t "$pictures" tests/data/import/*.{png,jpg,gif,bmp,ico,webp,pbm,pgm,ppm,xbm,xpm} tests/data/fuzz/*
 ./build-fuzz/fuzz/picture_fuzzer -max_total_time="$seconds" -rss_limit_mb=2048 \
     -artifact_prefix=build-fuzz/ "$pictures"
+
+sets=build-fuzz/pageset-corpus
+rm -rf "$sets"
+mkdir -p "$sets"
+printf 'module = "bench"\n[defaults]\ndither = "atkinson"\n[[page]]\nname = "logo"\npage = 10\nsource = "a.png"\nframes = "all"\noffset = [1, 2]\n' >"$sets/set.toml"
+./build-fuzz/fuzz/pageset_fuzzer -max_total_time="$seconds" -rss_limit_mb=2048 \
+    -artifact_prefix=build-fuzz/ "$sets"

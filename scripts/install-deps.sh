@@ -2,7 +2,9 @@
 # Installs the Debian 12 packages that building, running and testing need.
 # Runs apt-get only when something is missing, as root or through sudo.
 # Extra groups by name:
-#   windows  the mingw-w64 cross-compiler and GoogleTest's sources (build-windows.sh)
+#   windows  the mingw-w64 cross-compiler, its zlib and GoogleTest's sources (build-windows.sh)
+#   qt-windows  what getting and building Debian's Qt sources needs (build-qt-windows.sh)
+#   windows-package  zip and NSIS, for the Windows zip and installer (package-windows.sh)
 #   wine     Wine, to run the Windows build's tests (test-windows.sh)
 #   package  the tools that build and check the Debian package (package-deb.sh,
 #            check-package.sh: lintian too)
@@ -19,7 +21,9 @@ packages=(
 )
 for group in "$@"; do
     case "$group" in
-    windows) packages+=(g++-mingw-w64-x86-64-posix googletest) ;;
+    windows) packages+=(g++-mingw-w64-x86-64-posix googletest libz-mingw-w64-dev python3) ;;
+    qt-windows) packages+=(dpkg-dev perl) ;;
+    windows-package) packages+=(zip nsis) ;;
     wine) packages+=(wine wine64) ;;
     package) packages+=(dpkg-dev file desktop-file-utils appstream lintian) ;;
     bench) packages+=(python3-pil) ;;

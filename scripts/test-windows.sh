@@ -1,25 +1,39 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows command-line tool and its tests (scripts/build-windows.sh)
-# and runs them under Wine against the virtual module on Linux: the module's
-# pseudo-terminal becomes COM5 of a Wine prefix of our own (dosdevices/com5).
-# Then glyphora-cli.exe runs probe, burn, display, clear and erase on COM5, and
-# the frames the module received are checked byte for byte. Prints how long
-# the burn took under Wine.
+# Cross-builds the toolkit-free Windows command-line tool and its tests
+# (scripts/build-windows.sh --bmp-only) and runs them under Wine against the
+# virtual module on Linux: the module's pseudo-terminal becomes COM5 of a Wine
+# prefix of our own (dosdevices/com5). Then glyphora-cli.exe runs probe, burn,
+# display, clear and erase on COM5, and the frames the module received are
+# checked byte for byte. Prints how long the burn took under Wine.
+# Then the Windows programs with Qt, their folder and their installer
+# (scripts/build-windows.sh, scripts/package-windows.sh, the Windows Qt built
+# once into its cache): the import beside the Linux build's
+# (tests/windows/ImportUnderWine.sh), the window in Xvfb
+# (tests/windows/WindowUnderWine.sh) and the installer
+# (tests/windows/InstallerUnderWine.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh windows wine
 build="${BUILD_DIR:-build-windows}"
-cli="$(BUILD_DIR="$build" bash scripts/build-windows.sh | tail -n 1)"
+cli="$(BUILD_DIR="$build" bash scripts/build-windows.sh --bmp-only | tail -n 1)"
+qt_build="${QT_BUILD_DIR:-build-windows-qt}"
+installer="$(BUILD_DIR="$qt_build" bash scripts/package-windows.sh | tail -n 1)"
+folder="$(realpath "$qt_build/Glyphora")"
+version="$(sed -n 's/^project(glyphora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 
-# The virtual module is a Linux program.
+# The virtual module is a Linux program; the Linux build's import is the
+# Windows build's measure.
 linux_build="${LINUX_BUILD_DIR:-build-windows-sim}"
 cmake -S . -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHORA_BUILD_WINDOW=OFF \
     -DGLYPHORA_BUILD_TESTS=OFF >/dev/null
-cmake --build "$linux_build" --target glyphora-module-sim >/dev/null
+cmake --build "$linux_build" --target glyphora-module-sim glyphora-cli >/dev/null
 module_sim="$linux_build/sim/glyphora-module-sim"
+linux_cli="$linux_build/cli/glyphora-cli"
 
 work="$(mktemp -d)"
 sim_pid=""
+xvfb_pid=""
+window_pid=""
 stop_module() {
     if [ -n "$sim_pid" ]; then
         kill "$sim_pid" 2>/dev/null || true
@@ -29,6 +43,8 @@ stop_module() {
 }
 cleanup() {
     stop_module
+    [ -n "$window_pid" ] && kill "$window_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     wineserver -k 2>/dev/null || true
     rm -rf "$work"
 }
@@ -47,7 +63,7 @@ timeout 300 wineboot -i >>"$work/wine.log" 2>&1
 start_module() {
     "$module_sim" --received "$work/received.bin" "$@" >"$work/module.out" 2>&1 &
     sim_pid=$!
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do # 30 s at most, for a loaded machine
         [ -s "$work/module.out" ] && break
         sleep 0.05
     done
@@ -86,8 +102,7 @@ cli_run() { # expected exit status, then the command's arguments
 
 echo "== glyphora-cli.exe convert"
 cli_run 0 --version
-check "--version says" "glyphora-cli $(sed -n 's/^project(glyphora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)" \
-    "$(cat "$work/out.txt")"
+check "--version says" "glyphora-cli $version" "$(cat "$work/out.txt")"
 cli_run 0 convert "$picture"
 check "the page image on standard output, byte for byte" "$(hex_of tests/data/sample-128x64.bin)" \
     "$(hex_of "$work/out.txt")"
@@ -176,6 +191,10 @@ check "the burn says" "Erase page Done.|The page is under writing. Please wait..
     "$(paste -sd '|' "$work/out.txt")"
 check "the burn ends within 30 s of its start" "yes" "$([ "$unplug_seconds" -lt 30 ] && echo yes)"
 stop_module
+
+source tests/windows/ImportUnderWine.sh
+source tests/windows/WindowUnderWine.sh
+source tests/windows/InstallerUnderWine.sh
 
 echo "A burn under Wine took ${burn_seconds} s (the probe, the erase with its 1 s wait," \
     "1027 bytes of line time, the write's 1 s wait and the close); a run of two ${burns_seconds} s."

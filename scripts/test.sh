@@ -7,7 +7,8 @@ bash scripts/install-deps.sh
 build="${BUILD_DIR:-build}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHORA_WERROR=ON "$@" >/dev/null
 cmake --build "$build" --parallel
-# Most tests spend their time waiting on the serial line's pace (1200 baud)
-# rather than computing, so three of them run on each core.
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --parallel "$(($(nproc) * 3))" \
+# The tests run the virtual module's line faster than the module
+# (GLYPHORA_LINE_SPEED_UP, set by CTest) and wait on states, not on the
+# line's pace, so they compute: one runs on each core.
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" \
     --timeout 600

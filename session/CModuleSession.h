@@ -79,6 +79,9 @@ public:
     // shown once (CCloseEvent::Problem).
     const std::string& CloseEventProblem() const { return m_closeEvent.Problem(); }
     void SetObserver(CSessionObserver observer) { m_observer = std::move(observer); }
+    // The port's bytes go to the trace (CComPort::SetTrace); nullptr for none.
+    // Only while no command runs.
+    void SetTrace(CLineTrace* pTrace) { m_port.SetTrace(pTrace); }
     const CSessionObserver& Observer() const { return m_observer; }
 
     // Opens the port (closing it first if it was open) and probes for the

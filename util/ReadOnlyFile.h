@@ -10,6 +10,10 @@
 // waiting, and a reader that wants regular files only refuses it by fstat.
 int OpenReadOnly(const std::filesystem::path& path);
 
+// From now on reads of a pipe open on fd wait for its bytes, as a reader that
+// takes a pipe to its end needs (OpenReadOnly opened it without waiting).
+void WaitForPipeReads(int fd);
+
 // Reads up to size bytes at offset of the file open on fd into pBytes, as
 // pread does: the count read (0 at the end of the file), or -1 with errno set.
 std::int64_t ReadFileAt(int fd, std::uint64_t offset, std::uint8_t* pBytes, std::size_t size);

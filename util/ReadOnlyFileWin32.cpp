@@ -14,6 +14,9 @@ int OpenReadOnly(const std::filesystem::path& path)
     return ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 }
 
+// Opened waiting already.
+void WaitForPipeReads(int) {}
+
 // The C library has no pread: the descriptor's position is moved instead,
 // which no other reader of the same descriptor relies on.
 std::int64_t ReadFileAt(int fd, std::uint64_t offset, std::uint8_t* pBytes, std::size_t size)

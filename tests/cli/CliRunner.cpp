@@ -8,7 +8,7 @@ namespace
 CCliResult ResultOf(const CProgramRun& run)
 {
     return CCliResult{run.exitCode, std::vector<std::uint8_t>(run.out.begin(), run.out.end()),
-                      run.err, run.peakMemoryKiB};
+                      run.err, run.peakMemoryKiB, run.processorSeconds};
 }
 } // namespace
 

@@ -12,6 +12,7 @@ struct CCliResult
     std::vector<std::uint8_t> out;
     std::string err;
     long peakMemoryKiB = 0;
+    double processorSeconds = 0; // user and system time: a bound on work that load does not move
 
     std::string OutText() const { return std::string(out.begin(), out.end()); }
 };

@@ -28,7 +28,7 @@ struct CHostileRow
     int exitCode;
     std::string err;   // what standard error holds, after "glyphora-cli: FILE: "
     std::size_t pages; // with exit code 0: the pages written
-    double maxSeconds; // a bound far above the time it takes
+    double maxSeconds; // a bound far above the processor time it takes
     long maxMiB;       // a bound on the peak memory
     int lit = -1;      // with one page: the pixels lit in it, when given
 };
@@ -191,6 +191,13 @@ TEST_P(HostileImportTest, IsRefusedOrTakenWithinItsBounds)
 {
     SKIP_WITHOUT_IMAGE_READERS();
     const CHostileRow& row = GetParam();
+    // The rows of the longest work (seconds of decoding in the program as it
+    // is built to be used) take minutes under the sanitizers, past the
+    // tests' wait for the program.
+    if (kUnderAddressSanitizer && row.maxSeconds >= 20)
+    {
+        GTEST_SKIP() << "too slow under the sanitizers";
+    }
     CTempFolder folder;
     // What a reference outside the picture would read: a black picture.
     const std::string pgm = "P5 1 1 255\n";
@@ -242,7 +249,9 @@ TEST_P(HostileImportTest, IsRefusedOrTakenWithinItsBounds)
     // sanitizers' build is many times slower and larger.
     if (!kUnderAddressSanitizer)
     {
-        EXPECT_LT(took.count(), row.maxSeconds);
+        EXPECT_LT(result.processorSeconds, row.maxSeconds);
+        // The wall clock only catches a hang: a loaded machine stretches it.
+        EXPECT_LT(took.count(), 10 * row.maxSeconds);
         EXPECT_LT(result.peakMemoryKiB, row.maxMiB * 1024);
     }
 }
@@ -264,5 +273,6 @@ TEST(HostileBurn, RefusesARunTooLongBeforeDecodingItsFrames)
     EXPECT_TRUE(run.err.starts_with("glyphora-cli: 600 pages from page 0 would end at page 599; "
                                     "the module's last page is 511.\n"))
         << run.err;
-    EXPECT_LT(took.count(), kUnderAddressSanitizer ? 20 : 5);
+    EXPECT_LT(run.processorSeconds, kUnderAddressSanitizer ? 20 : 5);
+    EXPECT_LT(took.count(), 60);
 }

@@ -244,6 +244,11 @@ TEST_F(PageSetCommandTest, RefusedSetsAreToldWithTheirLineAndEntry)
          "1: entry \"a\": its 2 pages would be pages 511-512, past page 511, the module's last\n"},
         {"a picture that is refused", "[[page]]\nname = \"bad\"\nsource = \"broken.bmp\"\n",
          "3: entry \"bad\": broken.bmp cannot be imported\n"},
+        // The pictures of entries with the same options are imported at once.
+        {"a picture refused among others",
+         "[[page]]\nname = \"a\"\nsource = \"white.bmp\"\n[[page]]\nname = \"b\"\nsources = [\n"
+         "  \"white.bmp\",\n  \"broken.bmp\",\n  \"white.bmp\",\n]\n",
+         "8: entry \"b\": broken.bmp cannot be imported\n"},
         {"an unknown key", "[[page]]\nname = \"a\"\nsource = \"white.bmp\"\ndither_mode = 1\n",
          "4: entry \"a\": unknown key dither_mode\n"},
     };

@@ -192,12 +192,64 @@ TEST_F(ImportDialogTest, PreviewShowsTheTransparentColourOfA16BitPng)
     }
 }
 
+// Before any settings are stored, a picture of the page's size is taken as
+// it is, with the threshold (a 128 x 64 BMP gives OPEN's page); any other
+// size is dithered, so that a photo of middle tones is recognisable; Restore
+// Defaults gives the same. A grey (99) 256 x 128 picture lights about 99 in
+// 255 of its pixels.
+TEST_F(ImportDialogTest, FirstSettingsDependOnThePicturesSize)
+{
+    CTempFolder folder;
+    const struct
+    {
+        const char* name;
+        QSize size;
+        EDither dither;
+    } cases[] = {
+        {"page.png", QSize(kPageColumns, kPageRows), EDither::None},
+        {"photo.png", QSize(256, 128), EDither::FloydSteinberg},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QImage grey(c.size, QImage::Format_RGB32);
+        grey.fill(QColor(99, 99, 99));
+        const QString path = QString::fromStdString((folder.Path() / c.name).string());
+        ASSERT_TRUE(grey.save(path));
+        CImportPictureDialog dialog;
+        CPictureProblem problem;
+        ASSERT_TRUE(dialog.OpenFile(path, &problem)) << PictureProblemText(problem);
+        EXPECT_EQ(dialog.Settings().dither, c.dither);
+        EXPECT_FALSE(dialog.Settings().threshold.has_value());
+        if (c.dither == EDither::None)
+        {
+            EXPECT_EQ(LitCount(dialog.Bits()), 0) << "99 lies below the threshold of 200";
+        }
+        else
+        {
+            const double share = double(LitCount(dialog.Bits())) / kPagePixelCount;
+            EXPECT_GT(share, 0.3);
+            EXPECT_LT(share, 0.5);
+        }
+        dialog.SetSettings(CPictureSettings());
+        for (QPushButton* pButton : dialog.findChildren<QPushButton*>())
+        {
+            if (pButton->text().remove('&') == "Restore Defaults")
+            {
+                pButton->click();
+            }
+        }
+        EXPECT_EQ(dialog.Settings().dither, c.dither);
+    }
+}
+
 TEST_F(ImportDialogTest, FrameChooserShowsEachFrameOfAnAnimation)
 {
     CImportPictureDialog dialog;
     CPictureProblem problem;
     ASSERT_TRUE(dialog.OpenFile(Picture("anim-3frames.gif"), &problem));
     EXPECT_EQ(dialog.FrameCount(), 3);
+    dialog.SetSettings(CPictureSettings()); // the threshold: the grey square lies dark
     for (const std::int32_t frame : {1, 2, 0, 2})
     {
         dialog.SetFrame(frame);

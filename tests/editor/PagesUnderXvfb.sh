@@ -28,7 +28,7 @@ sim_started() { [ -s "$work/sim.out" ]; }
 wait_until sim_started || true
 device="$(head -n 1 "$work/sim.out")"
 [ -n "$device" ] || { echo "FAIL: glyphora-module-sim printed no device"; exit 1; }
-start_window --port "$device" --module "$module"
+start_window --port "$device" --module "$module" --trace "$work/line.trace"
 
 lit="232,244,255"
 dark="16,20,24"
@@ -36,6 +36,9 @@ black="0,0,0"
 white="255,255,255"
 fail() {
     echo "FAIL: $*"
+    echo "-- the window's output:"; tail -n 20 "$work/app.log"
+    echo "-- the virtual module's output:"; tail -n 20 "$work/sim.out"
+    echo "-- the module's last received bytes: $(tail -c 24 "$work/received.bin" | hex_of)"
     exit 1
 }
 hex_of() { od -An -v -tx1 "$@" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
@@ -237,5 +240,14 @@ listed="$("$cli" pages --module "$module" | tail -n +2 | awk '{ print $1, $2, ($
     sed 's/ $//' | paste -sd '|')"
 [ "$listed" = "2 erased|5 written frame0.bmp|6 written frame1.bmp" ] ||
     fail "glyphora-cli pages lists '$listed'"
+
+echo "== The trace of the line (--trace) holds every byte the module received"
+traced_sent() {
+    awk 'NR > 1 && $2 == ">" { for (i = 3; i <= NF; ++i) printf "%s%s", (n++ ? " " : ""), tolower($i) }' \
+        "$work/line.trace"
+}
+trace_is_received() { [ "$(traced_sent)" = "$(hex_of "$work/received.bin")" ]; }
+wait_until trace_is_received || fail "the trace's sent bytes are not the module's received bytes"
+head -n 2 "$work/line.trace" | tail -n 1 | grep -q "= open $device\$" || fail "the trace does not begin with the open"
 
 echo "The Pages tab burns the canvas and pictures, loads a page as one step, displays, plays, stops and erases."

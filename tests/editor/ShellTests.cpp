@@ -391,6 +391,7 @@ struct CommandLineCase
     bool bSimulate = false;
     bool bOffline = false;
     std::string moduleName{};
+    QString traceFile{};
 };
 
 const CommandLineCase kCommandLineCases[] = {
@@ -440,6 +441,19 @@ const CommandLineCase kCommandLineCases[] = {
     {.name = "ModuleOfDots",
      .arguments = {"glyphora", "--module=.."},
      .action = CCommandLine::Action::Fail},
+    {.name = "Trace",
+     .arguments = {"glyphora", "--trace", "line.trace", "--simulate"},
+     .bSimulate = true,
+     .traceFile = "line.trace"},
+    {.name = "TraceWithEquals",
+     .arguments = {"glyphora", "--trace=/tmp/a b.trace"},
+     .traceFile = "/tmp/a b.trace"},
+    {.name = "TraceWithoutFile",
+     .arguments = {"glyphora", "--trace"},
+     .action = CCommandLine::Action::Fail},
+    {.name = "TraceTwice",
+     .arguments = {"glyphora", "--trace", "a", "--trace", "b"},
+     .action = CCommandLine::Action::Fail},
 };
 
 class CommandLineTest : public ::testing::TestWithParam<CommandLineCase>
@@ -458,6 +472,7 @@ TEST_P(CommandLineTest, Parses)
         EXPECT_EQ(line.bSimulate, test.bSimulate);
         EXPECT_EQ(line.bOffline, test.bOffline);
         EXPECT_EQ(line.moduleName, test.moduleName);
+        EXPECT_EQ(line.traceFile, test.traceFile);
     }
 }
 

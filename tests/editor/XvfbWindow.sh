@@ -25,26 +25,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and tells its number.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/XvfbDisplay.sh"
+start_xvfb
 unset QT_QPA_PLATFORM
 # Settings of the program's own, not the user's.
 export XDG_CONFIG_HOME="$work/config"
-
-# The canvas: a white area of exactly 640 x 320 pixels.
-find_canvas() {
-    convert "$1" -fill black +opaque white -define connected-components:verbose=true \
-        -connected-components 4 null: | awk '$2 ~ /^640x320\+/ { print $2; exit }'
-}
 
 start_window() { # arguments of the program; sets app_pid, window, x0, y0
     "$program" "$@" >"$work/app.log" 2>&1 &
@@ -109,18 +94,6 @@ focus_window() { xdotool windowfocus --sync "$1"; }
 window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 wait_window_gone() { # window what
     wait_until window_gone "$1" || { echo "FAIL: $2 did not close"; exit 1; }
-}
-
-wait_for_window() { # name; prints the first visible window of that name within 20 s, if any
-    # A search fails when a window it looks at goes away meanwhile (a file
-    # dialog closing); it is tried again.
-    local found=""
-    for _ in $(seq 100); do
-        found="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)"
-        [ -n "$found" ] && break
-        sleep 0.2
-    done
-    echo "$found"
 }
 
 pixel() { # file x y -> "r,g,b"

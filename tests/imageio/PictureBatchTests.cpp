@@ -4,7 +4,10 @@
 #include "tests/support/TestFiles.h"
 
 #include <QImage>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
 
 // The pages of several files made by a pool of threads, and JPEG pictures
 // decoded at a reduced scale.
@@ -288,3 +291,31 @@ TEST_P(CutAfterOpenTest, IsRefusedWhenItsFrameIsRead)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CutAfterOpenTest, ::testing::ValuesIn(kCutCases), CaseName());
+
+// A picture larger than a pipe holds at a time, read through a pipe (as
+// `cat photo.jpg | glyphora-cli import /dev/stdin` gives it): the whole file.
+TEST(PictureReader, ReadsAPipeToItsEnd)
+{
+    const CTempFolder folder;
+    const std::filesystem::path file = PhotoJpeg(folder, 1200, 800);
+    const std::vector<std::uint8_t> bytes = ReadBytes(file);
+    ASSERT_GT(bytes.size(), std::size_t(1) << 16);
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(pipe(ends), 0);
+    std::thread writer(
+        [&]
+        {
+            for (std::size_t at = 0; at < bytes.size(); at += 4096)
+            {
+                const std::size_t count = std::min<std::size_t>(4096, bytes.size() - at);
+                EXPECT_EQ(write(ends[1], &bytes[at], count), ssize_t(count));
+            }
+            close(ends[1]);
+        });
+    const CPictureFrame expected = ReadFirst(file, nullptr);
+    const CPictureFrame piped = ReadFirst("/proc/self/fd/" + std::to_string(ends[0]), nullptr);
+    writer.join();
+    close(ends[0]);
+    EXPECT_EQ(piped.picture.width, expected.picture.width);
+    EXPECT_TRUE(piped.picture.grey == expected.picture.grey);
+}

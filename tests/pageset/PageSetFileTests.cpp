@@ -140,6 +140,15 @@ frames = "all"
     EXPECT_TRUE(set->entries[1].options.bAllFrames);
 }
 
+TEST_F(PageSetFileTest, TakesLettersThatAreNotAsciiInStringsAndComments)
+{
+    WriteBytes(m_folder / "caf\xc3\xa9.bmp", std::vector<std::uint8_t>{1});
+    const std::optional<CPageSet> set = Parse(
+        "# the caf\xc3\xa9's sign\n[[page]]\nname = \"sign\"\nsource = \"caf\xc3\xa9.bmp\"\n");
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->entries[0].sources[0].text, "caf\xc3\xa9.bmp");
+}
+
 TEST_F(PageSetFileTest, AnEmptySetHasNoEntriesAndTheDefaultModule)
 {
     const std::optional<CPageSet> set = Parse("# nothing yet\n");
@@ -239,6 +248,10 @@ const CRefusedSet kRefusedSets[] = {
     {"defaults as a value", "defaults = 3\n", 1, "", "defaults takes a table of import options"},
     {"TOML that is not well formed", "[[page]]\nname = \"logo\nsource = \"a.png\"\n", 2, "", ""},
     {"a key given twice", "[[page]]\nname = \"logo\"\nname = \"other\"\n", 3, "", ""},
+    {"a letter that is not ASCII outside a string", "[[page]]\nname = \"logo\"\nna\xc3\xafve = 1\n",
+     3, "",
+     "a character that is not ASCII stands outside a string and a comment (keys and values "
+     "other than strings are ASCII)"},
 };
 
 class RefusedPageSet : public PageSetFileTest, public ::testing::WithParamInterface<CRefusedSet>

@@ -197,6 +197,8 @@ CProgramRun CChildProcess::Finish(std::chrono::milliseconds wait)
     {
         m_run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         m_run.peakMemoryKiB = usage.ru_maxrss;
+        m_run.processorSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                                 double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     }
     m_pid = -1;
     return m_run;

@@ -10,8 +10,9 @@
 // What a finished program left behind.
 struct CProgramRun
 {
-    int exitCode = -1;      // 128 + the signal's number when a signal ended it
-    long peakMemoryKiB = 0; // the program's largest resident size
+    int exitCode = -1;           // 128 + the signal's number when a signal ended it
+    long peakMemoryKiB = 0;      // the program's largest resident size
+    double processorSeconds = 0; // the program's user and system time (POSIX)
     std::string out;
     std::string err;
 };

@@ -1,0 +1,6 @@
+#include "imageio/ProgramFolder.h"
+
+QString ProgramPluginFolder()
+{
+    return {};
+}

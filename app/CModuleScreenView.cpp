@@ -1,8 +1,7 @@
 #include "app/CModuleScreenView.h"
 
-#include "editor/ModuleColours.h"
+#include "editor/PageQImage.h"
 #include "sim/CVirtualModule.h"
-#include "sim/ModuleScreen.h"
 
 #include <QMetaObject>
 #include <QPainter>
@@ -18,8 +17,7 @@ struct CModuleScreenView::CRelay
 };
 
 CModuleScreenView::CModuleScreenView(CVirtualModule& module, int scale, QWidget* pParent)
-    : QWidget(pParent), m_module(module), m_scale(scale),
-      m_screen(kPageColumns, kPageRows, QImage::Format_RGB32), m_pRelay(std::make_shared<CRelay>())
+    : QWidget(pParent), m_module(module), m_scale(scale), m_pRelay(std::make_shared<CRelay>())
 {
     setWindowTitle(QStringLiteral("Virtual module screen"));
     setFixedSize(kPageColumns * m_scale, kPageRows * m_scale);
@@ -50,15 +48,7 @@ CModuleScreenView::~CModuleScreenView()
 
 void CModuleScreenView::RefreshFromModule()
 {
-    const OledPageImage screen = m_module.Screen();
-    for (int y = 0; y < kPageRows; ++y)
-    {
-        for (int x = 0; x < kPageColumns; ++x)
-        {
-            m_screen.setPixel(x, y,
-                              IsPagePixelLit(screen, x, y) ? kModuleLitColour : kModuleDarkColour);
-        }
-    }
+    m_screen = PageToQImage(m_module.Screen());
     update();
 }
 

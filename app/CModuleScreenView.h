@@ -10,7 +10,7 @@
 class CVirtualModule;
 
 // A small window that shows what the virtual module's screen shows: its
-// 128 x 64 pixels in the module's colours (editor/ModuleColours.h), each
+// 128 x 64 pixels in the module's colours (editor/PageQImage.h), each
 // pixel a square of scale x scale screen pixels. It follows every change of
 // the screen (display, clear) as the module reports it.
 class CModuleScreenView : public QWidget

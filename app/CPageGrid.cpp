@@ -1,6 +1,6 @@
 #include "app/CPageGrid.h"
 
-#include "editor/ModuleColours.h"
+#include "editor/PageQImage.h"
 #include "pagemap/PageRecordText.h"
 
 #include <QHelpEvent>
@@ -75,16 +75,7 @@ void CPageGrid::SetMap(const CPageMap& map)
 
 QImage CPageGrid::Thumbnail(const CPageRecord& record) const
 {
-    QImage image(kThumbWidth, kThumbHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kThumbHeight; ++y)
-    {
-        auto* pLine = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < kThumbWidth; ++x)
-        {
-            pLine[x] = IsPagePixelLit(record.image, x, y) ? kModuleLitColour : kModuleDarkColour;
-        }
-    }
-    return image;
+    return PageToQImage(record.image);
 }
 
 void CPageGrid::Select(std::int32_t first, std::int32_t last)

@@ -1,10 +1,8 @@
 #include "app/CPagesController.h"
 
-#include "canvas/CCanvas.h"
-#include "canvas/PackPageImage.h"
+#include "canvas/CanvasPage.h"
 #include "editor/CImportPictureDialog.h"
 #include "editor/CSessionRunner.h"
-#include "image/CellPicture.h"
 #include "imageio/PictureBatch.h"
 #include "imageio/PictureFrames.h"
 #include "pagemap/ModuleMapLocation.h"
@@ -270,13 +268,8 @@ std::vector<CSourcedPicture> CPagesController::ChoosePictures()
                                       QFileInfo(b).fileName().toStdString());
               });
     // Every frame of each, through the import with the settings of the
-    // Import picture dialog's last OK, into the cells as the import fills them.
+    // Import picture dialog's last OK, into pages.
     const CPictureSettings settings = CImportPictureDialog::StoredSettings();
-    CCanvas canvas;
-    if (!canvas.SetUpCanvas(0, 0))
-    {
-        return {};
-    }
     std::vector<std::filesystem::path> files;
     for (const QString& path : paths)
     {
@@ -287,11 +280,10 @@ std::vector<CSourcedPicture> CPagesController::ChoosePictures()
     CPictureProblem problem;
     const EPictureFramesOutcome outcome = RenderPictureBatch(
         files, settings, 0, true, 0,
-        [&](std::size_t input, std::int32_t frame, std::int32_t delayMs, const PageBits& page)
+        [&](std::size_t input, std::int32_t frame, std::int32_t delayMs, const OledPageImage& page)
         {
-            FillCellsFromPageBits(canvas, page);
             CSourcedPicture& picture = pictures.emplace_back();
-            PackPageImage(canvas, picture.image);
+            picture.image = page;
             picture.source.fileName = QFileInfo(paths[input]).fileName().toStdString();
             if (delayMs > 0)
             {

@@ -79,7 +79,7 @@ void DecodePngIntoPage(benchmark::State& state)
             state.SkipWithError("the PNG was not read");
             return;
         }
-        const PageBits bits = RenderPage(frame.picture, FloydSteinberg());
+        const OledPageImage bits = RenderPage(frame.picture, FloydSteinberg());
         benchmark::DoNotOptimize(bits.data());
     }
     state.SetLabel(std::to_string(png.size() / 1024) + " KiB PNG");
@@ -98,7 +98,7 @@ void PlaceAndDitherDecoded(benchmark::State& state)
     const CPictureSettings settings = FloydSteinberg();
     for (auto _ : state)
     {
-        const PageBits bits = RenderPage(frame.picture, settings);
+        const OledPageImage bits = RenderPage(frame.picture, settings);
         benchmark::DoNotOptimize(bits.data());
     }
 }
@@ -113,7 +113,7 @@ void DitherPageBy(benchmark::State& state, EDither method)
     }
     for (auto _ : state)
     {
-        const PageBits bits = DitherPage(page, method, 128, false);
+        const OledPageImage bits = DitherPage(page, method, 128, false);
         benchmark::DoNotOptimize(bits.data());
     }
 }

@@ -1,9 +1,9 @@
 #include "BenchHosts.h"
 #include "canvas/CCanvas.h"
-#include "canvas/PackPageImage.h"
+#include "canvas/CanvasPage.h"
 #include "image/BmpCodec.h"
-#include "image/CellPicture.h"
 #include "image/PagePicture.h"
+#include "image/PageRgb.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>
@@ -43,7 +43,7 @@ void PackPageImageFromCanvas(benchmark::State& state)
 {
     CCanvas canvas;
     canvas.SetUpCanvas(0, 0);
-    FillCellsFromRgb(canvas, *ParsePagePicture(PictureFile()));
+    FillCellsFromPage(canvas, PageFromRgb(*ParsePagePicture(PictureFile())));
     OledPageImage image;
     for (auto _ : state)
     {
@@ -54,7 +54,8 @@ void PackPageImageFromCanvas(benchmark::State& state)
 }
 BENCHMARK(PackPageImageFromCanvas);
 
-// Read the file from memory, convert its rows, and fill the 8,192 cells.
+// Read the file from memory, convert its rows, make the page and fill the
+// 8,192 cells from it.
 void OpenPictureIntoCanvas(benchmark::State& state)
 {
     const std::vector<std::uint8_t> file = PictureFile();
@@ -63,11 +64,23 @@ void OpenPictureIntoCanvas(benchmark::State& state)
     for (auto _ : state)
     {
         const auto rgb = ParsePagePicture(file);
-        FillCellsFromRgb(canvas, *rgb);
+        FillCellsFromPage(canvas, PageFromRgb(*rgb));
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(OpenPictureIntoCanvas);
+
+// convert's road: read the file from memory and make the page, no canvas.
+void ConvertPictureToPage(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> file = PictureFile();
+    for (auto _ : state)
+    {
+        const OledPageImage page = PageFromRgb(*ParsePagePicture(file));
+        benchmark::DoNotOptimize(page.data());
+    }
+}
+BENCHMARK(ConvertPictureToPage);
 
 // One pointer move during a stroke: fill the pen square and present the
 // whole raster once.

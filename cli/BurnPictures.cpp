@@ -1,7 +1,5 @@
 #include "cli/BurnPictures.h"
 
-#include "canvas/CCanvas.h"
-#include "canvas/PackPageImage.h"
 #include "cli/PictureImport.h"
 #include "util/Utf8Path.h"
 
@@ -13,10 +11,10 @@ ReadBurnPictures(std::span<const std::string_view> inputs, const CImportOptions&
     std::vector<CSourcedPicture> pictures;
     const EImportOutcome outcome =
         ImportPictures(inputs, options,
-                       [&](const CCanvas& canvas, const CImportedPage& page)
+                       [&](const OledPageImage& image, const CImportedPage& page)
                        {
                            CSourcedPicture& picture = pictures.emplace_back();
-                           PackPageImage(canvas, picture.image);
+                           picture.image = image;
                            picture.source.fileName =
                                Utf8FromPath(PathFromUtf8(page.input).filename());
                            if (bFrameAsked || page.delayMs > 0)

@@ -1,4 +1,3 @@
-#include "canvas/CCanvas.h"
 #include "cli/CliCommands.h"
 #include "cli/PageArgs.h"
 #include "cli/PageOutput.h"
@@ -70,15 +69,15 @@ int RunConvert(std::span<const std::string_view> args)
         return kExitFailed;
     }
 
-    // The same road as the window's OPEN: read, the size test, then one
-    // FillCell per pixel by luminance into a canvas raster.
-    CCanvas canvas;
-    if (!FillCanvasFromPictureFile(parsed->input, canvas))
+    // The same road as the window's OPEN: read, the size test, then each
+    // pixel by luminance into the page.
+    const std::optional<OledPageImage> page = ReadPictureFilePage(parsed->input);
+    if (!page)
     {
         return kExitFailed;
     }
 
     CPageOutput output(parsed->output.Format(), parsed->output.CName(), parsed->output.Style());
-    output.AddPage(canvas);
+    output.AddPage(*page);
     return WriteOutput(parsed->output, output.Bytes()) ? kExitOk : kExitFailed;
 }

@@ -1,4 +1,3 @@
-#include "canvas/CCanvas.h"
 #include "cli/CliCommands.h"
 #include "cli/PageArgs.h"
 #include "cli/PageOutput.h"
@@ -96,12 +95,12 @@ int RunImport(std::span<const std::string_view> args)
     bool bTooManyPages = false;
     const EImportOutcome outcome =
         ImportPictures(parsed->inputs, parsed->options,
-                       [&](const CCanvas& canvas, const CImportedPage&)
+                       [&](const OledPageImage& image, const CImportedPage&)
                        {
                            bTooManyPages = format == EOutputFormat::Bmp && output.PageCount() == 1;
                            if (!bTooManyPages)
                            {
-                               output.AddPage(canvas);
+                               output.AddPage(image);
                            }
                            return !bTooManyPages;
                        });

@@ -29,7 +29,7 @@ OledPageImage LayOutPage(const OledPageImage& image, const CPageLayout& layout)
     {
         for (std::int32_t x = 0; x < kPageColumns; ++x)
         {
-            if (IsPagePixelLit(image, x, y))
+            if (image.Lit(x, y))
             {
                 const std::int32_t bit = layout.bLsbFirst ? x % 8 : 7 - x % 8;
                 rows[std::size_t(kRowBytes * y + x / 8)] |= std::uint8_t(1u << bit);

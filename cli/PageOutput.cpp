@@ -1,10 +1,8 @@
 #include "cli/PageOutput.h"
 
-#include "canvas/CCanvas.h"
-#include "canvas/PackPageImage.h"
 #include "cli/PageImageSource.h"
 #include "image/BmpCodec.h"
-#include "image/CellPicture.h"
+#include "image/PagePicture.h"
 #include "util/PrintableName.h"
 #include "util/SafeFileWrite.h"
 #include "util/StandardOutputFile.h"
@@ -197,35 +195,9 @@ CPageOutput::CPageOutput(EOutputFormat format, std::string cName, CCArrayStyle s
 {
 }
 
-void CPageOutput::AddPage(const CCanvas& canvas)
-{
-    if (m_format == EOutputFormat::Bmp)
-    {
-        m_bmpRows.push_back(RgbToBmpRows(SampleCellsToRgb(canvas)));
-        return;
-    }
-    OledPageImage image;
-    PackPageImage(canvas, image);
-    m_images.push_back(image);
-}
-
 void CPageOutput::AddPage(const OledPageImage& image)
 {
-    if (m_format != EOutputFormat::Bmp)
-    {
-        m_images.push_back(image);
-        return;
-    }
-    std::vector<std::uint8_t> rgb;
-    rgb.reserve(std::size_t(kPageColumns) * kPageRows * 3);
-    for (std::int32_t y = 0; y < kPageRows; ++y)
-    {
-        for (std::int32_t x = 0; x < kPageColumns; ++x)
-        {
-            rgb.insert(rgb.end(), 3, IsPagePixelLit(image, x, y) ? 0xFF : 0x00);
-        }
-    }
-    m_bmpRows.push_back(RgbToBmpRows(rgb));
+    m_images.push_back(image);
 }
 
 std::vector<std::uint8_t> CPageOutput::Bytes() const
@@ -234,7 +206,7 @@ std::vector<std::uint8_t> CPageOutput::Bytes() const
     {
     case EOutputFormat::Bmp:
     {
-        const std::vector<std::uint8_t>& rows = m_bmpRows.front();
+        const std::vector<std::uint8_t> rows = PagePictureRows(m_images.front());
         const auto headers = BmpFileHeaders(std::uint32_t(rows.size()));
         std::vector<std::uint8_t> file(headers.begin(), headers.end());
         file.insert(file.end(), rows.begin(), rows.end());

@@ -10,8 +10,6 @@
 #include <string_view>
 #include <vector>
 
-class CCanvas;
-
 // What convert and import write, and where: the output rules they share.
 
 enum class EOutputFormat
@@ -59,17 +57,15 @@ struct COutputArgs
 // The output options' part of the usage text.
 extern const char* const kOutputOptionsHelp;
 
-// Collects the pages, each from the cells of a canvas or a page image, in the
-// output format; bin and c in the style's layout.
+// Collects the pages in the output format; bin and c in the style's layout.
 class CPageOutput
 {
 public:
     CPageOutput(EOutputFormat format, std::string cName, CCArrayStyle style = {});
 
-    void AddPage(const CCanvas& canvas);
-    // A page image as the module holds it; in bmp a lit pixel is white.
+    // A page as the module holds it; in bmp a lit pixel is white.
     void AddPage(const OledPageImage& image);
-    std::size_t PageCount() const { return m_images.size() + m_bmpRows.size(); }
+    std::size_t PageCount() const { return m_images.size(); }
 
     // The bytes of the output file: bin, every page image in order; c, one
     // page as "NAME[1024]", several as "NAME[N][1024]"; bmp, the first page.
@@ -80,7 +76,6 @@ private:
     std::string m_cName;
     CCArrayStyle m_style;
     std::vector<OledPageImage> m_images;
-    std::vector<std::vector<std::uint8_t>> m_bmpRows;
 };
 
 // The output's name for messages: its path as given, or "standard output".

@@ -1,8 +1,6 @@
 #include "cli/PictureImport.h"
 
-#include "canvas/CCanvas.h"
 #include "cli/ReaderModuleLoader.h"
-#include "image/CellPicture.h"
 #include "imageio/PictureBatch.h"
 #include "util/PrintableName.h"
 #include "util/Utf8Path.h"
@@ -67,17 +65,11 @@ private:
 };
 } // namespace
 
-EImportOutcome
-ImportPictures(std::span<const std::string_view> inputs, const CImportOptions& options,
-               const std::function<bool(const CCanvas& canvas, const CImportedPage& page)>& onPage)
+EImportOutcome ImportPictures(
+    std::span<const std::string_view> inputs, const CImportOptions& options,
+    const std::function<bool(const OledPageImage& image, const CImportedPage& page)>& onPage)
 {
     CQtReaders qtReaders;
-    CCanvas canvas;
-    if (!canvas.SetUpCanvas(0, 0))
-    {
-        std::fputs("glyphora-cli: out of memory\n", stderr);
-        return EImportOutcome::Refused;
-    }
     std::vector<std::filesystem::path> paths;
     for (const std::string_view input : inputs)
     {
@@ -90,10 +82,9 @@ ImportPictures(std::span<const std::string_view> inputs, const CImportOptions& o
     {
         const EPictureFramesOutcome outcome = batch(
             std::span(paths).subspan(first), options.settings, options.frame, options.bAllFrames, 0,
-            [&](std::size_t input, std::int32_t frame, std::int32_t delayMs, const PageBits& page)
-            {
-                FillCellsFromPageBits(canvas, page);
-                return onPage(canvas, CImportedPage{inputs[first + input], frame, delayMs});
+            [&](std::size_t input, std::int32_t frame, std::int32_t delayMs,
+                const OledPageImage& page) {
+                return onPage(page, CImportedPage{inputs[first + input], frame, delayMs});
             },
             pFailed, pProblem);
         *pFailed += first;

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "pageset/ImportOptions.h"
+#include "protocol/OledPageImage.h"
 
 #include <cstddef>
 #include <functional>
 #include <span>
 #include <string_view>
-
-class CCanvas;
 
 // Where a page of the import came from.
 struct CImportedPage
@@ -26,9 +25,8 @@ enum class EImportOutcome
 
 // Imports the inputs in order, each with the chosen frame or, with
 // bAllFrames, every frame from the first: decoding, then the steps of the
-// options' settings (on every processor, RenderPictureBatch), then into the
-// cells of a canvas as OPEN fills them.
-// onPage gets each page's canvas and returns false to stop. The first input
+// options' settings (on every processor, RenderPictureBatch), into a page.
+// onPage gets each page and returns false to stop. The first input
 // that cannot be read, is refused or lacks the frame ends the import with
 // "glyphora-cli: INPUT: reason" on standard error; pages handed over before
 // stay handed over, so a caller that writes nothing on failure collects them
@@ -37,9 +35,9 @@ enum class EImportOutcome
 // which is loaded for the first of them (cli/ReaderModuleLoader.h). Needs no
 // display; SVG pictures start a GUI application on Qt's offscreen platform
 // (see CPictureReaderEnvironment).
-EImportOutcome
-ImportPictures(std::span<const std::string_view> inputs, const CImportOptions& options,
-               const std::function<bool(const CCanvas& canvas, const CImportedPage& page)>& onPage);
+EImportOutcome ImportPictures(
+    std::span<const std::string_view> inputs, const CImportOptions& options,
+    const std::function<bool(const OledPageImage& image, const CImportedPage& page)>& onPage);
 
 // The pages the import of the inputs gives, counted from their headers
 // (each file's frames with bAllFrames, else one a file), without decoding

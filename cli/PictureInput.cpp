@@ -1,6 +1,5 @@
 #include "cli/PictureInput.h"
 
-#include "canvas/CCanvas.h"
 #include "image/PagePicture.h"
 #include "util/PrintableName.h"
 #include "util/Utf8Path.h"
@@ -8,12 +7,13 @@
 #include <cstdio>
 #include <string>
 
-bool FillCanvasFromPictureFile(std::string_view path, CCanvas& canvas)
+std::optional<OledPageImage> ReadPictureFilePage(std::string_view path)
 {
     std::string reason;
-    if (canvas.SetUpCanvas(0, 0) && FillCellsFromPicture(PathFromUtf8(path), canvas, &reason))
+    const std::optional<OledPageImage> page = ReadPictureAsPage(PathFromUtf8(path), &reason);
+    if (page)
     {
-        return true;
+        return page;
     }
     std::fprintf(stderr, "%s\n", kPictureRefusedText);
     if (!reason.empty())
@@ -21,5 +21,5 @@ bool FillCanvasFromPictureFile(std::string_view path, CCanvas& canvas)
         std::fprintf(stderr, "glyphora-cli: cannot read %s: %s\n", PrintableName(path).c_str(),
                      reason.c_str());
     }
-    return false;
+    return std::nullopt;
 }

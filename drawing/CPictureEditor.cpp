@@ -1,7 +1,7 @@
 #include "drawing/CPictureEditor.h"
 
 #include "canvas/CCanvas.h"
-#include "drawing/CanvasPicture.h"
+#include "canvas/CanvasPage.h"
 #include "drawing/CellFill.h"
 #include "drawing/CellShapes.h"
 
@@ -186,9 +186,9 @@ void CPictureEditor::ShowStamp(const OledPageImage& mask)
     {
         for (std::int32_t column = 0; column < kCellColumns; ++column)
         {
-            if (IsPagePixelLit(mask, column, row))
+            if (mask.Lit(column, row))
             {
-                SetPagePixel(wanted, column, row, bLit);
+                wanted.SetLit(column, row, bLit);
             }
         }
     }

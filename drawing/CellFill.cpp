@@ -4,7 +4,7 @@
 
 void FillRegion(OledPageImage& picture, CellPoint seed, bool bLit)
 {
-    if (!IsOnPicture(seed) || IsPagePixelLit(picture, seed.column, seed.row) == bLit)
+    if (!IsOnPicture(seed) || picture.Lit(seed.column, seed.row) == bLit)
     {
         return;
     }
@@ -15,9 +15,9 @@ void FillRegion(OledPageImage& picture, CellPoint seed, bool bLit)
     pending.reserve(std::size_t(kCellColumns) * kCellRows);
     const auto take = [&](CellPoint cell)
     {
-        if (IsOnPicture(cell) && IsPagePixelLit(picture, cell.column, cell.row) != bLit)
+        if (IsOnPicture(cell) && picture.Lit(cell.column, cell.row) != bLit)
         {
-            SetPagePixel(picture, cell.column, cell.row, bLit);
+            picture.SetLit(cell.column, cell.row, bLit);
             pending.push_back(cell);
         }
     };

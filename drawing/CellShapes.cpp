@@ -9,7 +9,7 @@ void DrawLine(OledPageImage& picture, CellPoint from, CellPoint to, bool bLit)
                     {
                         if (IsOnPicture(cell))
                         {
-                            SetPagePixel(picture, cell.column, cell.row, bLit);
+                            picture.SetLit(cell.column, cell.row, bLit);
                         }
                     });
 }
@@ -29,7 +29,7 @@ void DrawRectangle(OledPageImage& picture, CellPoint a, CellPoint b, bool bLit, 
         {
             if (bFilled || bEdgeRow || column == left || column == right)
             {
-                SetPagePixel(picture, column, row, bLit);
+                picture.SetLit(column, row, bLit);
             }
         }
     }

@@ -34,13 +34,10 @@ CellPoint SourceCell(PictureTransform transform, std::int32_t column, std::int32
 
 OledPageImage Transformed(const OledPageImage& picture, PictureTransform transform)
 {
-    OledPageImage result;
+    OledPageImage result = picture;
     if (transform == PictureTransform::Invert)
     {
-        for (std::size_t i = 0; i < kPageImageSize; ++i)
-        {
-            result[i] = std::uint8_t(~picture[i]);
-        }
+        result.Invert();
         return result;
     }
     for (std::int32_t row = 0; row < kCellRows; ++row)
@@ -48,7 +45,7 @@ OledPageImage Transformed(const OledPageImage& picture, PictureTransform transfo
         for (std::int32_t column = 0; column < kCellColumns; ++column)
         {
             const CellPoint from = SourceCell(transform, column, row);
-            SetPagePixel(result, column, row, IsPagePixelLit(picture, from.column, from.row));
+            result.SetLit(column, row, picture.Lit(from.column, from.row));
         }
     }
     return result;

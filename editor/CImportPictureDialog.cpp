@@ -1,6 +1,6 @@
 #include "editor/CImportPictureDialog.h"
 
-#include "editor/ModuleColours.h"
+#include "editor/PageQImage.h"
 #include "imageio/QtGreyPicture.h"
 #include "picture/Dither.h"
 #include "picture/PicturePipeline.h"
@@ -104,20 +104,10 @@ int StoredNumber(const QSettings& settings, const char* key, int minimum, int ma
 }
 
 // The page in the module's colours, each pixel a square of kPreviewScale.
-QImage PreviewOf(const PageBits& bits)
+QImage PreviewOf(const OledPageImage& page)
 {
-    QImage page(kPageColumns, kPageRows, QImage::Format_RGB32);
-    for (int y = 0; y < kPageRows; ++y)
-    {
-        for (int x = 0; x < kPageColumns; ++x)
-        {
-            page.setPixel(x, y,
-                          bits[std::size_t(y) * kPageColumns + std::size_t(x)] != 0
-                              ? kModuleLitColour
-                              : kModuleDarkColour);
-        }
-    }
-    return page.scaled(kViewWidth, kViewHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return PageToQImage(page).scaled(kViewWidth, kViewHeight, Qt::IgnoreAspectRatio,
+                                     Qt::FastTransformation);
 }
 
 // The thumbnail fitted into the view, over a checkerboard where it is
@@ -358,7 +348,7 @@ void CImportPictureDialog::ShowFrame()
         // Nothing of another frame stays to be put into the canvas.
         m_pFrameCount->setText(QString::fromStdString(PictureProblemText(problem)));
         m_frame = CPictureFrame();
-        m_bits = PageBits{};
+        m_page = OledPageImage{};
         m_pOriginal->clear();
         m_pPreview->clear();
         m_pOk->setEnabled(false);
@@ -466,8 +456,8 @@ void CImportPictureDialog::UpdatePreview()
     {
         return;
     }
-    m_bits = RenderPage(m_frame.picture, Settings());
-    m_preview = PreviewOf(m_bits);
+    m_page = RenderPage(m_frame.picture, Settings());
+    m_preview = PreviewOf(m_page);
     m_pPreview->setPixmap(QPixmap::fromImage(m_preview));
 }
 

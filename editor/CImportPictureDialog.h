@@ -49,7 +49,7 @@ public:
     void SetFrame(std::int32_t frame);
 
     // The page that the preview shows.
-    const PageBits& Bits() const { return m_bits; }
+    const OledPageImage& Page() const { return m_page; }
     // The preview as it is drawn: 384 x 192, lit pixels light on the dark panel.
     QImage PreviewImage() const { return m_preview; }
 
@@ -79,7 +79,7 @@ private:
     std::unique_ptr<CPictureReader> m_pReader; // a file's picture, or none for an image
     CPictureFrame m_frame;
     std::int32_t m_frameCount = 0;
-    PageBits m_bits{};
+    OledPageImage m_page{};
     QImage m_preview;
     bool m_bUpdating = false; // while the controls are set from settings
 

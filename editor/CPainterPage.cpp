@@ -1,5 +1,6 @@
 #include "editor/CPainterPage.h"
 
+#include "canvas/CanvasPage.h"
 #include "editor/CGroupFrame.h"
 #include "editor/CSessionRunner.h"
 #include "editor/CanvasDecoration.h"
@@ -285,14 +286,7 @@ void CPainterPage::LoadPicture(const OledPageImage& image)
     m_editor.RunStep(
         [&]
         {
-            for (std::int32_t row = 0; row < kPageRows; ++row)
-            {
-                for (std::int32_t column = 0; column < kPageColumns; ++column)
-                {
-                    m_canvas.FillCell(column, row,
-                                      IsPagePixelLit(image, column, row) ? kWhite : kBlack);
-                }
-            }
+            FillCellsFromPage(m_canvas, image);
             m_canvas.PresentCanvas(false);
         });
 }

@@ -1,9 +1,9 @@
 // Import picture of the editor page: any picture, through the import dialog,
 // into the canvas cells as OPEN fills them.
 
+#include "canvas/CanvasPage.h"
 #include "editor/CImportPictureDialog.h"
 #include "editor/CPainterPage.h"
-#include "image/CellPicture.h"
 #include "util/PrintableName.h"
 
 #include <QFileInfo>
@@ -126,7 +126,7 @@ bool CPainterPage::RunImportDialog(CImportPictureDialog& dialog)
     m_editor.RunStep(
         [&]
         {
-            FillCellsFromPageBits(m_canvas, dialog.Bits());
+            FillCellsFromPage(m_canvas, dialog.Page());
             m_canvas.PresentCanvas(false);
         });
     return true;

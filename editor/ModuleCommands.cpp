@@ -2,7 +2,7 @@
 // fields on the window's thread, then hands the module's part to the session's
 // thread; its status texts come back as the session gives them.
 
-#include "canvas/PackPageImage.h"
+#include "canvas/CanvasPage.h"
 #include "editor/CPainterPage.h"
 #include "editor/CSessionRunner.h"
 #include "protocol/ModuleProtocol.h"

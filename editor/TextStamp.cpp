@@ -1,5 +1,7 @@
 #include "editor/TextStamp.h"
 
+#include "editor/PageQImage.h"
+
 #include <QFont>
 #include <QPainter>
 
@@ -53,18 +55,5 @@ QImage RenderTextImage(const CTextStamp& stamp, CellPoint topLeft)
 
 OledPageImage RenderTextStamp(const CTextStamp& stamp, CellPoint topLeft)
 {
-    const QImage image = RenderTextImage(stamp, topLeft);
-    OledPageImage mask{};
-    for (std::int32_t row = 0; row < kCellRows; ++row)
-    {
-        const auto* pLine = reinterpret_cast<const QRgb*>(image.constScanLine(row));
-        for (std::int32_t column = 0; column < kCellColumns; ++column)
-        {
-            if (qAlpha(pLine[column]) >= 128)
-            {
-                SetPagePixel(mask, column, row, true);
-            }
-        }
-    }
-    return mask;
+    return PageFromCoverage(RenderTextImage(stamp, topLeft));
 }

@@ -1,5 +1,6 @@
 #include "image/BmpCodec.h"
 
+#include "image/BmpHeader.h"
 #include "image/ByteSource.h"
 #include "util/SafeFileWrite.h"
 
@@ -15,17 +16,6 @@ constexpr std::int32_t kWrittenWidth = 128;
 constexpr std::int32_t kWrittenHeight = 64;
 constexpr std::size_t kWrittenStride = 3 * kWrittenWidth;
 
-std::uint32_t ReadU32(std::span<const std::uint8_t> bytes, std::size_t at)
-{
-    return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 |
-           std::uint32_t(bytes[at + 2]) << 16 | std::uint32_t(bytes[at + 3]) << 24;
-}
-
-std::uint16_t ReadU16(std::span<const std::uint8_t> bytes, std::size_t at)
-{
-    return std::uint16_t(bytes[at] | bytes[at + 1] << 8);
-}
-
 void WriteLittleEndian(std::uint8_t* at, std::uint32_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
@@ -34,22 +24,7 @@ void WriteLittleEndian(std::uint8_t* at, std::uint32_t value, int bytes)
     }
 }
 
-// Whether available bytes hold rows stored rows of pixels pixels each, the
-// last one without its padding. Division instead of multiplication keeps the
-// largest sizes a header can claim from overflowing.
-bool RowsFit(std::uint64_t pixels, std::uint64_t rows, std::uint64_t available)
-{
-    if (pixels == 0 || rows == 0)
-    {
-        return true;
-    }
-    const std::uint64_t lastRow = 3 * pixels;
-    if (lastRow > available)
-    {
-        return false;
-    }
-    return rows - 1 <= (available - lastRow) / std::uint64_t(BmpStride(std::int64_t(pixels)));
-}
+constexpr std::uint32_t kBitCount = 24;
 
 // Copies width x height pixels from rows of srcStride bytes to rows of
 // dstStride bytes, swapping the first and third byte of each pixel (red and
@@ -82,27 +57,24 @@ std::optional<CBmpLayout> ReadBmpHeaders(const CByteSource& source, std::string*
     {
         return std::nullopt;
     }
-    const bool bIsBm = headers[0] == 'B' && headers[1] == 'M';
-    const std::uint32_t fileSize = ReadU32(headers, 2);
-    const std::uint32_t pixelOffset = ReadU32(headers, 10);
-    const auto width = std::int32_t(ReadU32(headers, 18));
-    const auto storedHeight = std::int32_t(ReadU32(headers, 22));
-    const std::uint16_t bitCount = ReadU16(headers, 28);
-    const std::uint32_t compression = ReadU32(headers, 30);
-    if (!bIsBm || compression != 0 || bitCount != 24 || storedHeight == INT32_MIN)
+    const std::optional<CBmpHeader> header = ReadBmpHeader(headers, EBmpInfoReading::Windows);
+    if (!header || header->compression != 0 || header->bitCount != kBitCount ||
+        header->height == INT32_MIN)
     {
         return std::nullopt;
     }
-    const std::int64_t dataSize = std::int64_t(fileSize) - std::int64_t(pixelOffset);
+    const std::uint32_t pixelOffset = header->pixelOffset;
+    const std::int64_t dataSize = std::int64_t(header->fileSize) - std::int64_t(pixelOffset);
     if (dataSize < 0 || pixelOffset > source.Size())
     {
         return std::nullopt;
     }
     // Bytes past bfSize are not pixel data, and bytes past the end are not there.
     const std::uint64_t available = std::min(std::uint64_t(dataSize), source.Size() - pixelOffset);
+    const std::int32_t width = header->width;
     const std::uint64_t widthMagnitude = width < 0 ? std::uint64_t(-std::int64_t(width)) : width;
-    const std::int32_t height = storedHeight < 0 ? -storedHeight : storedHeight;
-    if (!RowsFit(widthMagnitude, std::uint64_t(height), available))
+    const std::int32_t height = header->height < 0 ? -header->height : header->height;
+    if (!BmpRowsFit(widthMagnitude, kBitCount, std::uint64_t(height), available))
     {
         return std::nullopt;
     }
@@ -110,15 +82,15 @@ std::optional<CBmpLayout> ReadBmpHeaders(const CByteSource& source, std::string*
     layout.pixelOffset = pixelOffset;
     if (widthMagnitude != 0 && height != 0)
     {
-        // RowsFit has shown that these fit in available, so nothing overflows.
-        const auto stride = std::uint64_t(BmpStride(std::int64_t(widthMagnitude)));
+        // BmpRowsFit has shown that these fit in available, so nothing overflows.
+        const std::uint64_t stride = BmpRowStride(widthMagnitude, kBitCount);
         layout.minimumRowBytes = (std::uint64_t(height) - 1) * stride + 3 * widthMagnitude;
         layout.rowBytes =
             std::min(available, layout.minimumRowBytes + (stride - 3 * widthMagnitude));
     }
     layout.width = width;
     layout.height = height;
-    layout.bTopDown = storedHeight < 0;
+    layout.bTopDown = header->height < 0;
     return layout;
 }
 
@@ -183,7 +155,7 @@ std::optional<CBmpPixels> ReadBmpFile(const std::filesystem::path& path, std::st
 
 std::int64_t BmpStride(std::int64_t width)
 {
-    return (3 * width + 3) / 4 * 4;
+    return std::int64_t(BmpRowStride(std::uint64_t(width), kBitCount));
 }
 
 std::optional<std::vector<std::uint8_t>> BmpRowsToRgb(std::int32_t width,
@@ -191,7 +163,7 @@ std::optional<std::vector<std::uint8_t>> BmpRowsToRgb(std::int32_t width,
                                                       std::int32_t height, bool bTopDown)
 {
     if (width <= 0 || height <= 0 ||
-        !RowsFit(std::uint64_t(width), std::uint64_t(height), data.size()))
+        !BmpRowsFit(std::uint64_t(width), kBitCount, std::uint64_t(height), data.size()))
     {
         return std::nullopt;
     }

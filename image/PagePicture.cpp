@@ -1,9 +1,9 @@
 #include "image/PagePicture.h"
 
-#include "canvas/CanvasTypes.h"
+#include "canvas/CanvasPage.h"
 #include "image/BmpCodec.h"
 #include "image/ByteSource.h"
-#include "image/CellPicture.h"
+#include "image/PageRgb.h"
 
 namespace
 {
@@ -12,7 +12,7 @@ std::optional<std::vector<std::uint8_t>> ReadPagePictureFrom(const CByteSource& 
                                                              std::string* pReason)
 {
     const std::optional<CBmpLayout> layout = ReadBmpHeaders(source, pReason);
-    if (!layout || layout->width != kCellColumns || layout->height != kCellRows)
+    if (!layout || layout->width != kPageColumns || layout->height != kPageRows)
     {
         return std::nullopt;
     }
@@ -37,13 +37,30 @@ std::optional<std::vector<std::uint8_t>> ParsePagePicture(std::span<const std::u
     return ReadPagePictureFrom(CByteSource(file), nullptr);
 }
 
-bool FillCellsFromPicture(const std::filesystem::path& path, CCanvas& canvas, std::string* pReason)
+std::optional<OledPageImage> ReadPictureAsPage(const std::filesystem::path& path,
+                                               std::string* pReason)
 {
     const std::optional<std::vector<std::uint8_t>> rgb = ReadPagePicture(path, pReason);
-    if (!rgb)
+    return rgb ? std::optional(PageFromRgb(*rgb)) : std::nullopt;
+}
+
+bool FillCellsFromPicture(const std::filesystem::path& path, CCanvas& canvas, std::string* pReason)
+{
+    const std::optional<OledPageImage> page = ReadPictureAsPage(path, pReason);
+    if (!page)
     {
         return false;
     }
-    FillCellsFromRgb(canvas, *rgb);
+    FillCellsFromPage(canvas, *page);
     return true;
+}
+
+std::vector<std::uint8_t> PagePictureRows(const OledPageImage& page)
+{
+    return RgbToBmpRows(PageToRgb(page));
+}
+
+bool WritePagePicture(const OledPageImage& page, const std::filesystem::path& path)
+{
+    return WriteBmpFile(PagePictureRows(page), path);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/OledPageImage.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -19,13 +21,25 @@ std::optional<std::vector<std::uint8_t>> ReadPagePicture(const std::filesystem::
                                                          std::string* pReason = nullptr);
 std::optional<std::vector<std::uint8_t>> ParsePagePicture(std::span<const std::uint8_t> file);
 
+// Reads the picture at path as ReadPagePicture does, as a page: each pixel
+// lit by IsLitPixel (its luminance above 200). No result when it is refused;
+// *pReason as for ReadPagePicture.
+std::optional<OledPageImage> ReadPictureAsPage(const std::filesystem::path& path,
+                                               std::string* pReason = nullptr);
+
 class CCanvas;
 
-// Reads the picture at path and fills every cell of the canvas from it by
-// luminance, without presenting the canvas. False, with the canvas
-// untouched, when the picture is refused; *pReason as for ReadPagePicture.
+// Reads the picture at path as a page and fills every cell of the canvas
+// from it, without presenting the canvas. False, with the canvas untouched,
+// when the picture is refused; *pReason as for ReadPagePicture.
 bool FillCellsFromPicture(const std::filesystem::path& path, CCanvas& canvas,
                           std::string* pReason = nullptr);
+
+// The page as the stored rows of a 128 x 64 picture file (lit pixels white),
+// to follow BmpFileHeaders; and the page written as such a file, replaced
+// only once fully written (false when it could not be).
+std::vector<std::uint8_t> PagePictureRows(const OledPageImage& page);
+bool WritePagePicture(const OledPageImage& page, const std::filesystem::path& path);
 
 // The text shown when a picture is refused.
 inline constexpr const char* kPictureRefusedText =

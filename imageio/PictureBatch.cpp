@@ -15,7 +15,7 @@ struct CRenderedPage
 {
     std::int32_t frame = 0;
     std::int32_t delayMs = 0;
-    PageBits page{};
+    OledPageImage page{};
 };
 
 struct CInputPages
@@ -117,7 +117,7 @@ private:
         TakeBudget(cost);
         result.outcome = RenderReaderFrames(
             reader, m_settings, m_frame, m_bAllFrames,
-            [&](std::int32_t frame, std::int32_t delayMs, const PageBits& page)
+            [&](std::int32_t frame, std::int32_t delayMs, const OledPageImage& page)
             {
                 result.pages.push_back({frame, delayMs, page});
                 return true;
@@ -157,12 +157,12 @@ private:
 };
 } // namespace
 
-EPictureFramesOutcome
-RenderPictureBatch(std::span<const std::filesystem::path> paths, const CPictureSettings& settings,
-                   std::int32_t frame, bool bAllFrames, std::int32_t threads,
-                   const std::function<bool(std::size_t input, std::int32_t frame,
-                                            std::int32_t delayMs, const PageBits& page)>& onPage,
-                   std::size_t* pFailedInput, CPictureProblem* pProblem)
+EPictureFramesOutcome RenderPictureBatch(
+    std::span<const std::filesystem::path> paths, const CPictureSettings& settings,
+    std::int32_t frame, bool bAllFrames, std::int32_t threads,
+    const std::function<bool(std::size_t input, std::int32_t frame, std::int32_t delayMs,
+                             const OledPageImage& page)>& onPage,
+    std::size_t* pFailedInput, CPictureProblem* pProblem)
 {
     const auto workers = std::min<std::size_t>(
         std::size_t(threads > 0 ? threads : UsableProcessorCount()), paths.size());
@@ -177,7 +177,7 @@ RenderPictureBatch(std::span<const std::filesystem::path> paths, const CPictureS
          ++input)
     {
         const auto onInputPage =
-            [&](std::int32_t pageFrame, std::int32_t delayMs, const PageBits& page)
+            [&](std::int32_t pageFrame, std::int32_t delayMs, const OledPageImage& page)
         { return onPage(input, pageFrame, delayMs, page); };
         std::optional<CInputPages> result;
         if (!pool.empty())

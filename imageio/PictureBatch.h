@@ -21,9 +21,9 @@
 // there.
 constexpr std::int64_t kBatchDecodeBudget = std::int64_t(1) << 30;
 
-EPictureFramesOutcome
-RenderPictureBatch(std::span<const std::filesystem::path> paths, const CPictureSettings& settings,
-                   std::int32_t frame, bool bAllFrames, std::int32_t threads,
-                   const std::function<bool(std::size_t input, std::int32_t frame,
-                                            std::int32_t delayMs, const PageBits& page)>& onPage,
-                   std::size_t* pFailedInput, CPictureProblem* pProblem);
+EPictureFramesOutcome RenderPictureBatch(
+    std::span<const std::filesystem::path> paths, const CPictureSettings& settings,
+    std::int32_t frame, bool bAllFrames, std::int32_t threads,
+    const std::function<bool(std::size_t input, std::int32_t frame, std::int32_t delayMs,
+                             const OledPageImage& page)>& onPage,
+    std::size_t* pFailedInput, CPictureProblem* pProblem);

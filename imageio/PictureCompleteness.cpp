@@ -1,5 +1,7 @@
 #include "imageio/PictureCompleteness.h"
 
+#include "image/BmpHeader.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -215,56 +217,6 @@ std::optional<CDeclaredSize> GifDeclaredSize(std::span<const std::uint8_t> file)
 
 namespace
 {
-std::uint32_t Little(std::span<const std::uint8_t> file, std::size_t at, std::size_t bytes)
-{
-    std::uint32_t value = 0;
-    for (std::size_t i = bytes; i > 0; --i)
-    {
-        value = value << 8 | file[at + i - 1];
-    }
-    return value;
-}
-
-// The fields of a BMP file's headers that the checks need.
-struct CBmpFields
-{
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    std::uint32_t bitCount = 0;
-    std::uint32_t compression = 0;
-    std::uint32_t pixelOffset = 0;
-    std::uint32_t headerSize = 0;
-};
-
-std::optional<CBmpFields> BmpFields(std::span<const std::uint8_t> file)
-{
-    if (file.size() < 26 || file[0] != 'B' || file[1] != 'M')
-    {
-        return std::nullopt;
-    }
-    CBmpFields fields;
-    fields.pixelOffset = Little(file, 10, 4);
-    const std::uint32_t headerSize = Little(file, 14, 4);
-    fields.headerSize = headerSize;
-    if (headerSize == 12) // OS/2 1.x: 16-bit sizes, no compression
-    {
-        fields.width = Little(file, 18, 2);
-        fields.height = Little(file, 20, 2);
-        fields.bitCount = Little(file, 24, 2);
-        return fields;
-    }
-    if (headerSize < 16 || file.size() < 34)
-    {
-        return std::nullopt;
-    }
-    fields.width = std::int32_t(Little(file, 18, 4));
-    const auto height = std::int64_t(std::int32_t(Little(file, 22, 4)));
-    fields.height = height < 0 ? -height : height;
-    fields.bitCount = Little(file, 28, 2);
-    fields.compression = headerSize >= 20 ? Little(file, 30, 4) : 0;
-    return fields;
-}
-
 // RLE data from the pixel offset: the walk must reach end of bitmap (00 01).
 bool ReachesRleEnd(std::span<const std::uint8_t> file, std::uint32_t offset, bool bFourBits)
 {
@@ -304,76 +256,71 @@ bool ReachesRleEnd(std::span<const std::uint8_t> file, std::uint32_t offset, boo
 
 std::optional<CDeclaredSize> BmpDeclaredSize(std::span<const std::uint8_t> file)
 {
-    const std::optional<CBmpFields> fields = BmpFields(file);
-    if (!fields)
+    const std::optional<CBmpHeader> header = ReadBmpHeader(file, EBmpInfoReading::BySize);
+    if (!header)
     {
         return std::nullopt;
     }
-    return CDeclaredSize{fields->width, fields->height};
+    const auto height = std::int64_t(header->height);
+    return CDeclaredSize{header->width, height < 0 ? -height : height};
 }
 
 std::optional<CBmpChannelBits> BmpChannelBits(std::span<const std::uint8_t> file)
 {
-    const std::optional<CBmpFields> fields = BmpFields(file);
-    if (!fields || (fields->bitCount != 16 && fields->bitCount != 32))
+    const std::optional<CBmpHeader> header = ReadBmpHeader(file, EBmpInfoReading::BySize);
+    if (!header || (header->bitCount != 16 && header->bitCount != 32))
     {
         return std::nullopt;
     }
     constexpr std::uint32_t kRgb = 0;
     constexpr std::uint32_t kBitFields = 3;
     constexpr std::uint32_t kAlphaBitFields = 6;
-    if (fields->compression == kRgb)
+    if (header->compression == kRgb)
     {
         // 16 bits: 5 for each colour; 32 bits: 8 for each.
-        const std::int32_t bits = fields->bitCount == 16 ? 5 : 8;
+        const std::int32_t bits = header->bitCount == 16 ? 5 : 8;
         return CBmpChannelBits{bits, bits, bits, 0};
     }
     // The OS/2 2.x header's compression 3 is Huffman coding, no bit fields.
-    const bool bFields = (fields->compression == kBitFields && fields->headerSize != 64) ||
-                         fields->compression == kAlphaBitFields;
-    // The masks follow a 40-byte header, or are its later fields.
-    constexpr std::size_t kMasks = 14 + 40;
-    if (!bFields || file.size() < kMasks + 12)
+    const bool bFields = (header->compression == kBitFields && header->infoSize != 64) ||
+                         header->compression == kAlphaBitFields;
+    if (!bFields || !header->colourMasks)
     {
         return std::nullopt;
     }
     CBmpChannelBits channels;
-    channels.red = std::popcount(Little(file, kMasks, 4));
-    channels.green = std::popcount(Little(file, kMasks + 4, 4));
-    channels.blue = std::popcount(Little(file, kMasks + 8, 4));
-    if ((fields->headerSize >= 56 || fields->compression == kAlphaBitFields) &&
-        file.size() >= kMasks + 16)
+    channels.red = std::popcount((*header->colourMasks)[0]);
+    channels.green = std::popcount((*header->colourMasks)[1]);
+    channels.blue = std::popcount((*header->colourMasks)[2]);
+    if ((header->infoSize >= 56 || header->compression == kAlphaBitFields) && header->alphaMask)
     {
-        channels.alpha = std::popcount(Little(file, kMasks + 12, 4));
+        channels.alpha = std::popcount(*header->alphaMask);
     }
     return channels;
 }
 
 bool IsWholeBmp(std::span<const std::uint8_t> file)
 {
-    const std::optional<CBmpFields> fields = BmpFields(file);
-    if (!fields || fields->width <= 0 || fields->height <= 0)
+    const std::optional<CBmpHeader> header = ReadBmpHeader(file, EBmpInfoReading::BySize);
+    if (!header || header->width <= 0 || header->height == 0)
     {
         return false;
     }
-    switch (fields->compression)
+    const std::uint64_t height = header->height < 0 ? std::uint64_t(-std::int64_t(header->height))
+                                                    : std::uint64_t(header->height);
+    switch (header->compression)
     {
     case 0: // uncompressed
     case 3: // bit fields
     case 6: // bit fields with alpha
-    {
-        const std::int64_t rowBits = fields->width * fields->bitCount;
-        const std::int64_t stride = (rowBits + 31) / 32 * 4;
-        // The rows before the last must fit in what the last leaves, asked
-        // by a division: their product can pass any whole number's range.
-        const std::int64_t left =
-            std::int64_t(file.size()) - std::int64_t(fields->pixelOffset) - (rowBits + 7) / 8;
-        return left >= 0 && (stride == 0 || fields->height - 1 <= left / stride);
-    }
+        // Every row from the pixel offset on, the last one without its padding.
+        return header->pixelOffset <= file.size() &&
+               BmpRowsFit(std::uint64_t(header->width), header->bitCount, height,
+                          file.size() - header->pixelOffset);
     case 1:
-        return ReachesRleEnd(file, fields->pixelOffset, false);
+        return ReachesRleEnd(file, header->pixelOffset, false);
     case 2:
-        return ReachesRleEnd(file, fields->pixelOffset, true);
+        return ReachesRleEnd(file, header->pixelOffset, true);
     default:
         return true;
     }

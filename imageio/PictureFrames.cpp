@@ -4,7 +4,7 @@
 
 EPictureFramesOutcome RenderReaderFrames(
     CPictureReader& reader, const CPictureSettings& settings, std::int32_t frame, bool bAllFrames,
-    const std::function<bool(std::int32_t frame, std::int32_t delayMs, const PageBits& page)>&
+    const std::function<bool(std::int32_t frame, std::int32_t delayMs, const OledPageImage& page)>&
         onPage,
     CPictureProblem* pProblem)
 {
@@ -28,7 +28,7 @@ EPictureFramesOutcome RenderReaderFrames(
 EPictureFramesOutcome RenderPictureFrames(
     const std::filesystem::path& path, const CPictureSettings& settings, std::int32_t frame,
     bool bAllFrames,
-    const std::function<bool(std::int32_t frame, std::int32_t delayMs, const PageBits& page)>&
+    const std::function<bool(std::int32_t frame, std::int32_t delayMs, const OledPageImage& page)>&
         onPage,
     CPictureProblem* pProblem)
 {

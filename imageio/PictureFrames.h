@@ -25,13 +25,13 @@ enum class EPictureFramesOutcome
 EPictureFramesOutcome RenderPictureFrames(
     const std::filesystem::path& path, const CPictureSettings& settings, std::int32_t frame,
     bool bAllFrames,
-    const std::function<bool(std::int32_t frame, std::int32_t delayMs, const PageBits& page)>&
+    const std::function<bool(std::int32_t frame, std::int32_t delayMs, const OledPageImage& page)>&
         onPage,
     CPictureProblem* pProblem);
 
 // The same from a reader that is open already.
 EPictureFramesOutcome RenderReaderFrames(
     CPictureReader& reader, const CPictureSettings& settings, std::int32_t frame, bool bAllFrames,
-    const std::function<bool(std::int32_t frame, std::int32_t delayMs, const PageBits& page)>&
+    const std::function<bool(std::int32_t frame, std::int32_t delayMs, const OledPageImage& page)>&
         onPage,
     CPictureProblem* pProblem);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 #include <utility>
 
 namespace
@@ -103,17 +104,67 @@ constexpr CBayerMatrix BayerMatrix(std::int32_t n)
     return matrix;
 }
 
-PageBits Threshold(const PageGrey& page, std::int32_t threshold)
+// Row y of the page's bytes: the band that holds it, and its bit in them.
+struct CPageRow
 {
-    PageBits bits{};
-    for (std::size_t i = 0; i < kPagePixelCount; ++i)
+    std::uint8_t* pBand;
+    std::uint8_t mask;
+};
+CPageRow PageRow(OledPageImage& bits, std::int32_t y)
+{
+    return {&bits[PageByteIndex(0, y)], PageBitMask(y)};
+}
+
+// The page of the pixels whose level is above their limit: limit(x, y),
+// rowLimits(y) giving the limits of row y as a function of x. A band's byte
+// of a column is gathered from its 8 rows at once in a local array, which
+// the levels cannot alias, so that the sweep along the band vectorises.
+template <typename TRowLimits>
+OledPageImage PixelsAboveLimits(const PageGrey& page, TRowLimits rowLimits)
+{
+    OledPageImage bits;
+    for (std::int32_t band = 0; band < kPageRows / 8; ++band)
     {
-        bits[i] = page[i] > threshold ? 1 : 0;
+        const std::uint8_t* pRows = &page[std::size_t(8 * band) * kPageColumns];
+        const auto limits = [&]<std::size_t... kBit>(std::index_sequence<kBit...>)
+        {
+            return std::tuple{rowLimits(8 * band + std::int32_t(kBit))...};
+        }
+        (std::make_index_sequence<8>{});
+        std::array<std::uint8_t, kPageColumns> bytes{};
+        for (std::int32_t x = 0; x < kPageColumns; ++x)
+        {
+            // No branch: each row's comparison, all ones or zero, masked.
+            bytes[std::size_t(x)] = [&]<std::size_t... kBit>(std::index_sequence<kBit...>)
+            {
+                return std::uint8_t(
+                    ((std::uint8_t(0u - unsigned(pRows[kBit * kPageColumns + std::size_t(x)] >
+                                                 std::get<kBit>(limits)(x))) &
+                      (1u << kBit)) |
+                     ...));
+            }
+            (std::make_index_sequence<8>{});
+        }
+        std::copy(bytes.begin(), bytes.end(), &bits[PageByteIndex(0, 8 * band)]);
     }
     return bits;
 }
 
-PageBits Ordered(const PageGrey& page, std::int32_t size, std::int32_t threshold)
+OledPageImage Threshold(const PageGrey& page, std::int32_t threshold)
+{
+    if (threshold < 0)
+    {
+        OledPageImage bits;
+        bits.fill(0xFF); // every level is above
+        return bits;
+    }
+    // Levels and limit in bytes: sixteen pixels a step.
+    const auto limit = std::uint8_t(std::min(threshold, 255));
+    return PixelsAboveLimits(page, [limit](std::int32_t)
+                             { return [limit](std::int32_t) { return limit; }; });
+}
+
+OledPageImage Ordered(const PageGrey& page, std::int32_t size, std::int32_t threshold)
 {
     // level > (2m + 1) * 128 / cells + threshold - 128 holds for a whole
     // level exactly when level > floor(((2m + 1) * 128 + (threshold - 128) * cells) / cells).
@@ -129,18 +180,13 @@ PageBits Ordered(const PageGrey& page, std::int32_t size, std::int32_t threshold
             limits[y][x] = scaled >= 0 ? scaled / cells : -((-scaled + cells - 1) / cells);
         }
     }
-    PageBits bits{};
-    for (std::int32_t y = 0; y < kPageRows; ++y)
-    {
-        const std::int32_t* pLimits = limits[y & (size - 1)];
-        const std::size_t row = std::size_t(y) * kPageColumns;
-        for (std::int32_t x = 0; x < kPageColumns; ++x)
-        {
-            bits[row + std::size_t(x)] =
-                page[row + std::size_t(x)] > pLimits[x & (size - 1)] ? 1 : 0;
-        }
-    }
-    return bits;
+    return PixelsAboveLimits(page,
+                             [&](std::int32_t y)
+                             {
+                                 const std::int32_t* pLimits = limits[y & (size - 1)];
+                                 return [pLimits, size](std::int32_t x)
+                                 { return pLimits[x & (size - 1)]; };
+                             });
 }
 
 // Error diffusion with the kernel of kMethods[kIndex], its taps known at
@@ -185,8 +231,8 @@ void Spread(std::int32_t error, std::int32_t x, std::int32_t& next, std::int32_t
 }
 
 template <std::size_t kIndex, std::int32_t kDirection>
-void DiffuseRow(const std::uint8_t* pLevels, std::uint8_t* pBits, ErrorRow& below,
-                ErrorRow& belowNext, const ErrorRow& here, std::int32_t threshold)
+void DiffuseRow(const std::uint8_t* pLevels, CPageRow out, ErrorRow& below, ErrorRow& belowNext,
+                const ErrorRow& here, std::int32_t threshold)
 {
     constexpr CMethod method = kMethods[kIndex];
     std::int32_t* pBelow = below.data() + kSpare;
@@ -201,7 +247,7 @@ void DiffuseRow(const std::uint8_t* pLevels, std::uint8_t* pBits, ErrorRow& belo
         const std::int32_t value =
             std::clamp(std::int32_t(pLevels[x]) * kOne + pHere[x] + next, 0, 255 * kOne);
         const bool bLit = value > limit;
-        pBits[x] = bLit ? 1 : 0;
+        out.pBand[x] = std::uint8_t(out.pBand[x] | (bLit ? out.mask : 0));
         const std::int32_t error = value - (bLit ? 255 * kOne : 0);
         next = afterNext;
         afterNext = 0;
@@ -216,11 +262,11 @@ void DiffuseRow(const std::uint8_t* pLevels, std::uint8_t* pBits, ErrorRow& belo
 }
 
 template <std::size_t kIndex>
-PageBits Diffused(const PageGrey& page, std::int32_t threshold, bool bSerpentine)
+OledPageImage Diffused(const PageGrey& page, std::int32_t threshold, bool bSerpentine)
 {
     // The errors for this row, the next one and the one after it, in turn.
     std::array<ErrorRow, 3> rows{};
-    PageBits bits{};
+    OledPageImage bits{};
     for (std::int32_t y = 0; y < kPageRows; ++y)
     {
         ErrorRow& here = rows[std::size_t(y % 3)];
@@ -230,17 +276,17 @@ PageBits Diffused(const PageGrey& page, std::int32_t threshold, bool bSerpentine
         const std::size_t row = std::size_t(y) * kPageColumns;
         if (bSerpentine && y % 2 == 1)
         {
-            DiffuseRow<kIndex, -1>(&page[row], &bits[row], below, belowNext, here, threshold);
+            DiffuseRow<kIndex, -1>(&page[row], PageRow(bits, y), below, belowNext, here, threshold);
         }
         else
         {
-            DiffuseRow<kIndex, 1>(&page[row], &bits[row], below, belowNext, here, threshold);
+            DiffuseRow<kIndex, 1>(&page[row], PageRow(bits, y), below, belowNext, here, threshold);
         }
     }
     return bits;
 }
 
-using Diffuser = PageBits (*)(const PageGrey&, std::int32_t, bool);
+using Diffuser = OledPageImage (*)(const PageGrey&, std::int32_t, bool);
 
 template <std::size_t... kIndex>
 constexpr std::array<Diffuser, sizeof...(kIndex)> DiffusersFor(std::index_sequence<kIndex...>)
@@ -256,7 +302,8 @@ bool IsErrorDiffusion(EDither method)
     return MethodOf(method).tapCount != 0;
 }
 
-PageBits DitherPage(const PageGrey& page, EDither method, std::int32_t threshold, bool bSerpentine)
+OledPageImage DitherPage(const PageGrey& page, EDither method, std::int32_t threshold,
+                         bool bSerpentine)
 {
     const auto index =
         std::size_t(std::ranges::find(kMethods, method, &CMethod::method) - std::begin(kMethods));

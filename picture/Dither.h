@@ -23,4 +23,5 @@ bool IsErrorDiffusion(EDither method);
 //   (2m + 1) * 128 / n^2 + (threshold - 128), m being the matrix entry at
 //   (x mod n, y mod n); the threshold moves the whole matrix.
 // The kernels and the matrices are in the table in Dither.cpp.
-PageBits DitherPage(const PageGrey& page, EDither method, std::int32_t threshold, bool bSerpentine);
+OledPageImage DitherPage(const PageGrey& page, EDither method, std::int32_t threshold,
+                         bool bSerpentine);

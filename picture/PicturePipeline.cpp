@@ -31,17 +31,15 @@ PageGrey PlacedGrey(const CGreyPicture& decoded, const CPictureSettings& setting
     return PlacePicture(*pPicture, placement, settings.filter, background);
 }
 
-PageBits RenderPage(const CGreyPicture& decoded, const CPictureSettings& settings)
+OledPageImage RenderPage(const CGreyPicture& decoded, const CPictureSettings& settings)
 {
     PageGrey grey = PlacedGrey(decoded, settings);
     AdjustBrightnessContrast(grey, settings.brightness, settings.contrast);
-    PageBits bits = DitherPage(grey, settings.dither, ThresholdOf(settings), settings.bSerpentine);
+    OledPageImage page =
+        DitherPage(grey, settings.dither, ThresholdOf(settings), settings.bSerpentine);
     if (settings.bInvert)
     {
-        for (std::uint8_t& bit : bits)
-        {
-            bit ^= 1;
-        }
+        page.Invert();
     }
-    return bits;
+    return page;
 }

@@ -10,7 +10,7 @@
 // changed; nothing is copied that a step leaves as it is, so a repeat with
 // new settings costs only the steps that work. A picture decoded at a
 // reduced scale is placed as the picture of its full size.
-PageBits RenderPage(const CGreyPicture& decoded, const CPictureSettings& settings);
+OledPageImage RenderPage(const CGreyPicture& decoded, const CPictureSettings& settings);
 
 // The steps up to the placement: the page's grey levels before brightness,
 // contrast and the threshold.

@@ -1,8 +1,8 @@
 #include "sim/CVirtualModule.h"
 
+#include "image/PagePicture.h"
 #include "protocol/ModuleProtocol.h"
 #include "sim/ModulePageStore.h"
-#include "sim/ModuleScreen.h"
 
 #include <algorithm>
 #include <array>
@@ -511,7 +511,7 @@ void CVirtualModule::CState::ApplyEffects(CFrameEffects effects)
     }
     if (effects.screen)
     {
-        if (!screenPath.empty() && !WriteScreenBmp(*effects.screen, screenPath))
+        if (!screenPath.empty() && !WritePagePicture(*effects.screen, screenPath))
         {
             const std::string why = SystemReason(errno);
             Tell("could not write the screen file " + screenPath.string() + " (" + why + ")");
@@ -614,7 +614,7 @@ bool CVirtualModule::Start(std::string* pReason)
     {
         return fail();
     }
-    if (!state.screenFile.empty() && !WriteScreenBmp(state.screen, state.screenFile))
+    if (!state.screenFile.empty() && !WritePagePicture(state.screen, state.screenFile))
     {
         const std::string why = SystemReason(errno);
         reason = "cannot write the screen file " + state.screenFile.string() + ": " + why;

@@ -1,5 +1,6 @@
+#include "canvas/CCanvas.h"
 #include "canvas/CCellSampler.h"
-#include "canvas/PackPageImage.h"
+#include "canvas/CanvasPage.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -131,4 +132,31 @@ TEST(PackPageImage, OnlyRed255CountsAsLit)
         EXPECT_EQ(image[0], c.packed) << std::hex << c.color;
         EXPECT_EQ(image[1023], c.packed) << std::hex << c.color;
     }
+}
+
+// The way back: a lit pixel fills its cell white, a dark one black, all 25
+// pixels of the cell; packing gives the page again.
+TEST(FillCellsFromPage, LitPixelsFillWhiteCellsAndPackBack)
+{
+    OledPageImage page{};
+    for (std::size_t i = 0; i < page.size(); ++i)
+    {
+        page[i] = std::uint8_t(i * 37 + i / 128);
+    }
+    CCanvas canvas;
+    ASSERT_TRUE(canvas.SetUpCanvas(0, 0));
+    canvas.FillCell(0, 0, 0x123456); // a colour the page does not hold
+    FillCellsFromPage(canvas, page);
+    const CCanvasRaster& raster = canvas.Raster();
+    for (std::int32_t y = 0; y < kCanvasHeight; ++y)
+    {
+        for (std::int32_t x = 0; x < kCanvasWidth; ++x)
+        {
+            const bool bLit = (page[std::size_t(128 * (y / 5 / 8) + x / 5)] >> (y / 5 % 8)) & 1;
+            ASSERT_EQ(raster.PixelAt(x, y), bLit ? kWhite : kBlack) << "pixel " << x << ", " << y;
+        }
+    }
+    OledPageImage packed;
+    PackPageImage(canvas, packed);
+    EXPECT_EQ(packed, page);
 }

@@ -15,7 +15,7 @@ inline OledPageImage PictureWithDark(const Cells& dark)
     picture.fill(0xFF);
     for (auto [column, row] : dark)
     {
-        SetPagePixel(picture, column, row, false);
+        picture.SetLit(column, row, false);
     }
     return picture;
 }
@@ -27,7 +27,7 @@ inline Cells DarkCells(const OledPageImage& picture)
     {
         for (int row = 0; row < kCellRows; ++row)
         {
-            if (!IsPagePixelLit(picture, column, row))
+            if (!picture.Lit(column, row))
             {
                 dark.insert({column, row});
             }

@@ -1,6 +1,6 @@
-#include "canvas/PackPageImage.h"
+#include "canvas/CanvasPage.h"
 #include "editor/CImportPictureDialog.h"
-#include "editor/ModuleColours.h"
+#include "editor/PageQImage.h"
 #include "imageio/PictureReader.h"
 #include "picture/PicturePipeline.h"
 #include "tests/editor/CPageUnderTest.h"
@@ -18,6 +18,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QUrl>
+#include <bit>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -41,23 +42,27 @@ CGreyPicture Decoded(const char* name, std::int32_t frame = 0)
 }
 
 // The canvas's cells as a page: white cells lit.
-PageBits CellBits(const CCanvas& canvas)
+OledPageImage CellBits(const CCanvas& canvas)
 {
-    PageBits bits{};
+    OledPageImage bits{};
     for (std::int32_t y = 0; y < kPageRows; ++y)
     {
         for (std::int32_t x = 0; x < kPageColumns; ++x)
         {
-            bits[std::size_t(y) * kPageColumns + std::size_t(x)] =
-                canvas.SampleCell(x, y) == kWhite ? 1 : 0;
+            bits.SetLit(x, y, canvas.SampleCell(x, y) == kWhite);
         }
     }
     return bits;
 }
 
-std::size_t LitCount(const PageBits& bits)
+std::size_t LitCount(const OledPageImage& page)
 {
-    return std::size_t(std::count(bits.begin(), bits.end(), 1));
+    std::size_t count = 0;
+    for (const std::uint8_t byte : page)
+    {
+        count += std::size_t(std::popcount(byte));
+    }
+    return count;
 }
 
 // No import settings kept (in the test program's own settings folder).
@@ -145,15 +150,14 @@ TEST_F(ImportDialogTest, PreviewFollowsEveryOptionAndShowsItInTheModulesColours)
         SCOPED_TRACE(name);
         dialog.SetSettings(settings);
         EXPECT_EQ(dialog.Settings(), settings);
-        EXPECT_EQ(dialog.Bits(), RenderPage(picture, settings));
+        EXPECT_EQ(dialog.Page(), RenderPage(picture, settings));
         const QImage preview = dialog.PreviewImage();
         ASSERT_EQ(preview.size(), QSize(384, 192));
         for (std::int32_t y = 0; y < kPageRows; y += 7)
         {
             for (std::int32_t x = 0; x < kPageColumns; x += 5)
             {
-                const bool bLit =
-                    dialog.Bits()[std::size_t(y) * kPageColumns + std::size_t(x)] != 0;
+                const bool bLit = dialog.Page().Lit(x, y);
                 ASSERT_EQ(preview.pixel(3 * x + 1, 3 * y + 1),
                           bLit ? kModuleLitColour : kModuleDarkColour)
                     << x << ", " << y;
@@ -162,10 +166,10 @@ TEST_F(ImportDialogTest, PreviewFollowsEveryOptionAndShowsItInTheModulesColours)
     }
     // The defaults by the rules: the white quadrant lit, the other three dark.
     dialog.SetSettings(CPictureSettings());
-    EXPECT_EQ(dialog.Bits()[std::size_t(16) * kPageColumns + 32], 1);
-    EXPECT_EQ(dialog.Bits()[std::size_t(16) * kPageColumns + 96], 0);
-    EXPECT_EQ(dialog.Bits()[std::size_t(48) * kPageColumns + 32], 0);
-    EXPECT_EQ(dialog.Bits()[std::size_t(48) * kPageColumns + 96], 0);
+    EXPECT_TRUE(dialog.Page().Lit(32, 16));
+    EXPECT_FALSE(dialog.Page().Lit(96, 16));
+    EXPECT_FALSE(dialog.Page().Lit(32, 48));
+    EXPECT_FALSE(dialog.Page().Lit(96, 48));
 }
 
 // A PNG of 16 bits a sample with a transparent colour (its top right
@@ -186,8 +190,7 @@ TEST_F(ImportDialogTest, PreviewShowsTheTransparentColourOfA16BitPng)
         for (std::int32_t x = 0; x < kPageColumns; ++x)
         {
             const bool bLit = x < 32 || x >= 96 || y < 32 || y >= 48;
-            ASSERT_EQ(dialog.Bits()[std::size_t(y) * kPageColumns + std::size_t(x)], bLit ? 1 : 0)
-                << x << ", " << y;
+            ASSERT_EQ(dialog.Page().Lit(x, y), bLit) << x << ", " << y;
         }
     }
 }
@@ -223,11 +226,11 @@ TEST_F(ImportDialogTest, FirstSettingsDependOnThePicturesSize)
         EXPECT_FALSE(dialog.Settings().threshold.has_value());
         if (c.dither == EDither::None)
         {
-            EXPECT_EQ(LitCount(dialog.Bits()), 0) << "99 lies below the threshold of 200";
+            EXPECT_EQ(LitCount(dialog.Page()), 0) << "99 lies below the threshold of 200";
         }
         else
         {
-            const double share = double(LitCount(dialog.Bits())) / kPagePixelCount;
+            const double share = double(LitCount(dialog.Page())) / kPagePixelCount;
             EXPECT_GT(share, 0.3);
             EXPECT_LT(share, 0.5);
         }
@@ -253,14 +256,14 @@ TEST_F(ImportDialogTest, FrameChooserShowsEachFrameOfAnAnimation)
     for (const std::int32_t frame : {1, 2, 0, 2})
     {
         dialog.SetFrame(frame);
-        EXPECT_EQ(dialog.Bits(), RenderPage(Decoded("anim-3frames.gif", frame), dialog.Settings()))
+        EXPECT_EQ(dialog.Page(), RenderPage(Decoded("anim-3frames.gif", frame), dialog.Settings()))
             << frame;
     }
     // Frame 1's grey square lies dark in the middle of the contained page.
     dialog.SetFrame(1);
-    EXPECT_EQ(dialog.Bits()[std::size_t(32) * kPageColumns + 64], 0);
+    EXPECT_FALSE(dialog.Page().Lit(64, 32));
     dialog.SetFrame(0);
-    EXPECT_EQ(LitCount(dialog.Bits()), kPagePixelCount);
+    EXPECT_EQ(LitCount(dialog.Page()), kPagePixelCount);
 }
 
 namespace
@@ -316,14 +319,14 @@ TEST_F(ImportDialogTest, AFrameThatCannotBeDecodedDisablesOk)
         << PictureProblemText(problem);
     ASSERT_EQ(dialog.FrameCount(), 2);
     QPushButton* pOk = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
-    EXPECT_EQ(LitCount(dialog.Bits()), kPagePixelCount);
+    EXPECT_EQ(LitCount(dialog.Page()), kPagePixelCount);
     EXPECT_TRUE(pOk->isEnabled());
     dialog.SetFrame(1);
     EXPECT_FALSE(pOk->isEnabled());
-    EXPECT_EQ(LitCount(dialog.Bits()), 0u);
+    EXPECT_EQ(LitCount(dialog.Page()), 0u);
     dialog.SetFrame(0);
     EXPECT_TRUE(pOk->isEnabled());
-    EXPECT_EQ(LitCount(dialog.Bits()), kPagePixelCount);
+    EXPECT_EQ(LitCount(dialog.Page()), kPagePixelCount);
 }
 
 TEST_F(ImportDialogTest, RemembersTheSettingsOfTheLastOk)
@@ -380,14 +383,14 @@ protected:
         {
             auto& dialog = dynamic_cast<CImportPictureDialog&>(shown);
             dialog.SetSettings(settings);
-            m_previewed = dialog.Bits();
+            m_previewed = dialog.Page();
             m_frameCount = dialog.FrameCount();
             return true;
         };
     }
 
     CPageUnderTest m_page;
-    PageBits m_previewed{};
+    OledPageImage m_previewed{};
     std::int32_t m_frameCount = 0;
 };
 } // namespace
@@ -409,8 +412,7 @@ TEST_F(ImportPageTest, OkPutsExactlyThePreviewedBitsIntoTheCells)
         {
             for (std::int32_t x = 0; x < kPageColumns; ++x)
             {
-                ASSERT_EQ(IsPagePixelLit(image, x, y),
-                          m_previewed[std::size_t(y) * kPageColumns + std::size_t(x)] != 0);
+                ASSERT_EQ(image.Lit(x, y), m_previewed.Lit(x, y));
             }
         }
     }
@@ -475,13 +477,13 @@ protected:
         {
             auto& dialog = dynamic_cast<CImportPictureDialog&>(shown);
             m_frameCounts.push_back(dialog.FrameCount());
-            m_previewed = dialog.Bits();
+            m_previewed = dialog.Page();
             return true;
         };
     }
 
     std::vector<std::int32_t> m_frameCounts;
-    PageBits m_previewed{};
+    OledPageImage m_previewed{};
 };
 } // namespace
 
@@ -543,11 +545,11 @@ TEST_F(MainWindowImportTest, CtrlVPastesAPictureIntoTheDialog)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(m_frameCounts, std::vector<std::int32_t>{1});
     // 200 x 100 contained: 128 x 64, the black quarter at the top left.
-    const PageBits cells = CellBits(m_pDialog->Page()->Canvas());
+    const OledPageImage cells = CellBits(m_pDialog->Page()->Canvas());
     EXPECT_EQ(cells, m_previewed);
-    EXPECT_EQ(cells[std::size_t(10) * kPageColumns + 10], 0);
-    EXPECT_EQ(cells[std::size_t(10) * kPageColumns + 100], 1);
-    EXPECT_EQ(cells[std::size_t(50) * kPageColumns + 10], 1);
+    EXPECT_FALSE(cells.Lit(10, 10));
+    EXPECT_TRUE(cells.Lit(100, 10));
+    EXPECT_TRUE(cells.Lit(10, 50));
 }
 
 // An import's OK is one step of the picture's history, whichever way the
@@ -580,7 +582,7 @@ TEST_F(MainWindowImportTest, AnImportIsOneStepThatUndoTakesBack)
     {
         SCOPED_TRACE(road);
         importPicture();
-        const PageBits imported = CellBits(m_pDialog->Page()->Canvas());
+        const OledPageImage imported = CellBits(m_pDialog->Page()->Canvas());
         ASSERT_EQ(imported, m_previewed);
         ASSERT_NE(BlackCells(), drawn);
         EXPECT_TRUE(editor.HasUnsavedChanges());

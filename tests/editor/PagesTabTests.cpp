@@ -6,7 +6,7 @@
 #include "app/CPageGrid.h"
 #include "app/CPagesPage.h"
 #include "app/CVARNPainterDlg.h"
-#include "canvas/PackPageImage.h"
+#include "canvas/CanvasPage.h"
 #include "editor/CImportPictureDialog.h"
 #include "editor/PageTemplate.h"
 #include "image/CellPicture.h"
@@ -664,7 +664,7 @@ TEST_F(PagesTabTest, BurnPicturesTakesEveryFrameThroughTheImportDialogsSettings)
     {
         SCOPED_TRACE(frame);
         dialog.SetFrame(frame);
-        FillCellsFromPageBits(canvas, dialog.Bits());
+        FillCellsFromPage(canvas, dialog.Page());
         OledPageImage previewed{};
         PackPageImage(canvas, previewed);
         const CPageRecord& record = map.Page(30 + frame);

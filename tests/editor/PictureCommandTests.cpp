@@ -1,4 +1,4 @@
-#include "canvas/PackPageImage.h"
+#include "canvas/CanvasPage.h"
 #include "editor/PageTemplate.h"
 #include "tests/editor/CPageUnderTest.h"
 

@@ -25,9 +25,9 @@ OledPageImage Shifted(const OledPageImage& mask, int dx, int dy)
         for (int y = 0; y < kCellRows; ++y)
         {
             const CellPoint to{x + dx, y + dy};
-            if (IsPagePixelLit(mask, x, y) && IsOnPicture(to))
+            if (mask.Lit(x, y) && IsOnPicture(to))
             {
-                SetPagePixel(shifted, to.column, to.row, true);
+                shifted.SetLit(to.column, to.row, true);
             }
         }
     }
@@ -94,7 +94,7 @@ TEST(TextStamp, HasItsTopLeftCornerAtTheCell)
         {
             for (int y = 0; y < kCellRows; ++y)
             {
-                if (IsPagePixelLit(moved, x, y))
+                if (moved.Lit(x, y))
                 {
                     EXPECT_TRUE(x >= cell.column && y >= cell.row) << x << "," << y;
                 }
@@ -124,7 +124,7 @@ TEST(TextStamp, KeepsOverhangingInkRightOfAndBelowTheCell)
         {
             for (int y = 0; y < kCellRows; ++y)
             {
-                if (IsPagePixelLit(atCell, x, y))
+                if (atCell.Lit(x, y))
                 {
                     left = std::min(left, x);
                     top = std::min(top, y);
@@ -146,7 +146,7 @@ TEST(TextStamp, StaysInsideThePictureAtItsEdge)
     {
         for (int y = 0; y < kCellRows; ++y)
         {
-            if (IsPagePixelLit(corner, x, y))
+            if (corner.Lit(x, y))
             {
                 EXPECT_TRUE(x >= 120 && y >= 50) << x << "," << y;
             }

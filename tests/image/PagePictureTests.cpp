@@ -1,3 +1,5 @@
+#include "canvas/CCanvas.h"
+#include "canvas/CanvasPage.h"
 #include "image/PagePicture.h"
 #include "tests/support/TestFiles.h"
 
@@ -91,4 +93,42 @@ TEST(PagePicture, RefusesAnythingButA128x64Picture)
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(ReadBothWays(c.file()));
     }
+}
+
+// A file becomes a page by each pixel's luminance (the .bin files are the
+// pages a separate program worked out, tests/data/make_expected.py); OPEN's
+// road into the canvas shows the same page.
+TEST(PagePicture, ReadsAFileIntoThePageAsOpenFillsTheCanvas)
+{
+    for (const char* name : {"threshold-128x64", "pattern-128x64-v5", "sample-128x64"})
+    {
+        SCOPED_TRACE(name);
+        const std::vector<std::uint8_t> expected =
+            ReadBytes(TestDataPath(std::string(name) + ".bin"));
+        const std::filesystem::path file = TestDataPath(std::string(name) + ".bmp");
+        const std::optional<OledPageImage> page = ReadPictureAsPage(file);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(std::vector<std::uint8_t>(page->begin(), page->end()), expected);
+
+        CCanvas canvas;
+        ASSERT_TRUE(canvas.SetUpCanvas(0, 0));
+        ASSERT_TRUE(FillCellsFromPicture(file, canvas));
+        EXPECT_EQ(CanvasPicture(canvas), *page);
+    }
+    EXPECT_FALSE(ReadPictureAsPage(TestDataPath("pattern-127x64.bmp")));
+}
+
+TEST(PagePicture, WritesThePageAsAPictureFileThatReadsBack)
+{
+    CTempFolder folder;
+    OledPageImage page{};
+    page[0] = 0x01;   // (0, 0), the first pixel of the last stored row
+    page[133] = 0x04; // (5, 10)
+    ASSERT_TRUE(WritePagePicture(page, folder / "page.bmp"));
+    const std::vector<std::uint8_t> bytes = ReadBytes(folder / "page.bmp");
+    ASSERT_EQ(bytes.size(), 24630u);
+    const std::size_t topLeft = 54 + 63 * 384;
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + topLeft, bytes.begin() + topLeft + 4),
+              (std::vector<std::uint8_t>{255, 255, 255, 0}));
+    EXPECT_EQ(ReadPictureAsPage(folder / "page.bmp"), page);
 }

@@ -4,6 +4,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QImage>
+#include <bit>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <thread>
@@ -23,7 +24,7 @@ struct CPageSeen
     std::size_t input = 0;
     std::int32_t frame = 0;
     std::int32_t delayMs = 0;
-    PageBits page{};
+    OledPageImage page{};
 
     friend bool operator==(const CPageSeen&, const CPageSeen&) = default;
 };
@@ -43,7 +44,7 @@ CBatchRun RunBatch(const std::vector<std::filesystem::path>& paths,
     CBatchRun run;
     run.outcome = RenderPictureBatch(
         paths, settings, 0, bAllFrames, threads,
-        [&](std::size_t input, std::int32_t frame, std::int32_t delayMs, const PageBits& page)
+        [&](std::size_t input, std::int32_t frame, std::int32_t delayMs, const OledPageImage& page)
         {
             run.pages.push_back({input, frame, delayMs, page});
             return run.pages.size() < stopAfter;
@@ -81,7 +82,7 @@ std::vector<CPageSeen> OneByOne(const std::vector<std::filesystem::path>& paths,
         CPictureProblem problem;
         EXPECT_EQ(RenderPictureFrames(
                       paths[input], settings, 0, true,
-                      [&](std::int32_t frame, std::int32_t delayMs, const PageBits& page)
+                      [&](std::int32_t frame, std::int32_t delayMs, const OledPageImage& page)
                       {
                           pages.push_back({input, frame, delayMs, page});
                           return true;
@@ -184,12 +185,13 @@ CPictureFrame ReadFirst(const std::filesystem::path& path, const CPictureSetting
     return frame;
 }
 
-std::size_t Differing(const PageBits& a, const PageBits& b)
+// The pixels in which the pages differ.
+std::size_t Differing(const OledPageImage& a, const OledPageImage& b)
 {
     std::size_t count = 0;
     for (std::size_t i = 0; i < a.size(); ++i)
     {
-        count += a[i] != b[i] ? 1 : 0;
+        count += std::size_t(std::popcount(std::uint8_t(a[i] ^ b[i])));
     }
     return count;
 }

@@ -65,6 +65,33 @@ TEST(PictureCompleteness, BmpHeadersDeclareTheirSize)
     EXPECT_FALSE(BmpDeclaredSize(png));
 }
 
+// The largest sizes a header can claim (2^31 - 1 rows of 2^31 - 1 pixels of
+// 65535 bits) are weighed against the file without overflowing; a header of
+// one row of 2^31 - 1 pixels of 32 bits, in a 70-byte file, is not whole.
+TEST(PictureCompleteness, TheLargestBmpHeadersAreNotWholeInASmallFile)
+{
+    for (const std::uint32_t height : {0x7FFFFFFFu, 1u})
+    {
+        SCOPED_TRACE(height);
+        std::vector<std::uint8_t> file(70);
+        const auto put = [&](std::size_t at, std::uint32_t value, int count)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                file[at + std::size_t(i)] = std::uint8_t(value >> (8 * i));
+            }
+        };
+        file[0] = 'B';
+        file[1] = 'M';
+        put(10, 54, 4);
+        put(14, 40, 4);
+        put(18, 0x7FFFFFFF, 4);
+        put(22, height, 4);
+        put(28, height == 1 ? 32 : 0xFFFF, 2);
+        EXPECT_FALSE(IsWholeBmp(file));
+    }
+}
+
 // The inputs that fuzzing found faults with (tests/data/fuzz/, made by hand
 // after them; scripts/fuzz.sh seeds its runs with them too): headers that
 // declare rows far beyond the file, whose sizes multiplied pass any whole

@@ -72,7 +72,7 @@ TEST_P(DitherMethodTest, NoErrorCrossesTheEndOfARow)
     }
     for (const bool bSerpentine : {false, true})
     {
-        const PageBits bits = DitherPage(page, c.method, 128, bSerpentine);
+        const RowBits bits = RowBitsOf(DitherPage(page, c.method, 128, bSerpentine));
         for (std::int32_t y = 0; y < kPageRows; ++y)
         {
             const std::size_t row = std::size_t(y) * kPageColumns;
@@ -122,7 +122,7 @@ TEST(Dither, ClampsTheErrorOnlyWhereThePixelIsDecided)
     page[1] = 120;
     page[kPageColumns] = 250;
     page[kPageColumns + 1] = 155;
-    const PageBits bits = DitherPage(page, EDither::FloydSteinberg, 128, false);
+    const RowBits bits = RowBitsOf(DitherPage(page, EDither::FloydSteinberg, 128, false));
     EXPECT_EQ(bits[0], 0);
     EXPECT_EQ(bits[1], 1);
     EXPECT_EQ(bits[kPageColumns], 1);
@@ -140,8 +140,8 @@ TEST(Dither, SerpentineRunsOddRowsFromTheRight)
     PageGrey page = FlatPage(0);
     page[kPageColumns + 64] = 100;
     page[kPageColumns + 65] = 100;
-    const PageBits forward = DitherPage(page, EDither::FloydSteinberg, 128, false);
-    const PageBits serpentine = DitherPage(page, EDither::FloydSteinberg, 128, true);
+    const RowBits forward = RowBitsOf(DitherPage(page, EDither::FloydSteinberg, 128, false));
+    const RowBits serpentine = RowBitsOf(DitherPage(page, EDither::FloydSteinberg, 128, true));
     EXPECT_EQ(forward[kPageColumns + 64], 0);
     EXPECT_EQ(forward[kPageColumns + 65], 1);
     EXPECT_EQ(serpentine[kPageColumns + 64], 1);
@@ -227,7 +227,7 @@ CModelKernel ModelKernel(EDither method)
 }
 
 // FNV-1a of the 8192 bits (0 or 1, by rows).
-std::uint32_t BitsHash(const PageBits& bits)
+std::uint32_t BitsHash(const RowBits& bits)
 {
     std::uint32_t hash = 2166136261u;
     for (const std::uint8_t bit : bits)
@@ -291,7 +291,7 @@ TEST_P(DitherExactTest, NoisePageGivesTheExactResult)
 {
     const CExactCase& c = GetParam();
     const PageGrey page = NoisePage(c.seed);
-    const PageBits expected =
+    const RowBits expected =
         ExactDiffusion(page, ModelKernel(c.method), c.threshold, c.bSerpentine);
     ASSERT_EQ(BitsHash(expected), c.exactHash) << "the model disagrees with the exact fractions";
     EXPECT_EQ(PageBitsDifferences(expected, DitherPage(page, c.method, c.threshold, c.bSerpentine)),

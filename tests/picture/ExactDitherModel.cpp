@@ -110,8 +110,8 @@ private:
 };
 } // namespace
 
-PageBits ExactDiffusion(const PageGrey& page, const CModelKernel& kernel, int threshold,
-                        bool bSerpentine)
+RowBits ExactDiffusion(const PageGrey& page, const CModelKernel& kernel, int threshold,
+                       bool bSerpentine)
 {
     std::size_t bits = 12;
     for (std::uint32_t power = 1; power < std::uint32_t(kernel.divisor); power *= 2)
@@ -138,7 +138,7 @@ PageBits ExactDiffusion(const PageGrey& page, const CModelKernel& kernel, int th
     // turn by row.
     std::vector<std::vector<CFixedInteger>> shares(3,
                                                    std::vector<CFixedInteger>(kPageColumns, zero));
-    PageBits out{};
+    RowBits out{};
     for (int y = 0; y < kPageRows; ++y)
     {
         const bool bBackwards = bSerpentine && y % 2 == 1;

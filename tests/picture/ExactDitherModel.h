@@ -1,6 +1,6 @@
 #pragma once
 
-#include "picture/PagePixels.h"
+#include "tests/picture/PictureTestSupport.h"
 
 #include <vector>
 
@@ -24,5 +24,5 @@ struct CModelKernel
     std::vector<CModelTap> taps;
 };
 
-PageBits ExactDiffusion(const PageGrey& page, const CModelKernel& kernel, int threshold,
-                        bool bSerpentine);
+RowBits ExactDiffusion(const PageGrey& page, const CModelKernel& kernel, int threshold,
+                       bool bSerpentine);

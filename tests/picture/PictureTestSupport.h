@@ -21,14 +21,33 @@ inline PageGrey FlatPage(std::uint8_t level)
     return page;
 }
 
-inline double LitShare(const PageBits& bits)
+// A page's pixels by rows from the top: 1 lit, 0 dark.
+using RowBits = std::array<std::uint8_t, kPagePixelCount>;
+inline RowBits RowBitsOf(const OledPageImage& page)
+{
+    RowBits bits{};
+    for (std::int32_t y = 0; y < kPageRows; ++y)
+    {
+        for (std::int32_t x = 0; x < kPageColumns; ++x)
+        {
+            bits[std::size_t(y) * kPageColumns + std::size_t(x)] = page.Lit(x, y) ? 1 : 0;
+        }
+    }
+    return bits;
+}
+
+inline double LitShare(const RowBits& bits)
 {
     return double(std::accumulate(bits.begin(), bits.end(), 0)) / double(bits.size());
+}
+inline double LitShare(const OledPageImage& page)
+{
+    return LitShare(RowBitsOf(page));
 }
 
 // The pixels where actual differs from expected, the first eight of them as
 // "(x, y) expected E, got A", and how many differ in all; empty when none.
-inline std::string PageBitsDifferences(const PageBits& expected, const PageBits& actual)
+inline std::string PageBitsDifferences(const RowBits& expected, const RowBits& actual)
 {
     std::string text;
     std::size_t count = 0;
@@ -50,4 +69,8 @@ inline std::string PageBitsDifferences(const PageBits& expected, const PageBits&
         text += std::to_string(count) + " pixels differ";
     }
     return text;
+}
+inline std::string PageBitsDifferences(const RowBits& expected, const OledPageImage& actual)
+{
+    return PageBitsDifferences(expected, RowBitsOf(actual));
 }

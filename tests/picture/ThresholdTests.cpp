@@ -75,7 +75,7 @@ TEST_P(ThresholdTest, LightsAPixelWhenItsLuminanceIsAboveTheThreshold)
     CPictureSettings settings;
     settings.threshold = c.threshold;
     settings.dither = c.dither;
-    const PageBits bits = RenderPage(picture, settings);
+    const RowBits bits = RowBitsOf(RenderPage(picture, settings));
     EXPECT_EQ(LitShare(bits), c.bLit ? 1.0 : 0.0);
 }
 
@@ -203,7 +203,7 @@ TEST(Background, FillsThePlacesThePictureDoesNotCover)
     {
         CPictureSettings settings;
         settings.background = background;
-        const PageBits bits = RenderPage(square, settings);
+        const RowBits bits = RowBitsOf(RenderPage(square, settings));
         const std::uint8_t expected = background == EBackground::White ? 1 : 0;
         EXPECT_EQ(bits[0], expected);
         EXPECT_EQ(bits[31], expected);

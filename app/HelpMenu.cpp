@@ -1,6 +1,7 @@
 #include "app/HelpMenu.h"
 
 #include "app/AppIcons.h"
+#include "app/LegalTexts.h"
 
 #include <QFile>
 #include <QMenu>
@@ -49,10 +50,10 @@ QString AboutText()
     return QStringLiteral("<p><b>Glyphora %1</b></p>"
                           "<p>Pictures for a 128 &times; 64 monochrome OLED display module: paint, "
                           "import and burn them into its 512 picture pages.</p>"
-                          "<p>Licence: MIT (the file LICENSE that comes with the program).<br>"
+                          "<p>Licence: %4 (the file LICENSE that comes with the program).<br>"
                           "Built with Qt %2, running on Qt %3, under the GNU LGPL 3.0.</p>")
         .arg(QStringLiteral(GLYPHORA_VERSION), QStringLiteral(QT_VERSION_STR),
-             QString::fromLatin1(qVersion()));
+             QString::fromLatin1(qVersion()), QLatin1String(kLicenceName));
 }
 
 void AddHelpMenu(QMenuBar& menuBar, QWidget& window)
@@ -67,6 +68,9 @@ void AddHelpMenu(QMenuBar& menuBar, QWidget& window)
                          QMessageBox box(QMessageBox::NoIcon, QStringLiteral("About Glyphora"),
                                          AboutText(), QMessageBox::Ok, &window);
                          box.setIconPixmap(MainIcon().pixmap(64, 64));
+                         // The licences in full behind "Show Details...".
+                         box.setDetailedText(LegalText(ELegalText::Licence) + QLatin1Char('\n') +
+                                             LegalText(ELegalText::QtNotice));
                          box.setObjectName(QStringLiteral("aboutBox"));
                          box.exec();
                      });

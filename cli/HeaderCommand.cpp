@@ -7,6 +7,7 @@
 #include "cli/PageOutput.h"
 #include "cli/SetPages.h"
 #include "pageset/EntryNames.h"
+#include "util/PrintableName.h"
 
 #include <cctype>
 #include <cstdio>
@@ -134,10 +135,16 @@ std::optional<CHeaderArgs> ParseHeaderArgs(std::span<const std::string_view> arg
     {
         const std::string_view arg = args[i];
         const bool bHasValue = i + 1 < args.size();
-        if (arg == "--format" && bHasValue && !parsed.format &&
-            (args[i + 1] == "c" || args[i + 1] == "json"))
+        if (arg == "--format" && bHasValue && !parsed.format)
         {
-            parsed.format = args[++i] == "c" ? EHeaderFormat::C : EHeaderFormat::Json;
+            const std::string_view value = args[++i];
+            if (value != "c" && value != "json")
+            {
+                std::fprintf(stderr, "glyphora-cli: --format takes c or json, not %s\n",
+                             PrintableName(value).c_str());
+                return std::nullopt;
+            }
+            parsed.format = value == "c" ? EHeaderFormat::C : EHeaderFormat::Json;
         }
         else if (arg == "-o" || arg == "--c-attributes")
         {

@@ -126,6 +126,11 @@ COutputArgs::ETake COutputArgs::Take(std::span<const std::string_view> args, std
         return ETake::Wrong;
     }
     format = FormatNamed(value);
+    if (!format)
+    {
+        std::fprintf(stderr, "glyphora-cli: --format takes bin, c or bmp, not \"%.*s\"\n",
+                     int(value.size()), value.data());
+    }
     return format ? ETake::Taken : ETake::Wrong;
 }
 

@@ -7,6 +7,7 @@
 #include "cli/PageOutput.h"
 #include "pagemap/ModuleMapLocation.h"
 #include "pagemap/PageRecordText.h"
+#include "session/SessionTexts.h"
 #include "util/PrintableName.h"
 #include "util/StandardOutputFile.h"
 #include "util/Utf8Path.h"
@@ -73,8 +74,12 @@ std::optional<CPagesArgs> ParsePagesArgs(std::span<const std::string_view> args)
         operands.size() == 2 ? ParsePage(operands[0]) : std::nullopt;
     const std::optional<std::int32_t> last =
         operands.size() == 2 ? ParsePage(operands[1]) : std::nullopt;
-    if (!first || !last || *first > *last || !parsed.output.bOutputGiven ||
-        !parsed.output.AreConsistent())
+    if (!first || !last || *first > *last)
+    {
+        std::fprintf(stderr, "%s\n", SessionTexts::kPageNumberInvalid);
+        return std::nullopt;
+    }
+    if (!parsed.output.bOutputGiven || !parsed.output.AreConsistent())
     {
         return std::nullopt;
     }

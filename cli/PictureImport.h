@@ -30,8 +30,11 @@ enum class EImportOutcome
 // that cannot be read, is refused or lacks the frame ends the import with
 // "glyphora-cli: INPUT: reason" on standard error; pages handed over before
 // stay handed over, so a caller that writes nothing on failure collects them
-// first. Needs no display; SVG pictures start a GUI application on Qt's
-// offscreen platform (see CPictureReaderEnvironment).
+// first. A picture that the program's BMP codec reads (uncompressed 24-bit
+// BMP) goes through it; any other, through Qt's readers in the reader module,
+// which is loaded for the first of them (cli/ReaderModuleLoader.h). Needs no
+// display; SVG pictures start a GUI application on Qt's offscreen platform
+// (see CPictureReaderEnvironment).
 EImportOutcome ImportPictures(
     std::span<const std::string_view> inputs, const CImportOptions& options,
     const std::function<bool(const OledPageImage& image, const CImportedPage& page)>& onPage);

@@ -1,13 +1,16 @@
 #include "cli/CliCommands.h"
 #include "cli/CommandLineArguments.h"
+#include "cli/HelpTexts.h"
 #include "cli/PageOutput.h"
 #include "cli/StandardStreams.h"
+#include "cli/UsageTable.h"
 #include "link/CComPort.h"
 #include "pageset/ImportOptions.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,19 +24,19 @@ constexpr const char* kUsage =
     "               smooth|nearest] [--background white|black] [--brightness N]\n"
     "               [--contrast N] [--threshold N] [--dither NAME] [--serpentine]\n"
     "               [--invert] [--rotate 0|90|180|270] [--flip h|v|hv] [--frame N|all]\n"
-    "  glyphora-cli probe [--port DEVICE]\n"
+    "  glyphora-cli probe [--port DEVICE] [--trace FILE]\n"
     "  glyphora-cli burn PAGE INPUT... [import options] [--skip-unchanged] [--port DEVICE]\n"
-    "                    [--module NAME]\n"
-    "  glyphora-cli display PAGE [--port DEVICE]\n"
-    "  glyphora-cli clear [--port DEVICE]\n"
-    "  glyphora-cli erase FROM TO [--port DEVICE] [--module NAME]\n"
+    "                    [--module NAME] [--trace FILE]\n"
+    "  glyphora-cli display PAGE [--port DEVICE] [--trace FILE]\n"
+    "  glyphora-cli clear [--port DEVICE] [--trace FILE]\n"
+    "  glyphora-cli erase FROM TO [--port DEVICE] [--module NAME] [--trace FILE]\n"
     "  glyphora-cli play FROM TO [--fps N] [--loop COUNT|forever] [--port DEVICE]\n"
-    "                    [--module NAME]\n"
+    "                    [--module NAME] [--trace FILE]\n"
     "  glyphora-cli pages [--module NAME]\n"
     "  glyphora-cli pages export FROM TO -o OUTPUT [--format bin|c|bmp] [output options]\n"
     "                    [--module NAME]\n"
     "  glyphora-cli plan SET [--erase-unlisted]\n"
-    "  glyphora-cli sync SET [--erase-unlisted] [--port DEVICE]\n"
+    "  glyphora-cli sync SET [--erase-unlisted] [--port DEVICE] [--trace FILE]\n"
     "  glyphora-cli header SET [-o OUTPUT] [--format c|json] [--c-attributes TEXT]\n"
     "  glyphora-cli --help | --version\n"
     "\n"
@@ -41,8 +44,8 @@ constexpr const char* kUsage =
     "         image (bin), a C array (c) or the black-and-white picture (bmp); the\n"
     "         format follows OUTPUT's extension (.bin, .c, .h, .bmp), else bin.\n"
     "         Without -o, or with -o -, it writes to standard output.\n"
-    "import   turns pictures of any size (PNG, JPEG, GIF, BMP, ICO, PBM/PGM/PPM,\n"
-    "         XBM/XPM, WebP, TIFF, SVG) into pages, written as convert writes them;\n"
+    "import   turns pictures of any size into pages, written as convert writes them;\n"
+    "%s"
     "         several inputs, or --frame all, give several pages in order: bin\n"
     "         writes them one after the other, c as NAME[N][1024], bmp takes one.\n"
     "         A 128 x 64 24-bit BMP with no options gives the page convert gives.\n"
@@ -85,20 +88,50 @@ constexpr const char* kUsage =
     "probe, burn, display, clear, erase, play and sync also take --trace FILE: every\n"
     "byte sent and received, with its time, into FILE (for a bug report).\n"
     "NAME names the module whose map burn and erase keep and play and pages read:\n"
-    "$XDG_DATA_HOME/glyphora/modules/NAME.pages (~/.local/share when XDG_DATA_HOME\n"
-    "is not set); letters, digits, '.', '-' and '_'; the default is \"default\".\n"
+    "%s; letters, digits, '.', '-' and '_'; the default is \"default\".\n"
     "Exit status: 0 when the module answered every command (convert, import: the\n"
     "pictures were written), 1 otherwise, 2 for wrong usage.\n"
     "\n"
     "Output options (convert, import, pages export):\n";
 
+// The whole help: the usage table and the commands, then the output and the
+// import options.
+const std::string& HelpText()
+{
+    static const std::string s_text = []
+    {
+        // kUsage's places, in order: the formats, the default port, the maps.
+        std::string text = kUsage;
+        std::size_t at = 0;
+        for (const std::string& part :
+             {std::string(kImportFormatsHelp), CComPort::DefaultPortName(),
+              std::string(kModuleMapPlaceHelp)})
+        {
+            at = text.find("%s", at);
+            text.replace(at, 2, part);
+            at += part.size();
+        }
+        return text + kOutputOptionsHelp + "\nImport options:\n" + kImportOptionsHelp;
+    }();
+    return s_text;
+}
+
 int Usage(std::FILE* stream, int exitCode)
 {
-    std::fprintf(stream, kUsage, CComPort::DefaultPortName().c_str());
-    std::fputs(kOutputOptionsHelp, stream);
-    std::fputs("\nImport options:\n", stream);
-    std::fputs(kImportOptionsHelp, stream);
+    std::fputs(HelpText().c_str(), stream);
     return exitCode;
+}
+
+// Wrong usage: the problem (when the command has not told its own) on the
+// first line, and where to read more.
+int UsageError(const std::string& problem)
+{
+    if (!problem.empty())
+    {
+        std::fprintf(stderr, "glyphora-cli: %s\n", problem.c_str());
+    }
+    std::fputs("glyphora-cli: see glyphora-cli --help\n", stderr);
+    return kExitUsage;
 }
 
 // Runs the command that args name and gives the exit code.
@@ -106,7 +139,7 @@ int RunCommandLine(const std::vector<std::string_view>& args)
 {
     if (args.empty())
     {
-        return Usage(stderr, kExitUsage);
+        return UsageError("no command given");
     }
     const std::string_view command = args.front();
     if (command == "--help" || command == "-h" || command == "help")
@@ -125,6 +158,11 @@ int RunCommandLine(const std::vector<std::string_view>& args)
         {
             return Usage(stdout, kExitOk);
         }
+    }
+    const std::vector<CUsageForm> table = ParseUsageTable(HelpText());
+    if (const std::string problem = UsageProblem(table, args); !problem.empty())
+    {
+        return UsageError(problem);
     }
     int exitCode = kExitUsage;
     if (command == "convert")
@@ -163,7 +201,7 @@ int RunCommandLine(const std::vector<std::string_view>& args)
     {
         exitCode = RunDeviceCommand(command, rest);
     }
-    return exitCode == kExitUsage ? Usage(stderr, kExitUsage) : exitCode;
+    return exitCode == kExitUsage ? UsageError({}) : exitCode;
 }
 // The C++ library sets memory aside at start to throw std::bad_alloc when
 // the heap runs out; a start that could not have it (nor the little the

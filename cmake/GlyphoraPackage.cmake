@@ -21,14 +21,25 @@ endforeach()
 add_custom_target(glyphora_manuals ALL DEPENDS ${compressed})
 install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The licence in Debian's machine-readable form and the changelog, compressed
+# the same way (a native package's changelog.gz).
+set(changelog "${CMAKE_BINARY_DIR}/doc/changelog.gz")
+add_custom_command(OUTPUT "${changelog}"
+                   COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/doc"
+                   COMMAND gzip -9n -c "${PROJECT_SOURCE_DIR}/packaging/debian/changelog"
+                           > "${changelog}"
+                   DEPENDS "${PROJECT_SOURCE_DIR}/packaging/debian/changelog" VERBATIM)
+add_custom_target(glyphora_changelog ALL DEPENDS "${changelog}")
+install(FILES packaging/debian/copyright "${changelog}" DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 install(FILES cli/completion/glyphora-cli
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 if(GLYPHORA_BUILD_WINDOW)
-    install(FILES app/res/io.github.glyphora.Glyphora.metainfo.xml
+    install(FILES app/res/io.github.glyphora.glyphora.metainfo.xml
             DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
 
-set(GLYPHORA_PACKAGE_MAINTAINER "Glyphora maintainers <glyphora@localhost>"
+set(GLYPHORA_PACKAGE_MAINTAINER "Glyphora maintainers <noreply@glyphora.github.io>"
     CACHE STRING "The Debian package's maintainer")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME glyphora)
@@ -43,6 +54,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
+# What strip leaves and Debian's packages do without: the compilers' notes.
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/StripPackageNotes.cmake")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # glyphora_VERSION_ARCH.deb
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GLYPHORA_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)

@@ -24,7 +24,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh windows
 jobs="${GLYPHORA_JOBS:-6}"
 # The program's licence text, shipped with it.
-project_licence=app/res/windows/LICENSE-pending.txt
+project_licence=LICENSE
 toolchain=(-G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/MingwW64Toolchain.cmake --no-warn-unused-cli)
 
 if [ "${1:-}" == "--bmp-only" ]; then

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian package given (default: builds it with package-deb.sh)
 # with apt on this machine, tries the installed files and removes the package
-# again: glyphora-cli --version, a convert and an import, the manual pages,
-# the desktop entry (desktop-file-validate) and the AppStream metainfo
-# (appstreamcli).
+# again: lintian on the package (any error or warning, or a hardening tag,
+# fails), glyphora-cli --version, a convert and an import, the manual pages,
+# the licence and the changelog, the desktop entry (desktop-file-validate)
+# and the AppStream metainfo (appstreamcli, pedantic), whose screenshot is
+# the one in docs/screenshots.
 # Needs root or sudo; a glyphora installed before is removed afterwards too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh package
 deb="${1:-$(bash scripts/package-deb.sh | tail -n 1)}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
@@ -18,6 +21,20 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+echo "== lintian on $(basename "$deb")"
+# Every tag down to the pedantic ones is shown; errors and warnings fail, and
+# so does a hardening tag (an information only, but the flags of
+# dpkg-buildflags leave none).
+lintian_status=0
+lintian --info --display-info --pedantic --tag-display-limit 0 --fail-on error,warning "$deb" \
+    >"$work/lintian.log" 2>&1 || lintian_status=$?
+grep -v '^running with root privileges' "$work/lintian.log" || true
+[ "$lintian_status" -eq 0 ] || { echo "FAILED: lintian"; exit 1; }
+if grep -q ' hardening-' "$work/lintian.log"; then
+    echo "FAILED: lintian finds programs without the hardening flags"
+    exit 1
+fi
 
 echo "== installing $(basename "$deb")"
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "$(realpath "$deb")" \
@@ -52,8 +69,17 @@ done
 for size in 16 24 32 48 256; do
     [ -f "/usr/share/icons/hicolor/${size}x${size}/apps/glyphora.png" ] || fail "no $size px icon"
 done
+[ -f /usr/share/doc/glyphora/copyright ] || fail "no copyright file"
+grep -q '^License: Expat' /usr/share/doc/glyphora/copyright || fail "the copyright file names no licence"
+zcat /usr/share/doc/glyphora/changelog.gz | head -n 1 | grep -q "^glyphora ($version)" ||
+    fail "the changelog does not begin with version $version"
 desktop-file-validate /usr/share/applications/glyphora.desktop
-appstreamcli validate --no-net /usr/share/metainfo/io.github.glyphora.Glyphora.metainfo.xml
+metainfo=/usr/share/metainfo/io.github.glyphora.glyphora.metainfo.xml
+appstreamcli validate --pedantic --no-net "$metainfo"
+# The screenshot that the metainfo names is the one in the tree, of its size.
+size="$(identify -format '%wx%h' docs/screenshots/glyphora.png)"
+grep -q "width=\"${size%x*}\" height=\"${size#*x}\">[^<]*/docs/screenshots/glyphora.png<" "$metainfo" ||
+    fail "the metainfo's screenshot is not docs/screenshots/glyphora.png of $size pixels"
 glyphora --version >/dev/null || fail "glyphora --version"
 echo "== removing the package"
 DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq glyphora >"$work/apt.log" 2>&1 ||

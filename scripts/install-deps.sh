@@ -6,7 +6,8 @@
 #   qt-windows  what getting and building Debian's Qt sources needs (build-qt-windows.sh)
 #   windows-package  zip and NSIS, for the Windows zip and installer (package-windows.sh)
 #   wine     Wine, to run the Windows build's tests (test-windows.sh)
-#   package  the tools that build and check the Debian package (package-deb.sh)
+#   package  the tools that build and check the Debian package (package-deb.sh,
+#            check-package.sh: lintian too)
 #   bench    Pillow, the peer of bench/compare-pillow.sh
 set -euo pipefail
 
@@ -16,7 +17,7 @@ packages=(
     qt6-image-formats-plugins libqt6svg6 zlib1g-dev libtomlplusplus-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth x11-utils xdotool imagemagick python3
+    xvfb xauth x11-utils xdotool imagemagick python3 bash-completion
 )
 for group in "$@"; do
     case "$group" in
@@ -24,7 +25,7 @@ for group in "$@"; do
     qt-windows) packages+=(dpkg-dev perl) ;;
     windows-package) packages+=(zip nsis) ;;
     wine) packages+=(wine wine64) ;;
-    package) packages+=(dpkg-dev file desktop-file-utils appstream) ;;
+    package) packages+=(dpkg-dev file desktop-file-utils appstream lintian) ;;
     bench) packages+=(python3-pil) ;;
     *) echo "install-deps.sh: unknown group $group" >&2; exit 2 ;;
     esac

@@ -127,9 +127,14 @@ echo "== glyphora-cli.exe on COM5"
 before=$(stat -c %s "$work/received.bin")
 cli_run 0 probe
 check "probe says" "OLED Module found." "$(cat "$work/out.txt")"
-burn_start=$(date +%s.%N)
+# Seconds since a start taken with $(date +%s%3N), by the shell's arithmetic.
+seconds_since() {
+    local ms=$(($(date +%s%3N) - $1))
+    printf '%d.%03d' $((ms / 1000)) $((ms % 1000))
+}
+burn_start=$(date +%s%3N)
 cli_run 0 burn 300 "$picture"
-burn_seconds=$(echo "$(date +%s.%N) - $burn_start" | bc)
+burn_seconds=$(seconds_since "$burn_start")
 check "burn says" "Erase page Done.|The page is under writing. Please wait...|Write page Done." \
     "$(paste -sd '|' "$work/out.txt")"
 cli_run 0 display 300
@@ -138,9 +143,9 @@ cli_run 0 clear
 check "clear says" "Clear Screen Done." "$(cat "$work/out.txt")"
 cli_run 0 erase 7 8
 check "erase says" "Erase page 7 Done.|Erase page 8 Done." "$(paste -sd '|' "$work/out.txt")"
-burns_start=$(date +%s.%N)
+burns_start=$(date +%s%3N)
 cli_run 0 burn 301 "$picture" "Z:$work/Zeichen-é-日本.bmp"
-burns_seconds=$(echo "$(date +%s.%N) - $burns_start" | bc)
+burns_seconds=$(seconds_since "$burns_start")
 check "a run of burns says" "$(printf 'page %s: Erase page Done.|page %s: The page is under writing. Please wait...|page %s: Write page Done.|' 301 301 301 302 302 302)Complete: 301-302." \
     "$(paste -sd '|' "$work/out.txt")"
 cli_run 0 pages

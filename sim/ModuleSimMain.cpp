@@ -61,6 +61,7 @@ constexpr const char* kUsage =
     "                      may be given more than once\n"
     "  --hang-up-after N   close the line after N received bytes\n"
     "  --help              show this text\n"
+    "  --version           show the program's version\n"
     "\n"
     "Exit status: 0 when stopped or hung up as asked, 1 when the module could not\n"
     "start or its line failed, 2 for wrong usage.\n";
@@ -100,6 +101,7 @@ struct COptions
     std::optional<std::string_view> receivedFile;
     std::optional<std::string_view> frameLogFile;
     bool bHelp = false;
+    bool bVersion = false;
 };
 
 // The options, or what is wrong with them.
@@ -127,6 +129,11 @@ CParsedOptions ParseOptions(const std::vector<std::string_view>& args)
         if (arg == "--help" || arg == "-h")
         {
             options.bHelp = true;
+            continue;
+        }
+        if (arg == "--version")
+        {
+            options.bVersion = true;
             continue;
         }
         if (arg == "--silent")
@@ -319,6 +326,11 @@ int main(int argc, char** argv)
     if (options->bHelp)
     {
         std::fputs(kUsage, stdout);
+        return kExitOk;
+    }
+    if (options->bVersion)
+    {
+        std::printf("glyphora-module-sim %s\n", GLYPHORA_VERSION);
         return kExitOk;
     }
 

@@ -1,4 +1,5 @@
 #include "tests/cli/CliRunner.h"
+#include "tests/cli/UsageErrorCheck.h"
 #include "tests/support/CChildProcess.h"
 #include "tests/support/Sanitizers.h"
 #include "tests/support/TestFiles.h"
@@ -378,7 +379,7 @@ TEST(ConvertCommand, UnwritableOutputFailsAndKeepsTheOldFile)
     EXPECT_EQ(ReadBytes(folder / "plain"), old);
 }
 
-TEST(ConvertCommand, WrongUsagePrintsTheUsageAndExits2)
+TEST(ConvertCommand, WrongUsageGivesItsReasonAndExits2)
 {
     CTempFolder folder;
     const std::string picture = Data("sample-128x64.bmp");
@@ -405,7 +406,7 @@ TEST(ConvertCommand, WrongUsagePrintsTheUsageAndExits2)
         SCOPED_TRACE(line);
         const CCliResult result = RunCli(args, folder.Path());
         EXPECT_EQ(result.exitCode, 2);
-        EXPECT_NE(result.err.find(kConvertUsage), std::string::npos) << result.err;
+        EXPECT_TRUE(IsShortUsageError(result.err));
         EXPECT_TRUE(result.out.empty());
     }
     EXPECT_TRUE(folder.Names().empty());

@@ -1,4 +1,5 @@
 #include "tests/cli/CModuleCliTest.h"
+#include "tests/cli/UsageErrorCheck.h"
 #include "tests/support/CChildProcess.h"
 #include "tests/support/CPortHolder.h"
 #include "tests/support/CaseName.h"
@@ -142,7 +143,7 @@ TEST_F(DeviceCommandTest, WrongUsageSendsNothing)
         }
         EXPECT_EQ(run.exitCode, 2) << name;
         EXPECT_TRUE(run.out.empty()) << name;
-        EXPECT_NE(run.err.find("Usage:"), std::string::npos) << name;
+        EXPECT_TRUE(IsShortUsageError(run.err)) << name;
         EXPECT_TRUE(m_module->Received().empty()) << name;
     }
     // A --port without its device.

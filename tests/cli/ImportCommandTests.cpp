@@ -1,5 +1,6 @@
 #include "image/BmpCodec.h"
 #include "tests/cli/CliRunner.h"
+#include "tests/cli/UsageErrorCheck.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/Sanitizers.h"
 #include "tests/support/TestFiles.h"
@@ -304,6 +305,12 @@ TEST(ImportCommand, SeveralInputsAndFramesGiveSeveralPagesInOrder)
          {Import("anim-3frames.gif"), Import("quadrants.png"), "--frame", "all"},
          Concat({white, frame1, frame2, quadrants})},
         {"inverted", {Import("quadrants.png"), "--invert"}, inverted},
+        // The program's own BMP road up to the first picture it does not
+        // read, Qt's readers from there on: the pages stay in order.
+        {"24-bit BMP pictures among others",
+         {Import("quadrants-24.bmp"), Import("anim-3frames.gif"), Import("quadrants-24.bmp"),
+          Import("quadrants-rle8.bmp"), Import("quadrants.png")},
+         Concat({quadrants, white, quadrants, quadrants, quadrants})},
     };
     for (const auto& c : cases)
     {
@@ -468,7 +475,7 @@ TEST(ImportCommand, WrongUsageSaysWhatIsWrong)
         std::vector<std::string> args;
         const char* says; // a part of the first line of standard error
     } cases[] = {
-        {{"import"}, "Usage:"},
+        {{"import"}, "import takes 1 or more arguments (INPUT...), not 0"},
         {{"import", "a.png", "--fit", "fill"}, "--fit takes contain, cover, stretch or none"},
         {{"import", "a.png", "--brightness", "101"},
          "--brightness takes a whole number from -100 to 100"},
@@ -483,17 +490,30 @@ TEST(ImportCommand, WrongUsageSaysWhatIsWrong)
         {{"import", "a.png", "--frame"}, "--frame needs a value"},
         {{"import", "a.png", "--invert", "--invert"}, "--invert is given twice"},
         {{"import", "a.png", "--colour", "red"}, "unknown option --colour"},
-        {{"import", "a.png", "--format", "png"}, "Usage:"},
+        {{"import", "a.png", "--format", "png"}, "--format takes bin, c or bmp, not \"png\""},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.says);
         const CCliResult result = RunCli(c.args);
         EXPECT_EQ(result.exitCode, 2);
-        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
-        EXPECT_NE(result.err.find("glyphora-cli import INPUT..."), std::string::npos);
+        const std::string firstLine = result.err.substr(0, result.err.find('\n'));
+        EXPECT_NE(firstLine.find(c.says), std::string::npos) << result.err;
+        EXPECT_TRUE(IsShortUsageError(result.err));
         EXPECT_TRUE(result.out.empty());
     }
+}
+
+TEST(ImportCommand, HelpNamesTheFormatsAndTheMapPlaceOfThisBuild)
+{
+    const CCliResult help = RunCli({"--help"});
+    ASSERT_EQ(help.exitCode, 0);
+    const std::string text = help.OutText();
+    EXPECT_EQ(text.find("PNG, JPEG, GIF") != std::string::npos, bool(GLYPHORA_WITH_IMAGE_READERS));
+    EXPECT_EQ(text.find("reads uncompressed 24-bit BMP pictures only") != std::string::npos,
+              !GLYPHORA_WITH_IMAGE_READERS);
+    EXPECT_NE(text.find("$XDG_DATA_HOME/glyphora/modules/NAME.pages"), std::string::npos);
+    EXPECT_EQ(text.find("LOCALAPPDATA"), std::string::npos);
 }
 
 TEST(ImportCommand, HelpDocumentsEveryOption)

@@ -3,6 +3,7 @@
 // line time, so each test burns as few pages as its point needs.
 
 #include "tests/cli/CModuleCliTest.h"
+#include "tests/cli/UsageErrorCheck.h"
 #include "tests/support/ModuleTestSupport.h"
 
 #include <algorithm>
@@ -131,7 +132,10 @@ TEST_F(PageRunTest, RangesAndRefusedPicturesAreFoundBeforeAnythingIsSent)
          {"burn", "0", kSample, "--module", "../x"},
          2,
          "glyphora-cli: The module name \"../x\""},
-        {"an unknown option", {"burn", "0", kSample, "--bogus"}, 2, "Usage:"},
+        {"an unknown option",
+         {"burn", "0", kSample, "--bogus"},
+         2,
+         "glyphora-cli: unknown option --bogus for burn\n"},
         {"play backwards", {"play", "5", "3"}, 2, "Please make sure the page number is valid.\n"},
         {"play at 8 frames a second",
          {"play", "0", "1", "--fps", "8"},
@@ -155,7 +159,10 @@ TEST_F(PageRunTest, RangesAndRefusedPicturesAreFoundBeforeAnythingIsSent)
          "glyphora-cli: --fps takes"},
         {"play no times", {"play", "0", "1", "--loop", "0"}, 2, "glyphora-cli: --loop takes"},
         {"play often", {"play", "0", "1", "--loop", "often"}, 2, "glyphora-cli: --loop takes"},
-        {"play one page number", {"play", "3"}, 2, "Usage:"},
+        {"play one page number",
+         {"play", "3"},
+         2,
+         "glyphora-cli: play takes 2 arguments (FROM TO), not 1\n"},
     };
     for (const auto& c : cases)
     {
@@ -163,6 +170,10 @@ TEST_F(PageRunTest, RangesAndRefusedPicturesAreFoundBeforeAnythingIsSent)
         EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.err;
         EXPECT_EQ(run.out, "") << c.name;
         EXPECT_TRUE(run.err.starts_with(c.err)) << c.name << ": " << run.err;
+        if (c.exitCode == 2)
+        {
+            EXPECT_TRUE(IsShortUsageError(run.err)) << c.name;
+        }
         EXPECT_TRUE(m_module->Received().empty()) << c.name;
     }
     EXPECT_FALSE(std::filesystem::exists(m_data.Path() / "glyphora"));

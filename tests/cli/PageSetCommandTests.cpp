@@ -5,6 +5,7 @@
 #include "tests/cli/CCompiledC.h"
 #include "tests/cli/CliRunner.h"
 #include "tests/cli/PageSetFixture.h"
+#include "tests/cli/UsageErrorCheck.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -288,6 +289,6 @@ TEST_F(PageSetCommandTest, WrongUsageExitsTwo)
     {
         const CCliResult run = RunCli(args);
         EXPECT_EQ(run.exitCode, 2) << args.back();
-        EXPECT_NE(run.err.find("Usage:"), std::string::npos) << args.back();
+        EXPECT_TRUE(IsShortUsageError(run.err)) << args.back();
     }
 }

@@ -1,6 +1,7 @@
 #include "pagemap/CPageMapStore.h"
 #include "pagemap/PageMapFormat.h"
 #include "tests/cli/CliRunner.h"
+#include "tests/cli/UsageErrorCheck.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestFiles.h"
 
@@ -254,6 +255,6 @@ TEST_F(PagesCommandTest, WrongUsageExitsTwo)
     {
         const CCliResult run = RunCli(args);
         EXPECT_EQ(run.exitCode, 2) << args.back();
-        EXPECT_NE(run.err.find("Usage:"), std::string::npos) << args.back();
+        EXPECT_TRUE(IsShortUsageError(run.err)) << args.back();
     }
 }

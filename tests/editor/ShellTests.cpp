@@ -2,6 +2,7 @@
 #include "app/CStopSignalWatcher.h"
 #include "app/CVARNPainterDlg.h"
 #include "app/CommandLine.h"
+#include "app/LegalTexts.h"
 #include "editor/PageLayout.h"
 #include "editor/PageTemplate.h"
 #include "tests/editor/CPageUnderTest.h"
@@ -10,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -125,6 +127,28 @@ TEST_F(MainWindowTest, IconsArePicturesOneTwoNineSmallAndOneTwoEightLarge)
                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         EXPECT_EQ(shown, expected) << c.size << " pixels: not " << c.file;
     }
+}
+
+TEST(WindowResources, CarryTheLicenceTextsOfTheSourceTree)
+{
+    const struct
+    {
+        ELegalText text;
+        const char* file;
+    } cases[] = {{ELegalText::Licence, "LICENSE"},
+                 {ELegalText::QtNotice, "packaging/licenses/Qt-NOTICE.txt"},
+                 {ELegalText::Lgpl3, "packaging/licenses/LGPL-3.0.txt"},
+                 {ELegalText::Gpl3, "packaging/licenses/GPL-3.0.txt"}};
+    for (const auto& c : cases)
+    {
+        QFile file(QStringLiteral(GLYPHORA_APP_RES_DIR "/../../") + QLatin1String(c.file));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.file;
+        const QString text = LegalText(c.text);
+        EXPECT_FALSE(text.isEmpty()) << c.file;
+        EXPECT_EQ(text, QString::fromUtf8(file.readAll())) << c.file;
+    }
+    EXPECT_TRUE(
+        LegalText(ELegalText::Licence).startsWith(QLatin1String(kLicenceName) + " License"));
 }
 
 TEST_F(MainWindowTest, CannotBeMinimizedMaximizedOrResized)

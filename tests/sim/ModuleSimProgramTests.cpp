@@ -285,6 +285,9 @@ TEST(ModuleSimProgram, RefusalsSayWhatIsWrong)
     const CProgramRun help = RunProgram(kModuleSim, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--hang-up-after N"), std::string::npos);
+    const CProgramRun version = RunProgram(kModuleSim, {"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "glyphora-module-sim " GLYPHORA_VERSION "\n");
 }
 
 TEST(ModuleSimProgram, DeviceThatCannotBePrintedEndsTheStart)

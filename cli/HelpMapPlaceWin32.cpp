@@ -1,0 +1,3 @@
+#include "cli/HelpTexts.h"
+
+const char* const kModuleMapPlaceHelp = "%LOCALAPPDATA%\\glyphora\\modules\\NAME.pages";

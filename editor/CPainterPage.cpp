@@ -224,7 +224,6 @@ void CPainterPage::OnInitDialog()
     {
         m_platform.PostQuitRequest(0);
     }
-    m_pCanvasCtrl->setCursor(DrawingToolCursor(m_editor.Tool()));
     m_pBlackButton = static_cast<QRadioButton*>(Control(kIdBlack));
     m_pWhiteButton = static_cast<QRadioButton*>(Control(kIdWhite));
     m_pBlackButton->setChecked(true);
@@ -276,8 +275,7 @@ void CPainterPage::OnCommandStarted(int progressSteps, bool bCancellable)
     m_pCancelButton->setVisible(bCancellable);
     m_pFocusBeforeCommand = focusWidget();
     EnableControls(false);
-    setCursor(Qt::BusyCursor);
-    m_pCanvasCtrl->setCursor(Qt::BusyCursor);
+    ShowPointerCursor();
 }
 
 bool CPainterPage::HasModule() const
@@ -315,14 +313,13 @@ void CPainterPage::OnCommandFinished()
 {
     m_pProgress->hide();
     m_pCancelButton->hide();
-    unsetCursor();
-    m_pCanvasCtrl->setCursor(DrawingToolCursor(m_editor.Tool()));
     EnableControls(true);
     if (m_pFocusBeforeCommand)
     {
         m_pFocusBeforeCommand->setFocus();
     }
     m_bCommandRunning = false;
+    ShowPointerCursor();
     emit CommandFinished();
 }
 
@@ -369,7 +366,7 @@ void CPainterPage::OnWhite()
 void CPainterPage::SelectTool(DrawingTool tool)
 {
     m_editor.SelectTool(tool);
-    m_pCanvasCtrl->setCursor(DrawingToolCursor(tool));
+    ShowPointerCursor();
     emit ToolChanged(tool);
 }
 

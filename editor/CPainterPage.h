@@ -126,6 +126,9 @@ public:
     bool OpenAnyPicture(const QString& path);
     void OnFileSave();
     void OnFileSaveAs();
+    // File > Save, and Save at the close question; true once the picture is
+    // written.
+    bool SaveToPictureFile();
     // The save dialog proposing the name; true once the picture is written.
     bool SavePictureAs(const QString& proposedName);
     QString ProposedName() const;
@@ -192,6 +195,9 @@ private:
     void SetPictureFile(const QString& path);
     // Tells the cell under a page point when it changes; none: the pointer left.
     void TrackPointerCell(std::optional<QPoint> point);
+    // The page's cursor: busy while a module command runs, else over the
+    // canvas the chosen tool's, elsewhere the usual one.
+    void ShowPointerCursor();
 
     // CCanvasHost
     void PresentRaster(const CCanvasRaster& raster, const RECT& canvasRect) override;

@@ -59,12 +59,13 @@ bool CPainterPage::OpenAnyPicture(const QString& path)
 
 void CPainterPage::OnFileSave()
 {
-    if (m_strPictureFile.isEmpty())
-    {
-        OnFileSaveAs();
-        return;
-    }
-    WritePicture(SampleCellsToRgb(m_canvas), m_strPictureFile);
+    SaveToPictureFile();
+}
+
+bool CPainterPage::SaveToPictureFile()
+{
+    return m_strPictureFile.isEmpty() ? SavePictureAs(ProposedName())
+                                      : WritePicture(SampleCellsToRgb(m_canvas), m_strPictureFile);
 }
 
 void CPainterPage::OnFileSaveAs()

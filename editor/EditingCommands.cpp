@@ -4,6 +4,7 @@
 
 #include "editor/CPainterPage.h"
 #include "editor/CTextToolDialog.h"
+#include "editor/DrawingTools.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -49,7 +50,7 @@ bool CPainterPage::QueryClose()
                                    MessageButtons::SaveDiscardCancel, MessageIcon::Question))
     {
     case MessageAnswer::Save:
-        return SavePictureAs(ProposedName());
+        return SaveToPictureFile();
     case MessageAnswer::Discard:
         return true;
     default:
@@ -89,8 +90,29 @@ void CPainterPage::TrackPointerCell(std::optional<QPoint> point)
             : QPoint(-1, -1);
     if (cell != m_pointerCell)
     {
+        const bool bEntersOrLeaves = (cell.x() < 0) != (m_pointerCell.x() < 0);
         m_pointerCell = cell;
+        if (bEntersOrLeaves)
+        {
+            ShowPointerCursor();
+        }
         emit PointerCellChanged(cell.x(), cell.y());
+    }
+}
+
+void CPainterPage::ShowPointerCursor()
+{
+    if (m_bCommandRunning)
+    {
+        setCursor(Qt::BusyCursor);
+    }
+    else if (m_pointerCell.x() >= 0)
+    {
+        setCursor(DrawingToolCursor(m_editor.Tool()));
+    }
+    else
+    {
+        unsetCursor();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <algorithm>
 
 namespace
 {
@@ -133,6 +134,13 @@ CEditorMenus AddEditorMenus(QMenuBar& menuBar, CPainterPage& page)
     showDocument();
     auto* pTool = new QLabel(DrawingToolName(page.Editor().Tool()), pCorner);
     pTool->setObjectName(QStringLiteral("drawingTool"));
+    int toolWidth = 0;
+    for (const CDrawingToolItem& item : DrawingToolItems())
+    {
+        toolWidth =
+            std::max(toolWidth, pTool->fontMetrics().horizontalAdvance(DrawingToolName(item.tool)));
+    }
+    pTool->setFixedWidth(toolWidth);
     QObject::connect(&page, &CPainterPage::ToolChanged, pTool,
                      [pTool](DrawingTool tool) { pTool->setText(DrawingToolName(tool)); });
     auto* pCell = new QLabel(pCorner);

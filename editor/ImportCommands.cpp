@@ -73,9 +73,16 @@ bool CPainterPage::OfferImport(const QString& path)
     const QString question =
         QStringLiteral("%1 is not a 128 x 64 picture of 24-bit BMP. Import it instead?")
             .arg(QFileInfo(path).fileName());
-    return m_platform.ShowMessage(this, question, {}, MessageButtons::YesNo,
-                                  MessageIcon::Question) == MessageAnswer::Yes &&
-           RunImportDialog(dialog);
+    if (m_platform.ShowMessage(this, question, {}, MessageButtons::YesNo, MessageIcon::Question) !=
+            MessageAnswer::Yes ||
+        !RunImportDialog(dialog))
+    {
+        return false;
+    }
+    // A new picture made from that file: Save asks where it goes, instead of
+    // writing over the file opened or saved before.
+    SetPictureFile(QString());
+    return true;
 }
 
 bool CPainterPage::ImportPictureImage(const QImage& image, const QString& name)

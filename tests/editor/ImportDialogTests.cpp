@@ -503,6 +503,9 @@ TEST_F(MainWindowImportTest, OpenOfAnotherPictureOffersTheImport)
         EXPECT_EQ(m_platform.m_messages[0].buttons, MessageButtons::YesNo);
         EXPECT_EQ(m_frameCounts.size(), answer == MessageAnswer::Yes ? 1u : 0u);
     }
+    // The imported picture is a new one: Save asks, rather than writing over
+    // a file opened or saved before.
+    EXPECT_TRUE(m_pDialog->Page()->PictureFile().isEmpty());
 }
 
 TEST_F(MainWindowImportTest, DroppingAPictureFileOpensTheDialogWithIt)

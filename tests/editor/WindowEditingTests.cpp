@@ -161,6 +161,8 @@ TEST_F(EditingWindowTest, KeysChooseOneToolAtATime)
     ASSERT_NE(pToolName, nullptr);
     EXPECT_EQ(pToolName->text(), "Pen");
     std::vector<QImage> cursors;
+    // Over the canvas the page shows the tool's cursor, elsewhere the usual one.
+    m_pointer.Move(20, 20);
     for (auto [key, tool] : keys)
     {
         Key(key);
@@ -172,10 +174,12 @@ TEST_F(EditingWindowTest, KeysChooseOneToolAtATime)
         }
         EXPECT_EQ(checked, 1);
         // Its name beside the menus, and a cursor of its own over the canvas.
-        const QCursor cursor = Page().Control(kIdCanvas)->cursor();
+        const QCursor cursor = Page().cursor();
         EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
         cursors.push_back(cursor.pixmap().toImage());
     }
+    m_pointer.Move(-10, -10);
+    EXPECT_EQ(Page().cursor().shape(), Qt::ArrowCursor);
     for (std::size_t i = 0; i < cursors.size(); ++i)
     {
         for (std::size_t j = i + 1; j < cursors.size(); ++j)

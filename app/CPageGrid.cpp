@@ -1,7 +1,7 @@
 #include "app/CPageGrid.h"
 
 #include "editor/PageQImage.h"
-#include "pagemap/PageRecordText.h"
+#include "modulemap/PageRecordText.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>

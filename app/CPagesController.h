@@ -2,7 +2,7 @@
 
 #include "app/CPagesPage.h"
 #include "editor/CPainterPage.h"
-#include "pagemap/CPageMap.h"
+#include "modulemap/CPageMap.h"
 #include "playback/CPagePlayer.h"
 #include "run/RunOutcome.h"
 

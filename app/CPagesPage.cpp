@@ -1,7 +1,7 @@
 #include "app/CPagesPage.h"
 
 #include "app/CPageGrid.h"
-#include "pagemap/PageRecordText.h"
+#include "modulemap/PageRecordText.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

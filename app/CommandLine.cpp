@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "link/CComPort.h"
-#include "pagemap/ModuleMapLocation.h"
+#include "modulemap/ModuleMapLocation.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "app/WindowModuleMap.h"
 
-#include "pagemap/ModuleMapLocation.h"
+#include "modulemap/ModuleMapLocation.h"
 
 std::optional<CPageMapStore> WindowModuleMap(const CPageSetup& setup, std::string* pProblem)
 {

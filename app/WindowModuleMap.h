@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/WindowSetup.h"
-#include "pagemap/CPageMapStore.h"
+#include "modulemap/CPageMapStore.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 #include "app/PortChoice.h"
 #include "app/SimulatedModule.h"
 #include "link/CLineTrace.h"
-#include "pagemap/ModuleMapLocation.h"
+#include "modulemap/ModuleMapLocation.h"
 #include "platform/Platform.h"
 
 #include <cstdio>

@@ -3,9 +3,9 @@
 // Targets: DecodePngIntoPage under 40 ms, PlaceAndDitherDecoded under 3 ms,
 // DitherPage under 50 us for every method.
 
-#include "imageio/PictureReader.h"
-#include "picture/Dither.h"
-#include "picture/PicturePipeline.h"
+#include "readers/PictureReader.h"
+#include "tone/Dither.h"
+#include "tone/PicturePipeline.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -3,7 +3,7 @@
 // 5 ms. The file goes to a folder of its own under the system's temporary
 // folder, or under GLYPHORA_BENCH_DIR when set (to measure another disk).
 
-#include "pagemap/CPageMapStore.h"
+#include "modulemap/CPageMapStore.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

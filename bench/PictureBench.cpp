@@ -1,9 +1,9 @@
 #include "BenchHosts.h"
+#include "bmp/BmpCodec.h"
+#include "bmp/PagePicture.h"
+#include "bmp/PageRgb.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CanvasPage.h"
-#include "image/BmpCodec.h"
-#include "image/PagePicture.h"
-#include "image/PageRgb.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "cli/ModuleMapAccess.h"
 
-#include "pagemap/ModuleMapLocation.h"
+#include "modulemap/ModuleMapLocation.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pagemap/CPageMapStore.h"
+#include "modulemap/CPageMapStore.h"
 #include "run/CPageRun.h"
 
 #include <optional>

@@ -1,8 +1,8 @@
 #include "cli/PageOutput.h"
 
+#include "bmp/BmpCodec.h"
+#include "bmp/PagePicture.h"
 #include "cli/PageImageSource.h"
-#include "image/BmpCodec.h"
-#include "image/PagePicture.h"
 #include "util/PrintableName.h"
 #include "util/SafeFileWrite.h"
 #include "util/StandardOutputFile.h"

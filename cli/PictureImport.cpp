@@ -1,7 +1,7 @@
 #include "cli/PictureImport.h"
 
 #include "cli/ReaderModuleLoader.h"
-#include "imageio/PictureBatch.h"
+#include "readers/PictureBatch.h"
 #include "util/PrintableName.h"
 #include "util/Utf8Path.h"
 

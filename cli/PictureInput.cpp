@@ -1,6 +1,6 @@
 #include "cli/PictureInput.h"
 
-#include "image/PagePicture.h"
+#include "bmp/PagePicture.h"
 #include "util/PrintableName.h"
 #include "util/Utf8Path.h"
 

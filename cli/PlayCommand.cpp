@@ -5,7 +5,7 @@
 #include "cli/ModuleMapAccess.h"
 #include "cli/ModuleRun.h"
 #include "cli/PageArgs.h"
-#include "pagemap/ModuleMapLocation.h"
+#include "modulemap/ModuleMapLocation.h"
 #include "playback/CPagePlayer.h"
 #include "session/CModuleSession.h"
 #include "session/SessionTexts.h"

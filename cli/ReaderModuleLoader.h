@@ -1,10 +1,10 @@
 #pragma once
 
-#include "imageio/ReaderModule.h"
+#include "readers/ReaderModule.h"
 
 #include <string>
 
-// The reader module (imageio/ReaderModule.h), loaded on the first call from
+// The reader module (readers/ReaderModule.h), loaded on the first call from
 // GLYPHORA_READER_MODULE_PATH, relative to the program's own folder, and kept
 // loaded: its entry, or nullptr with *pReason saying what failed (the
 // module's path and the system's reason; a second call says the same). A

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/SetPages.h"
-#include "pagemap/CPageMap.h"
+#include "modulemap/CPageMap.h"
 #include "run/RunPlan.h"
 
 #include <chrono>

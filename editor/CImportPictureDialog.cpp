@@ -1,9 +1,9 @@
 #include "editor/CImportPictureDialog.h"
 
 #include "editor/PageQImage.h"
-#include "imageio/QtGreyPicture.h"
-#include "picture/Dither.h"
-#include "picture/PicturePipeline.h"
+#include "readers/QtGreyPicture.h"
+#include "tone/Dither.h"
+#include "tone/PicturePipeline.h"
 #include "util/PrintableName.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "imageio/PictureReader.h"
-#include "picture/PagePixels.h"
-#include "picture/PictureSettings.h"
+#include "readers/PictureReader.h"
+#include "tone/PagePixels.h"
+#include "tone/PictureSettings.h"
 
 #include <QDialog>
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pagemap/CMapRecorder.h"
+#include "modulemap/CMapRecorder.h"
 #include "run/CPageRun.h"
 #include "session/CModuleSession.h"
 

@@ -3,9 +3,9 @@
 // any picture (one that OPEN refuses is offered to the import) and the
 // recent files.
 
+#include "bmp/CellPicture.h"
 #include "editor/CPainterPage.h"
 #include "editor/RecentFiles.h"
-#include "image/CellPicture.h"
 
 #include <QFileInfo>
 

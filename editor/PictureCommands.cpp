@@ -1,10 +1,10 @@
 // OPEN and SAVE of the editor page: a 128 x 64, 24-bit BMP file to and from
 // the canvas, one pixel a cell.
 
+#include "bmp/BmpCodec.h"
+#include "bmp/CellPicture.h"
+#include "bmp/PagePicture.h"
 #include "editor/CPainterPage.h"
-#include "image/BmpCodec.h"
-#include "image/CellPicture.h"
-#include "image/PagePicture.h"
 
 #include <QFile>
 

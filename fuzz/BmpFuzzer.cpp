@@ -1,5 +1,5 @@
-#include "image/BmpCodec.h"
-#include "image/PagePicture.h"
+#include "bmp/BmpCodec.h"
+#include "bmp/PagePicture.h"
 
 #include <cstdlib>
 

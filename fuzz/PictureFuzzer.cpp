@@ -1,7 +1,7 @@
-#include "imageio/PictureCompleteness.h"
-#include "imageio/PictureDeclaredSize.h"
-#include "imageio/TiffPages.h"
-#include "picture/PicturePipeline.h"
+#include "readers/PictureCompleteness.h"
+#include "readers/PictureDeclaredSize.h"
+#include "readers/TiffPages.h"
+#include "tone/PicturePipeline.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "picture/PictureSettings.h"
+#include "tone/PictureSettings.h"
 
 #include <cstdint>
 #include <optional>

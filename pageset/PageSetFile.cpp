@@ -1,6 +1,6 @@
 #include "pageset/PageSetFile.h"
 
-#include "pagemap/ModuleMapLocation.h"
+#include "modulemap/ModuleMapLocation.h"
 #include "pageset/EntryNames.h"
 #include "pageset/SetEntries.h"
 #include "pageset/SetText.h"

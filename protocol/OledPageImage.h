@@ -27,7 +27,7 @@ constexpr std::uint8_t PageBitMask(std::int32_t y)
 //
 // The other forms are reached from here each by one road: the canvas cells
 // (canvas/CanvasPage.h), the 128 x 64 RGB image of the picture files
-// (image/PageRgb.h) and the window's QImage (editor/PageQImage.h).
+// (bmp/PageRgb.h) and the window's QImage (editor/PageQImage.h).
 struct OledPageImage : std::array<std::uint8_t, kPageImageSize>
 {
     // Pixel (x, y); x 0-127, y 0-63.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pagemap/CMapRecorder.h"
+#include "modulemap/CMapRecorder.h"
 #include "run/RunOutcome.h"
 #include "run/RunPlan.h"
 #include "session/CModuleSession.h"

@@ -1,6 +1,6 @@
 #include "run/RunOutcome.h"
 
-#include "pagemap/PageRecordText.h"
+#include "modulemap/PageRecordText.h"
 
 #include <algorithm>
 

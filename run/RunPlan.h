@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pagemap/CPageMap.h"
+#include "modulemap/CPageMap.h"
 #include "session/CModuleSession.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "sim/CVirtualModule.h"
 
-#include "image/PagePicture.h"
+#include "bmp/PagePicture.h"
 #include "protocol/ModuleProtocol.h"
 #include "sim/ModulePageStore.h"
 

@@ -11,23 +11,6 @@ using namespace module_test;
 class ModuleScreenViewTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "module_screen_tests";
-        static char* argv[] = {name, nullptr};
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        {
-            qputenv("QT_QPA_PLATFORM", "offscreen"); // no desktop needed
-        }
-        s_pApplication = new QApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_pApplication;
-        s_pApplication = nullptr;
-    }
-
     // Lets queued calls run until the view shows what check wants, at most a
     // generous while.
     template <typename Check> static QImage GrabWhen(QWidget& view, Check check)
@@ -44,10 +27,7 @@ protected:
 
     static bool IsLight(const QImage& shot, int x, int y) { return qGray(shot.pixel(x, y)) > 200; }
     static bool IsDark(const QImage& shot, int x, int y) { return qGray(shot.pixel(x, y)) < 60; }
-
-    static QApplication* s_pApplication;
 };
-QApplication* ModuleScreenViewTest::s_pApplication = nullptr;
 
 TEST_F(ModuleScreenViewTest, FollowsDisplayAndClear)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pagemap/CPageMapStore.h"
+#include "modulemap/CPageMapStore.h"
 #include "sim/CVirtualModule.h"
 #include "tests/support/CChildProcess.h"
 #include "tests/support/ScopedEnvironment.h"

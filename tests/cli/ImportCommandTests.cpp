@@ -1,4 +1,4 @@
-#include "image/BmpCodec.h"
+#include "bmp/BmpCodec.h"
 #include "tests/cli/CliRunner.h"
 #include "tests/cli/UsageErrorCheck.h"
 #include "tests/support/CaseName.h"

@@ -2,7 +2,7 @@
 // qualifiers (--c-attributes), for convert, import and pages export, against
 // a picture of five lit pixels whose bytes are worked out by hand below.
 
-#include "pagemap/CPageMapStore.h"
+#include "modulemap/CPageMapStore.h"
 #include "tests/cli/CCompiledC.h"
 #include "tests/cli/CliRunner.h"
 #include "tests/support/PictureFiles.h"

@@ -1,7 +1,7 @@
 // glyphora-cli plan and header: a page set's pages against the module map,
 // and the page numbers for a firmware, the header compiled by a C compiler.
 
-#include "pagemap/CPageMapStore.h"
+#include "modulemap/CPageMapStore.h"
 #include "tests/cli/CCompiledC.h"
 #include "tests/cli/CliRunner.h"
 #include "tests/cli/PageSetFixture.h"

@@ -1,5 +1,5 @@
-#include "pagemap/CPageMapStore.h"
-#include "pagemap/PageMapFormat.h"
+#include "modulemap/CPageMapStore.h"
+#include "modulemap/PageMapFormat.h"
 #include "tests/cli/CliRunner.h"
 #include "tests/cli/UsageErrorCheck.h"
 #include "tests/support/ScopedEnvironment.h"

@@ -1,6 +1,6 @@
+#include "bmp/PagePicture.h"
 #include "canvas/CCanvas.h"
 #include "drawing/CPictureEditor.h"
-#include "image/PagePicture.h"
 #include "tests/drawing/PictureCellSets.h"
 #include "tests/support/CRecordingCanvasHost.h"
 #include "tests/support/CanvasCells.h"

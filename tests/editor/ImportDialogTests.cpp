@@ -1,11 +1,11 @@
 #include "canvas/CanvasPage.h"
 #include "editor/CImportPictureDialog.h"
 #include "editor/PageQImage.h"
-#include "imageio/PictureReader.h"
-#include "picture/PicturePipeline.h"
+#include "readers/PictureReader.h"
 #include "tests/editor/CPageUnderTest.h"
 #include "tests/editor/CWindowUnderTest.h"
 #include "tests/support/TestFiles.h"
+#include "tone/PicturePipeline.h"
 
 #include <QAction>
 #include <QApplication>

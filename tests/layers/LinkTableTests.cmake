@@ -27,14 +27,14 @@ function(check_case label rows libraries edges expected)
     endif()
 endfunction()
 
-set(rows "protocol" "canvas=protocol" "pagemap=protocol" "playback=pagemap"
+set(rows "protocol" "canvas=protocol" "modulemap=protocol" "playback=modulemap"
     "session=protocol" "cli=session,playback,Qt6::Core" "editor=canvas,Qt6::Widgets")
-set(libs protocol canvas pagemap playback session cli editor)
+set(libs protocol canvas modulemap playback session cli editor)
 
 check_case("links the table allows" "${rows}" "${libs}"
-           "canvas>protocol;playback>pagemap;cli>session;cli>Qt6::Core;editor>Qt6::Widgets" "")
+           "canvas>protocol;playback>modulemap;cli>session;cli>Qt6::Core;editor>Qt6::Widgets" "")
 check_case("a layer linking one its row does not name" "${rows}" "${libs}"
-           "playback>pagemap;playback>canvas"
+           "playback>modulemap;playback>canvas"
            "playback links canvas, which its row in the table of links does not allow\n")
 check_case("two layers linking each other" "${rows}" "${libs}" "cli>session;session>cli"
            "session links cli, which its row in the table of links does not allow\n")

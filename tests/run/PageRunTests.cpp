@@ -2,7 +2,7 @@
 // the test's own. An erase of a page takes about 25 ms of line time and a
 // missing reply 3 s, so the tests erase rather than burn where they can.
 
-#include "pagemap/PageRecordText.h"
+#include "modulemap/PageRecordText.h"
 #include "run/CPageRun.h"
 #include "sim/CVirtualModule.h"
 #include "tests/support/ModuleTestSupport.h"

@@ -1,6 +1,0 @@
-#include "imageio/ProgramFolder.h"
-
-QString ProgramPluginFolder()
-{
-    return {};
-}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "readers/PictureReader.h"
+
+// For the readers' implementations: sets *pProblem when given and returns
+// false, so that a refusal reads `return Refuse(pProblem, ...);`.
+bool Refuse(CPictureProblem* pProblem, EPictureRefusal refusal, std::string detail = {});
+
+// The detail of EPictureRefusal::NoSuchFrame.
+std::string NoSuchFrameDetail(std::int32_t index, std::int32_t frameCount);

@@ -1,0 +1,6 @@
+#include "readers/ProgramFolder.h"
+
+QString ProgramPluginFolder()
+{
+    return {};
+}

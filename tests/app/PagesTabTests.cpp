@@ -1,0 +1,677 @@
+// The window's Pages tab against a virtual module: the module map in a grid,
+// and its actions on the editor page's session. A burn takes about 10.6 s of
+// line time, so the tests burn as few pages as they can.
+
+#include "app/CMainSheet.h"
+#include "app/CPageGrid.h"
+#include "app/CPagesPage.h"
+#include "app/CVARNPainterDlg.h"
+#include "bmp/CellPicture.h"
+#include "canvas/CanvasPage.h"
+#include "editor/CImportPictureDialog.h"
+#include "editor/PageTemplate.h"
+#include "modulemap/CPageMapStore.h"
+#include "tests/editor/CPageUnderTest.h"
+#include "tests/support/ModuleTestSupport.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TestFiles.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+// No import settings kept (in the test program's own settings folder).
+void ForgetImportSettings()
+{
+    QSettings(QStringLiteral("glyphora"), QStringLiteral("glyphora")).clear();
+}
+
+using namespace std::chrono_literals;
+
+OledPageImage Pattern(std::uint8_t seed)
+{
+    OledPageImage image{};
+    for (std::size_t i = 0; i < image.size(); ++i)
+    {
+        image[i] = std::uint8_t(i * 13 + seed);
+    }
+    return image;
+}
+
+// Runs the window's events until done() holds; false when it still does not
+// after the wait.
+bool RunEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds wait = 60s)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < wait.count())
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return done();
+}
+
+// The main window on a virtual module, with its module map in a folder of the
+// test's own.
+class PagesTabTest : public ::testing::Test
+{
+protected:
+    // Opens the window; change puts records into the map beforehand.
+    void Open(const std::function<void(CPageMap&)>& change = {}, const CModuleFaults& faults = {})
+    {
+        if (change)
+        {
+            ASSERT_TRUE(Store().Update(change));
+        }
+        m_module.SetFaults(faults);
+        ASSERT_TRUE(m_module.Start());
+        m_pDialog = std::make_unique<CVARNPainterDlg>(
+            m_platform, CPageSetup{m_module.DevicePath(), m_closeEventName});
+        m_pDialog->OnInitDialog();
+        m_pDialog->Sheet()->Tabs()->setCurrentWidget(Pages());
+    }
+    void TearDown() override
+    {
+        m_pDialog.reset();
+        sem_unlink(m_closeEventName.c_str());
+    }
+
+    CPageMapStore Store() const
+    {
+        return CPageMapStore(m_data.Path() / "glyphora" / "modules" / "default.pages");
+    }
+    CPageMap StoredMap() const { return Store().Load().value_or(CPageMap()); }
+    CPagesPage* Pages() const { return m_pDialog->PagesPage(); }
+    CPainterPage& Editor() const { return *m_pDialog->Page(); }
+    void Select(std::int32_t first, std::int32_t last) const
+    {
+        Pages()->Grid()->Select(first, last);
+    }
+    void Click(QPushButton* pButton) const
+    {
+        ASSERT_TRUE(pButton->isEnabled()) << pButton->text().toStdString();
+        pButton->click();
+    }
+    std::vector<std::int32_t> DisplayedPages() const
+    {
+        std::vector<std::int32_t> pages;
+        for (const CReceivedFrame& frame : m_module.ReceivedFrames())
+        {
+            if (frame.command == 0x06)
+            {
+                pages.push_back(frame.page);
+            }
+        }
+        return pages;
+    }
+
+    CTempFolder m_data;
+    CScopedEnvironment m_dataHome{"XDG_DATA_HOME", m_data.Path().c_str()};
+    CScriptedPlatform m_platform;
+    CVirtualModule m_module;
+    std::string m_closeEventName = UniqueCloseEventName();
+    std::unique_ptr<CVARNPainterDlg> m_pDialog;
+};
+} // namespace
+
+TEST_F(PagesTabTest, ShowsTheModuleMapWithTheStateAndSourceOfEachPage)
+{
+    Open(
+        [](CPageMap& map)
+        {
+            map.MarkWritten(100, Pattern(1), {"walk.gif", 3, 120}, 1700000000000);
+            map.MarkErased(101, 1700000001000);
+        });
+    EXPECT_TRUE(Pages()->Map() == StoredMap());
+    EXPECT_EQ(PageRecordTooltip(100, Pages()->Map().Page(100)).toStdString().substr(0, 52),
+              "Page 100: written\nwalk.gif, frame 3, 120 ms\n2023-11-");
+    EXPECT_EQ(PageRecordTooltip(5, Pages()->Map().Page(5)), "Page 5: unknown");
+
+    // One page or a range; what the actions need of the selection.
+    Select(100, 100);
+    EXPECT_TRUE(Pages()->LoadButton()->isEnabled());
+    EXPECT_TRUE(Pages()->DisplayButton()->isEnabled());
+    Select(101, 101);
+    EXPECT_FALSE(Pages()->LoadButton()->isEnabled()) << "an erased page holds no picture";
+    Select(103, 100);
+    EXPECT_EQ(Pages()->SelectionFirst(), 100);
+    EXPECT_EQ(Pages()->SelectionLast(), 103);
+    EXPECT_FALSE(Pages()->DisplayButton()->isEnabled());
+    EXPECT_TRUE(Pages()->EraseButton()->isEnabled());
+    EXPECT_TRUE(Pages()->PlayButton()->isEnabled());
+    EXPECT_FALSE(Pages()->StopButton()->isEnabled());
+    EXPECT_EQ(Pages()->RecordLabel()->text(), "Pages 100 to 103: 1 of 4 written");
+
+    // The grid finds the page under the pointer.
+    const QRect thumb = Pages()->Grid()->ThumbRect(5);
+    EXPECT_EQ(Pages()->Grid()->PageAt(thumb.center()), 5);
+    EXPECT_EQ(Pages()->Grid()->PageAt(thumb.topLeft() - QPoint(1, 1)), std::nullopt);
+}
+
+// A page that a page set's sync wrote shows its entry's name in the tooltip
+// and on the line under the grid; a range names the entries in it.
+TEST_F(PagesTabTest, ShowsTheEntryNameOfPagesThatASyncWrote)
+{
+    Open(
+        [](CPageMap& map)
+        {
+            map.MarkWritten(10, Pattern(1), {"logo.png", {}, {}, "logo"}, 1700000000000);
+            map.MarkWritten(11, Pattern(2), {"spin.gif", 0, 100, "spinner"}, 1700000000000);
+            map.MarkWritten(12, Pattern(3), {"spin.gif", 1, 100, "spinner"}, 1700000000000);
+            map.MarkWritten(13, Pattern(4), {"old.bmp"}, 1700000000000);
+        });
+    const auto starts = [](const QString& text, const std::string& start)
+    { return text.toStdString().substr(0, start.size()) == start; };
+    EXPECT_PRED2(starts, PageRecordTooltip(11, Pages()->Map().Page(11)),
+                 "Page 11: written\nEntry spinner\nspin.gif, frame 0, 100 ms\n2023-");
+    EXPECT_PRED2(starts, PageRecordTooltip(13, Pages()->Map().Page(13)),
+                 "Page 13: written\nold.bmp\n2023-");
+    Select(10, 10);
+    EXPECT_PRED2(starts, Pages()->RecordLabel()->text(),
+                 "Page 10: written; Entry logo; logo.png; 2023-");
+    Select(10, 13);
+    EXPECT_EQ(Pages()->RecordLabel()->text(),
+              "Pages 10 to 13: 4 of 4 written; entries logo, spinner");
+    Select(12, 14);
+    EXPECT_EQ(Pages()->RecordLabel()->text(), "Pages 12 to 14: 2 of 3 written; entry spinner");
+}
+
+TEST_F(PagesTabTest, TheKeysScrollTheSelectedPageIntoView)
+{
+    Open();
+    m_pDialog->show();
+    CPageGrid* pGrid = Pages()->Grid();
+    const QScrollArea* pScroll = Pages()->findChild<QScrollArea*>();
+    ASSERT_NE(pScroll, nullptr);
+    ASSERT_TRUE(RunEventsUntil([&] { return pScroll->viewport()->height() > 0; }));
+    // Whether page's thumbnail lies wholly inside the scroll area's view.
+    const auto shown = [&](std::int32_t page)
+    {
+        const QRect view(QPoint(0, pScroll->verticalScrollBar()->value()),
+                         pScroll->viewport()->size());
+        return view.contains(pGrid->ThumbRect(page));
+    };
+    ASSERT_TRUE(shown(0));
+    ASSERT_FALSE(shown(511));
+
+    Select(0, 0);
+    const int rowsTo100 = 100 / pGrid->Columns();
+    for (int i = 0; i < rowsTo100; ++i)
+    {
+        QTest::keyClick(pGrid, Qt::Key_Down);
+    }
+    QTest::keyClick(pGrid, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(Pages()->SelectionLast(), rowsTo100 * pGrid->Columns() + 1);
+    EXPECT_TRUE(shown(Pages()->SelectionLast()));
+    for (int i = 0; i < rowsTo100; ++i)
+    {
+        QTest::keyClick(pGrid, Qt::Key_Up);
+    }
+    EXPECT_TRUE(shown(1));
+    Select(511, 511);
+    EXPECT_TRUE(shown(511)) << "a selection made by the program is shown too";
+}
+
+TEST_F(PagesTabTest, LoadIntoEditorPutsThePageIntoTheCanvas)
+{
+    Open([](CPageMap& map) { map.MarkWritten(3, Pattern(7), {"logo.bmp", {}, {}}, 1); });
+    OledPageImage before{};
+    PackPageImage(Editor().Canvas(), before);
+    Select(3, 3);
+    Click(Pages()->LoadButton());
+    OledPageImage canvas{};
+    PackPageImage(Editor().Canvas(), canvas);
+    EXPECT_EQ(canvas, Pattern(7));
+    EXPECT_EQ(m_pDialog->Sheet()->Tabs()->currentWidget(), &Editor());
+    EXPECT_EQ(static_cast<QLineEdit*>(Editor().Control(kIdPageNumber))->text(), "3")
+        << "the next Burn image goes back into page 3";
+    EXPECT_TRUE(m_module.Received().size() == 1) << "only the probe of the start";
+    // One step: Undo gives back the canvas as it was.
+    ASSERT_TRUE(Editor().Editor().Undo());
+    PackPageImage(Editor().Canvas(), canvas);
+    EXPECT_EQ(canvas, before);
+    EXPECT_FALSE(Editor().Editor().CanUndo());
+}
+
+// On the Pages tab the editor's menus are off, their shortcuts too: Edit >
+// Invert and Ctrl+Right leave the hidden canvas alone; back on the editor's
+// tab they work again.
+TEST_F(PagesTabTest, TheEditorsMenusActOnlyOnTheEditorsTab)
+{
+    Open();
+    m_pDialog->show();
+    QApplication::setActiveWindow(m_pDialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pDialog.get()));
+    const auto editItem = [this](const QString& menuText, const QString& itemText) -> QAction*
+    {
+        for (QAction* pMenu : m_pDialog->MenuBar()->actions())
+        {
+            if (pMenu->text().remove('&') == menuText && pMenu->menu() != nullptr)
+            {
+                for (QAction* pItem : pMenu->menu()->actions())
+                {
+                    if (pItem->text().remove('&') == itemText)
+                    {
+                        return pItem;
+                    }
+                }
+            }
+        }
+        return nullptr;
+    };
+    QAction* pInvert = editItem("Edit", "Invert");
+    QAction* pLine = editItem("Draw", "Line");
+    ASSERT_NE(pInvert, nullptr);
+    ASSERT_NE(pLine, nullptr);
+    EXPECT_FALSE(pInvert->isEnabled());
+    EXPECT_FALSE(pLine->isEnabled());
+    OledPageImage before{};
+    PackPageImage(Editor().Canvas(), before);
+    pInvert->trigger();
+    QTest::keyClick(Pages()->Grid(), Qt::Key_Right, Qt::ControlModifier);
+    OledPageImage after{};
+    PackPageImage(Editor().Canvas(), after);
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(Editor().Editor().CanUndo());
+
+    m_pDialog->Sheet()->Tabs()->setCurrentWidget(&Editor());
+    EXPECT_TRUE(pInvert->isEnabled());
+    pInvert->trigger();
+    PackPageImage(Editor().Canvas(), after);
+    EXPECT_NE(after, before);
+}
+
+// With the virtual module of --simulate, View > Module screen brings its
+// screen window back.
+TEST_F(PagesTabTest, ViewModuleScreenCallsForTheScreenWindow)
+{
+    int shown = 0;
+    ASSERT_TRUE(m_module.Start());
+    m_pDialog = std::make_unique<CVARNPainterDlg>(
+        m_platform, CPageSetup{m_module.DevicePath(), m_closeEventName});
+    m_pDialog->SetModuleScreenAction([&shown] { ++shown; });
+    m_pDialog->OnInitDialog();
+    QAction* pItem = nullptr;
+    for (QAction* pMenu : m_pDialog->MenuBar()->actions())
+    {
+        if (pMenu->text().remove('&') == "View")
+        {
+            for (QAction* pAction : pMenu->menu()->actions())
+            {
+                if (pAction->text().remove('&') == "Module screen")
+                {
+                    pItem = pAction;
+                }
+            }
+        }
+    }
+    ASSERT_NE(pItem, nullptr);
+    pItem->trigger();
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(PagesTabTest, AnActionTakesTheMapAsAnotherProgramLeftIt)
+{
+    Open([](CPageMap& map) { map.MarkWritten(3, Pattern(7), {"logo.bmp", {}, {}}, 1); });
+    // glyphora-cli burns page 3 anew while the tab shows the map.
+    ASSERT_TRUE(Store().Update(
+        [](CPageMap& map) {
+            map.MarkWritten(3, Pattern(8), {"new.bmp", {}, {}}, 2);
+        }));
+    Select(3, 3);
+    Click(Pages()->LoadButton());
+    OledPageImage canvas{};
+    PackPageImage(Editor().Canvas(), canvas);
+    EXPECT_EQ(canvas, Pattern(8));
+    EXPECT_EQ(Pages()->Map().Page(3).source.fileName, "new.bmp");
+}
+
+TEST_F(PagesTabTest, DisplayShowsTheSelectedPage)
+{
+    Open();
+    Select(5, 5);
+    Click(Pages()->DisplayButton());
+    EXPECT_FALSE(Pages()->EraseButton()->isEnabled()) << "one command at a time";
+    ASSERT_TRUE(WaitForCommandEnd(Editor()));
+    EXPECT_EQ(m_module.ShownPage(), 5);
+    EXPECT_EQ(Pages()->StatusLabel()->text(), "Display page Done.");
+    EXPECT_TRUE(Pages()->EraseButton()->isEnabled());
+}
+
+TEST_F(PagesTabTest, BurnTheCanvasHereAsksBeforeBurningOverAPictureAndRecordsThePage)
+{
+    Open([](CPageMap& map) { map.MarkWritten(7, Pattern(1), {"old.bmp", {}, {}}, 1); });
+    Editor().LoadPicture(Pattern(9));
+    Select(7, 7);
+    // No: nothing is sent.
+    Click(Pages()->BurnCanvasButton());
+    ASSERT_EQ(m_platform.MessageTexts().size(), 1u);
+    EXPECT_EQ(m_platform.MessageTexts().back(),
+              "Page 7 holds a picture that the module map records. Burn over it?");
+    EXPECT_FALSE(Editor().IsCommandRunning());
+    // Yes: erased and written, and recorded once acknowledged.
+    m_platform.m_answers.push_back(MessageAnswer::Yes);
+    Click(Pages()->BurnCanvasButton());
+    EXPECT_TRUE(Pages()->ProgressBar()->isVisibleTo(Pages()));
+    // The probe and the erase frame: the page is marked before its first frame.
+    ASSERT_TRUE(m_module.WaitForReceived(1 + 3, 30s));
+    EXPECT_EQ(StoredMap().Page(7).state, PageState::Unknown) << "unknown while it is burned";
+    ASSERT_TRUE(WaitForCommandEnd(Editor()));
+    EXPECT_EQ(m_module.Page(7), Pattern(9));
+    const CPageMap map = StoredMap();
+    const CPageRecord& record = map.Page(7);
+    EXPECT_EQ(record.state, PageState::Written);
+    EXPECT_EQ(record.image, Pattern(9));
+    EXPECT_EQ(record.source, CPageSource{}) << "the canvas";
+    RunEventsUntil([&] { return Pages()->Map().Page(7).image == Pattern(9); });
+    EXPECT_TRUE(Pages()->Map() == StoredMap()) << "the grid shows the map as it is";
+    EXPECT_EQ(Pages()->StatusLabel()->text(), "Complete: 7.");
+    EXPECT_FALSE(Pages()->ProgressBar()->isVisibleTo(Pages()));
+}
+
+TEST_F(PagesTabTest, TheEditorsBurnImageIsRecordedToo)
+{
+    Open();
+    Editor().LoadPicture(Pattern(4));
+    static_cast<QLineEdit*>(Editor().Control(kIdPageNumber))->setText("9");
+    Editor().OnBurnImage();
+    EXPECT_FALSE(Pages()->BurnCanvasButton()->isEnabled()) << "one command at a time";
+    ASSERT_TRUE(WaitForCommandEnd(Editor()));
+    EXPECT_EQ(Editor().Status(), "Write page Done.");
+    const CPageMap map = StoredMap();
+    EXPECT_EQ(map.Page(9).state, PageState::Written);
+    EXPECT_EQ(map.Page(9).image, Pattern(4));
+    EXPECT_EQ(map.KnownCount(), 1);
+    EXPECT_TRUE(Pages()->BurnCanvasButton()->isEnabled());
+}
+
+TEST_F(PagesTabTest, EraseOfARangeAsksRecordsEachPageAndCancels)
+{
+    Open(
+        [](CPageMap& map)
+        {
+            for (std::int32_t page = 20; page <= 30; ++page)
+            {
+                map.MarkWritten(page, Pattern(std::uint8_t(page)), {}, 1);
+            }
+        });
+    Select(20, 30);
+    Click(Pages()->EraseButton());
+    EXPECT_EQ(m_platform.MessageTexts().back(), "Erase pages 20 to 30? It takes about 11 seconds.");
+    EXPECT_FALSE(Editor().IsCommandRunning()) << "answered No";
+
+    m_platform.m_answers.push_back(MessageAnswer::Yes);
+    Click(Pages()->EraseButton());
+    EXPECT_TRUE(Pages()->CancelButton()->isVisibleTo(Pages()));
+    // The probe and two erase frames, then Cancel.
+    ASSERT_TRUE(m_module.WaitForReceived(1 + 2 * 3, 30s));
+    Click(Pages()->CancelButton());
+    ASSERT_TRUE(WaitForCommandEnd(Editor()));
+    const std::size_t erased = (m_module.Received().size() - 1) / 3;
+    ASSERT_GE(erased, 2u);
+    ASSERT_LT(erased, 11u);
+    const CPageMap map = StoredMap();
+    for (std::int32_t page = 20; page <= 30; ++page)
+    {
+        EXPECT_EQ(map.Page(page).state,
+                  page < 20 + std::int32_t(erased) ? PageState::Erased : PageState::Written)
+            << page;
+    }
+    EXPECT_TRUE(Pages()->StatusLabel()->text().startsWith(
+        QStringLiteral("Complete: 20-%1; not erased: ").arg(19 + erased)))
+        << Pages()->StatusLabel()->text().toStdString();
+}
+
+// A module that stopped answering gets no page of the tab's run after the
+// first one without a reply; the editor's Erase still takes every page.
+TEST_F(PagesTabTest, ARunEndsAfterTheFirstPageWithoutAReply)
+{
+    // The probe and the erases of pages 20 and 21 are answered, nothing after.
+    Open({}, module_test::Faults([](CModuleFaults& f) { f.silentAfterCommands = 3; }));
+    Select(20, 24);
+    m_platform.m_answers.push_back(MessageAnswer::Yes);
+    Click(Pages()->EraseButton());
+    ASSERT_TRUE(WaitForCommandEnd(Editor()));
+    EXPECT_EQ(Pages()->StatusLabel()->text(),
+              "Page 22 got no reply; the run stopped after it. Complete: 20-21; not erased: "
+              "22-24.");
+    std::vector<std::uint8_t> expected{0xEE};
+    for (const std::uint8_t page : {20, 21, 22})
+    {
+        expected.insert(expected.end(), {0x08, 0x00, page});
+    }
+    EXPECT_EQ(m_module.Received(), expected);
+    const CPageMap map = StoredMap();
+    EXPECT_EQ(map.Page(21).state, PageState::Erased);
+    EXPECT_EQ(map.KnownCount(), 2);
+
+    m_module.ClearReceived();
+    static_cast<QLineEdit*>(Editor().Control(kIdStartPage))->setText("30");
+    static_cast<QLineEdit*>(Editor().Control(kIdEndPage))->setText("31");
+    m_platform.m_answers.push_back(MessageAnswer::Yes);
+    Editor().OnErase();
+    ASSERT_TRUE(WaitForCommandEnd(Editor()));
+    EXPECT_EQ(m_module.Received(), (std::vector<std::uint8_t>{0x08, 0x00, 30, 0x08, 0x00, 31}));
+    EXPECT_EQ(Editor().Status(), "Erase page 31 failed.");
+}
+
+// The map's lock made a folder: the map still reads, but no change of it can
+// be made, whoever runs the test.
+TEST_F(PagesTabTest, AMapThatCannotBeChangedSendsNothingAndEndsARunAfterThePage)
+{
+    Open([](CPageMap& map) { map.MarkWritten(7, Pattern(1), {"old.bmp", {}, {}}, 1); });
+    std::filesystem::path lock = Store().File();
+    lock += ".lock";
+    std::filesystem::remove(lock);
+    ASSERT_TRUE(std::filesystem::create_directory(lock));
+    Editor().LoadPicture(Pattern(9));
+    const std::size_t asked = m_platform.MessageTexts().size();
+    m_platform.m_answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+    for (QPushButton* pButton : {Pages()->BurnCanvasButton(), Pages()->EraseButton()})
+    {
+        Select(7, pButton == Pages()->EraseButton() ? 9 : 7);
+        Click(pButton);
+        EXPECT_FALSE(Editor().IsCommandRunning()) << pButton->text().toStdString();
+        EXPECT_TRUE(Pages()->StatusLabel()->text().endsWith(QStringLiteral("; nothing was sent.")))
+            << Pages()->StatusLabel()->text().toStdString();
+        EXPECT_NE(Pages()->StatusLabel()->text().indexOf(QString::fromStdString(lock.string())),
+                  -1);
+    }
+    EXPECT_EQ(m_platform.MessageTexts().size(), asked) << "nothing asked";
+    EXPECT_EQ(m_module.Received().size(), 1u) << "only the probe of the start";
+    EXPECT_EQ(StoredMap().Page(7).source.fileName, "old.bmp");
+
+    // The lock goes away while page 7 is erased: that page is finished, as
+    // the module is in the middle of it, and no other begun.
+    std::filesystem::remove(lock);
+    Click(Pages()->EraseButton());
+    ASSERT_TRUE(m_module.WaitForReceived(1 + 3, 30s));
+    std::filesystem::remove(lock); // the lock file the run made
+    ASSERT_TRUE(std::filesystem::create_directory(lock));
+    ASSERT_TRUE(WaitForCommandEnd(Editor()));
+    EXPECT_EQ(m_module.Received(), (std::vector<std::uint8_t>{0xEE, 0x08, 0x00, 0x07}));
+    EXPECT_EQ(StoredMap().Page(7).state, PageState::Unknown)
+        << "the page its old record held is gone";
+    EXPECT_TRUE(Pages()->StatusLabel()->text().endsWith(
+        QStringLiteral("Stopped: the module map could not record every page.")))
+        << Pages()->StatusLabel()->text().toStdString();
+}
+
+TEST_F(PagesTabTest, PlayShowsTheRangeOverAndOverUntilStop)
+{
+    Open([](CPageMap& map) { map.MarkWritten(41, {}, {"fast.gif", 1, 100}, 1); });
+    // A recorded delay the module cannot keep is refused, and says so.
+    Select(40, 42);
+    Click(Pages()->PlayButton());
+    EXPECT_NE(m_platform.MessageTexts().back().indexOf("Page 41 has a frame delay of 100 ms"), -1)
+        << m_platform.MessageTexts().back().toStdString();
+    EXPECT_FALSE(Editor().IsCommandRunning());
+
+    Pages()->FramesPerSecondBox()->setValue(5);
+    Click(Pages()->PlayButton());
+    EXPECT_TRUE(Pages()->StopButton()->isEnabled());
+    EXPECT_FALSE(Pages()->PlayButton()->isEnabled());
+    ASSERT_TRUE(RunEventsUntil([&] { return DisplayedPages().size() >= 5; }));
+    Click(Pages()->StopButton());
+    ASSERT_TRUE(WaitForCommandEnd(Editor()));
+    const std::vector<std::int32_t> shown = DisplayedPages();
+    for (std::size_t k = 0; k < shown.size(); ++k)
+    {
+        EXPECT_EQ(shown[k], 40 + std::int32_t(k % 3)) << k;
+    }
+    EXPECT_EQ(Pages()->StatusLabel()->text(),
+              QStringLiteral("Stopped after page %1.").arg(shown.back()));
+    EXPECT_FALSE(Pages()->StopButton()->isEnabled());
+
+    // Without Loop: each page once, and then how many frames were shown.
+    m_module.ClearReceived();
+    Pages()->LoopBox()->setChecked(false);
+    Click(Pages()->PlayButton());
+    ASSERT_TRUE(WaitForCommandEnd(Editor()));
+    EXPECT_EQ(DisplayedPages(), (std::vector<std::int32_t>{40, 41, 42}));
+    EXPECT_EQ(Pages()->StatusLabel()->text(), QStringLiteral("Played 3 frames."));
+}
+
+TEST_F(PagesTabTest, BurnPicturesTakesPictureFilesInTheOrderOfTheirNames)
+{
+    // The import's settings as they are at first: a 128 x 64 24-bit BMP
+    // gives the page that OPEN and convert give.
+    ForgetImportSettings();
+    Open();
+    Select(12, 12);
+    // Pictures named so that frame2 comes before frame10, chosen in another
+    // order: sample's page, then threshold's.
+    const CTempFolder folder;
+    const std::filesystem::path frame2 = folder.Path() / "frame2.bmp";
+    const std::filesystem::path frame10 = folder.Path() / "frame10.bmp";
+    std::filesystem::copy_file(TestDataPath("sample-128x64.bmp"), frame2);
+    std::filesystem::copy_file(TestDataPath("threshold-128x64.bmp"), frame10);
+    // A page image is no picture.
+    const QString refused = QString::fromStdString(TestDataPath("sample-128x64.bin").string());
+
+    // One refused picture among them: its name and reason, nothing sent.
+    m_platform.m_fileLists.push_back({QString::fromStdString(frame2.string()), refused});
+    Click(Pages()->BurnPicturesButton());
+    EXPECT_EQ(m_platform.MessageTexts().back(),
+              "sample-128x64.bin: This file is not a picture that can be imported.");
+    EXPECT_EQ(m_platform.m_messages.back().details, refused);
+    EXPECT_FALSE(Editor().IsCommandRunning());
+    EXPECT_EQ(StoredMap().KnownCount(), 0);
+
+    m_platform.m_fileLists.push_back(
+        {QString::fromStdString(frame10.string()), QString::fromStdString(frame2.string())});
+    Click(Pages()->BurnPicturesButton());
+    ASSERT_TRUE(WaitForCommandEnd(Editor()));
+    const CPageMap map = StoredMap();
+    const struct
+    {
+        std::int32_t page;
+        const char* fileName;
+        const char* bytes;
+    } expected[] = {{12, "frame2.bmp", "sample-128x64.bin"},
+                    {13, "frame10.bmp", "threshold-128x64.bin"}};
+    for (const auto& e : expected)
+    {
+        SCOPED_TRACE(e.page);
+        const std::vector<std::uint8_t> bytes = ReadBytes(TestDataPath(e.bytes));
+        const CPageRecord& record = map.Page(e.page);
+        EXPECT_EQ(record.state, PageState::Written);
+        EXPECT_TRUE(std::equal(record.image.begin(), record.image.end(), bytes.begin()));
+        EXPECT_EQ(record.source.fileName, e.fileName);
+    }
+    EXPECT_EQ(map.KnownCount(), 2);
+}
+
+TEST_F(PagesTabTest, WithoutAModuleOnlyLoadIntoEditorWorks)
+{
+    ASSERT_TRUE(Store().Update([](CPageMap& map) { map.MarkWritten(0, Pattern(2), {}, 1); }));
+    m_pDialog = std::make_unique<CVARNPainterDlg>(m_platform,
+                                                  CPageSetup{.device = "/dev/glyphora-no-such-port",
+                                                             .closeEventName = m_closeEventName,
+                                                             .bOffline = true});
+    m_pDialog->OnInitDialog();
+    Select(0, 0);
+    EXPECT_TRUE(Pages()->LoadButton()->isEnabled());
+    for (QPushButton* pButton :
+         {Pages()->DisplayButton(), Pages()->BurnCanvasButton(), Pages()->EraseButton(),
+          Pages()->BurnPicturesButton(), Pages()->PlayButton()})
+    {
+        EXPECT_FALSE(pButton->isEnabled()) << pButton->text().toStdString();
+    }
+}
+
+// The window's own virtual module starts with empty pages: its map must not
+// claim pictures from an earlier run.
+TEST_F(PagesTabTest, TheMapOfTheWindowsVirtualModuleBeginsEmpty)
+{
+    const CPageMapStore virtualStore(m_data.Path() / "glyphora" / "modules" / "virtual.pages");
+    ASSERT_TRUE(virtualStore.Update([](CPageMap& map) { map.MarkWritten(1, Pattern(1), {}, 1); }));
+    ASSERT_TRUE(Store().Update([](CPageMap& map) { map.MarkWritten(2, Pattern(2), {}, 1); }));
+    ASSERT_TRUE(m_module.Start());
+    m_pDialog =
+        std::make_unique<CVARNPainterDlg>(m_platform, CPageSetup{.device = m_module.DevicePath(),
+                                                                 .closeEventName = m_closeEventName,
+                                                                 .moduleName = "virtual",
+                                                                 .bFreshModuleMap = true});
+    m_pDialog->OnInitDialog();
+    EXPECT_EQ(Pages()->Map().KnownCount(), 0);
+    EXPECT_EQ(virtualStore.Load()->KnownCount(), 0);
+    EXPECT_EQ(StoredMap().KnownCount(), 1) << "other modules' maps are left alone";
+}
+
+TEST_F(PagesTabTest, BurnPicturesTakesEveryFrameThroughTheImportDialogsSettings)
+{
+    ForgetImportSettings();
+    CPictureSettings settings;
+    settings.bInvert = true;
+    settings.filter = EFilter::Nearest;
+    CImportPictureDialog::StoreSettings(settings);
+    Open();
+    Select(30, 30);
+    // Three frames of 100, 200 and 300 ms.
+    const QString animation =
+        QString::fromStdString(TestDataPath("import/anim-3frames.gif").string());
+    m_platform.m_fileLists.push_back({animation});
+    Click(Pages()->BurnPicturesButton());
+    ASSERT_TRUE(WaitForCommandEnd(Editor()));
+
+    // Each page is what Import picture previews of its frame with the
+    // settings of its last OK.
+    CImportPictureDialog dialog;
+    ASSERT_TRUE(dialog.OpenFile(animation, nullptr));
+    ASSERT_EQ(dialog.FrameCount(), 3);
+    dialog.SetSettings(settings);
+    const CPageMap map = StoredMap();
+    EXPECT_EQ(map.KnownCount(), 3);
+    CCanvas canvas;
+    ASSERT_TRUE(canvas.SetUpCanvas(0, 0));
+    for (std::int32_t frame = 0; frame < 3; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        dialog.SetFrame(frame);
+        FillCellsFromPage(canvas, dialog.Page());
+        OledPageImage previewed{};
+        PackPageImage(canvas, previewed);
+        const CPageRecord& record = map.Page(30 + frame);
+        EXPECT_EQ(record.state, PageState::Written);
+        EXPECT_EQ(record.image, previewed);
+        EXPECT_EQ(record.source.fileName, "anim-3frames.gif");
+        EXPECT_EQ(record.source.frame, std::uint32_t(frame));
+        EXPECT_EQ(record.source.delayMs, std::uint32_t(100 * (frame + 1)));
+    }
+}

@@ -6,6 +6,7 @@
 #include "cli/UsageTable.h"
 #include "link/CComPort.h"
 #include "pageset/ImportOptions.h"
+#include "util/PrintableName.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -123,12 +124,13 @@ int Usage(std::FILE* stream, int exitCode)
 }
 
 // Wrong usage: the problem (when the command has not told its own) on the
-// first line, and where to read more.
+// first line, and where to read more. The problem quotes the words given,
+// whose control bytes are shown escaped, never sent to the terminal.
 int UsageError(const std::string& problem)
 {
     if (!problem.empty())
     {
-        std::fprintf(stderr, "glyphora-cli: %s\n", problem.c_str());
+        std::fprintf(stderr, "glyphora-cli: %s\n", PrintableName(problem).c_str());
     }
     std::fputs("glyphora-cli: see glyphora-cli --help\n", stderr);
     return kExitUsage;

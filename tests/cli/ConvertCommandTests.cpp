@@ -412,6 +412,18 @@ TEST(ConvertCommand, WrongUsageGivesItsReasonAndExits2)
     EXPECT_TRUE(folder.Names().empty());
 }
 
+// A wrong word quoted in a usage error shows its control bytes escaped: an
+// unknown command holding ESC sequences and BEL cannot clear or retitle the
+// terminal.
+TEST(CliUsage, AWrongWordsControlBytesAreShownEscaped)
+{
+    const CCliResult result = RunCli({"x\x1b[2J\x1b]0;t\ay"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find('\a'), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("\\x1B"), std::string::npos) << result.err;
+}
+
 TEST(CliVersion, VersionPrintsTheProgramsVersionAndExits0)
 {
     const CCliResult result = RunCli({"--version"});

@@ -5,6 +5,7 @@
 #include "link/CLineTrace.h"
 #include "session/CModuleSession.h"
 #include "session/SessionTexts.h"
+#include "util/PrintableName.h"
 #include "util/Utf8Path.h"
 
 #include <csignal>
@@ -38,8 +39,8 @@ int RunWithStopSignals(CModuleSession& session, const std::function<int()>& comm
         std::string reason;
         if (!trace.Open(PathFromUtf8(*traceFile), &reason))
         {
-            std::fprintf(stderr, "glyphora-cli: cannot write the trace %.*s: %s\n",
-                         int(traceFile->size()), traceFile->data(), reason.c_str());
+            std::fprintf(stderr, "glyphora-cli: cannot write the trace %s: %s\n",
+                         PrintableName(*traceFile).c_str(), reason.c_str());
             return kExitFailed;
         }
         session.SetTrace(&trace);
@@ -59,8 +60,8 @@ int RunWithStopSignals(CModuleSession& session, const std::function<int()>& comm
     }
     if (trace.HasFailed())
     {
-        std::fprintf(stderr, "glyphora-cli: the trace %.*s could not be written whole\n",
-                     int(traceFile->size()), traceFile->data());
+        std::fprintf(stderr, "glyphora-cli: the trace %s could not be written whole\n",
+                     PrintableName(*traceFile).c_str());
         exitCode = kExitFailed;
     }
     if (stopSignal != 0)

@@ -5,6 +5,39 @@
 #include <cstdio>
 #include <system_error>
 
+namespace
+{
+constexpr std::string_view kTraceHeader =
+    "# glyphora line trace: seconds of the monotonic clock, > sent, < received\n";
+
+// Why an existing file at path may not become the trace, or nothing: only a
+// trace (or an empty file) is replaced, so that a module map, a picture, a
+// page set or a device named by mistake is left as it is and nothing goes
+// onto a line through it.
+std::string RefusalOfExisting(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::exists(status))
+    {
+        return {};
+    }
+    if (!std::filesystem::is_regular_file(status))
+    {
+        return "it is not a regular file";
+    }
+    std::ifstream existing(path, std::ios::binary);
+    std::string head(kTraceHeader.size(), '\0');
+    existing.read(head.data(), std::streamsize(head.size()));
+    head.resize(std::size_t(existing.gcount()));
+    if (!head.empty() && head != kTraceHeader.substr(0, head.size()))
+    {
+        return "it holds something other than a line trace, which is not replaced";
+    }
+    return {};
+}
+} // namespace
+
 CLineTrace& CLineTrace::None()
 {
     static CLineTrace none;
@@ -13,6 +46,14 @@ CLineTrace& CLineTrace::None()
 
 bool CLineTrace::Open(const std::filesystem::path& path, std::string* pReason)
 {
+    if (const std::string refusal = RefusalOfExisting(path); !refusal.empty())
+    {
+        if (pReason != nullptr)
+        {
+            *pReason = refusal;
+        }
+        return false;
+    }
     errno = 0;
     m_file.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
     if (!m_file.is_open())
@@ -24,7 +65,7 @@ bool CLineTrace::Open(const std::filesystem::path& path, std::string* pReason)
         return false;
     }
     m_bFailed = false;
-    m_file << "# glyphora line trace: seconds of the monotonic clock, > sent, < received\n";
+    m_file << kTraceHeader;
     m_file.flush();
     m_bFailed = !m_file.good();
     return true;

@@ -30,8 +30,9 @@
 class CLineTrace
 {
 public:
-    // Creates the file, or empties it; false, with why in *pReason (when
-    // given), when it cannot be written.
+    // Creates the file, or empties an empty file or an earlier trace; false,
+    // with why in *pReason (when given), when it cannot be written or is
+    // something else (a device, a folder, a file that holds other data).
     bool Open(const std::filesystem::path& path, std::string* pReason = nullptr);
     // A trace that records nothing (it is never opened), for a port without
     // one; safe from any thread.

@@ -26,11 +26,12 @@ struct CHostileRow
     Bytes (*make)(const std::filesystem::path& folder); // the file's bytes
     std::vector<std::string> options;                   // after "import FILE"
     int exitCode;
-    std::string err;   // what standard error holds, after "glyphora-cli: FILE: "
-    std::size_t pages; // with exit code 0: the pages written
-    double maxSeconds; // a bound far above the processor time it takes
-    long maxMiB;       // a bound on the peak memory
-    int lit = -1;      // with one page: the pixels lit in it, when given
+    std::string err;                      // what standard error holds, after "glyphora-cli: FILE: "
+    std::size_t pages;                    // with exit code 0: the pages written
+    double maxSeconds;                    // a bound far above the processor time it takes
+    long maxMiB;                          // a bound on the peak memory
+    int lit = -1;                         // with one page: the pixels lit in it, when given
+    bool bMinutesUnderSanitizers = false; // left out of the sanitizers' build
 };
 
 std::string SecretPath(const std::filesystem::path& folder)
@@ -151,7 +152,9 @@ const CHostileRow kRows[] = {
      "",
      100,
      20,
-     700},
+     700,
+     -1,
+     true},
     // Was 79 s: drawn at its own size, not the placement's. 2,000 white
     // rects and a black left half: contained at 128 x 32, 64 x 32 dark.
     {"SvgOf2000RectsOf16384x4096",
@@ -191,10 +194,10 @@ TEST_P(HostileImportTest, IsRefusedOrTakenWithinItsBounds)
 {
     SKIP_WITHOUT_IMAGE_READERS();
     const CHostileRow& row = GetParam();
-    // The rows of the longest work (seconds of decoding in the program as it
-    // is built to be used) take minutes under the sanitizers, past the
+    // The row of the longest work (seconds of decoding in the program as it
+    // is built to be used) takes minutes under the sanitizers, past the
     // tests' wait for the program.
-    if (kUnderAddressSanitizer && row.maxSeconds >= 20)
+    if (kUnderAddressSanitizer && row.bMinutesUnderSanitizers)
     {
         GTEST_SKIP() << "too slow under the sanitizers";
     }

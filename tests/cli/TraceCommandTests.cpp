@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -146,6 +147,46 @@ TEST_F(TraceCommandTest, ATraceThatCannotBeWrittenSendsNothing)
     EXPECT_EQ(run.err,
               "glyphora-cli: cannot write the trace " + missing + ": No such file or directory\n");
     EXPECT_FALSE(m_module->WaitForReceived(1, std::chrono::milliseconds(100)));
+}
+
+// Only an earlier trace or an empty file is replaced: a module map, a
+// picture or a device named as the trace is left as it is and nothing is
+// sent, so that no trace text can reach a line through it.
+TEST_F(TraceCommandTest, ATraceIsNeverWrittenOverOtherData)
+{
+    const std::filesystem::path picture = m_data.Path() / "picture.bmp";
+    std::filesystem::copy_file(kDataDir + "/sample-128x64.bmp", picture);
+    const auto bytes = [](const std::filesystem::path& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    const std::string before = bytes(picture);
+    const struct
+    {
+        std::string path;
+        const char* reason;
+    } refused[] = {
+        {picture.string(), "it holds something other than a line trace, which is not replaced"},
+        {"/dev/null", "it is not a regular file"},
+        {m_data.Path().string(), "it is not a regular file"},
+    };
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE(c.path);
+        const CProgramRun run = RunCli({}, {"display", "3", "--trace", c.path});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err,
+                  "glyphora-cli: cannot write the trace " + c.path + ": " + c.reason + "\n");
+        EXPECT_FALSE(m_module->WaitForReceived(1, std::chrono::milliseconds(100)));
+    }
+    EXPECT_EQ(bytes(picture), before);
+    // An earlier trace is replaced by the new one.
+    for (int run = 0; run < 2; ++run)
+    {
+        EXPECT_EQ(RunCli({}, {"display", "3", "--trace", m_trace.string()}).exitCode, 0);
+    }
+    EXPECT_TRUE(bytes(m_trace).starts_with("# glyphora line trace"));
 }
 
 TEST_F(TraceCommandTest, ATraceWithoutItsFileIsWrongUsage)

@@ -8,6 +8,7 @@
 #include "cli/SetPages.h"
 #include "pageset/EntryNames.h"
 #include "util/PrintableName.h"
+#include "util/Utf8Path.h"
 
 #include <cctype>
 #include <cstdio>
@@ -191,6 +192,20 @@ int RunHeader(std::span<const std::string_view> args)
     }
     const std::optional<CSetPages> pages = ReadSetPages(parsed->file);
     if (!pages)
+    {
+        return kExitFailed;
+    }
+    // The header replaces neither the set nor one of its pictures.
+    std::vector<std::string> inputPaths{std::string(parsed->file)};
+    for (const CPageSetEntry& entry : pages->set.entries)
+    {
+        for (const CEntrySource& source : entry.sources)
+        {
+            inputPaths.push_back(Utf8FromPath(source.path));
+        }
+    }
+    const std::vector<std::string_view> inputs(inputPaths.begin(), inputPaths.end());
+    if (!IsOutputNoneOfTheInputs(parsed->output, inputs))
     {
         return kExitFailed;
     }

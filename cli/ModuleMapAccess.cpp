@@ -1,17 +1,19 @@
 #include "cli/ModuleMapAccess.h"
 
 #include "modulemap/ModuleMapLocation.h"
+#include "util/PrintableName.h"
 
 #include <cstdio>
 #include <string>
 
 namespace
 {
+// The module's name and the map's path in it shown escaped.
 void PrintProblem(const std::string& text)
 {
     if (!text.empty())
     {
-        std::fprintf(stderr, "glyphora-cli: %s\n", text.c_str());
+        std::fprintf(stderr, "glyphora-cli: %s\n", PrintableName(text).c_str());
     }
 }
 } // namespace

@@ -19,7 +19,7 @@ bool ConnectToModule(CModuleSession& session)
     {
     case ConnectOutcome::PortOpenFailed:
         std::fprintf(stderr, "%s\n%s\n", SessionTexts::kPortOpenFailed,
-                     session.DescribeOpenFailure(reason).c_str());
+                     PrintableName(session.DescribeOpenFailure(reason)).c_str());
         return false;
     case ConnectOutcome::ModuleNotFound:
         std::fprintf(stderr, "%s\n", SessionTexts::kModuleNotFound);

@@ -243,6 +243,11 @@ bool IsOutputAllowed(const COutputArgs& args, std::span<const std::string_view> 
                    stderr);
         return false;
     }
+    return IsOutputNoneOfTheInputs(args, inputs);
+}
+
+bool IsOutputNoneOfTheInputs(const COutputArgs& args, std::span<const std::string_view> inputs)
+{
     for (const std::string_view input : inputs)
     {
         std::error_code error;

@@ -86,6 +86,8 @@ std::string OutputName(const COutputArgs& args);
 // terminal, and the output is none of the inputs (the same file by any
 // path; standard output opened on one).
 bool IsOutputAllowed(const COutputArgs& args, std::span<const std::string_view> inputs);
+// The second half of that: the output is none of the inputs.
+bool IsOutputNoneOfTheInputs(const COutputArgs& args, std::span<const std::string_view> inputs);
 
 // Writes the bytes to standard output, or replaces the output file only once
 // they are all written. False after a message on standard error naming the

@@ -5,6 +5,7 @@
 #include "cli/DurationText.h"
 #include "cli/ModuleMapAccess.h"
 #include "cli/SetPlan.h"
+#include "util/PrintableName.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -34,7 +35,8 @@ void PrintPlan(const CSetPages& pages, const CSetPlan& plan)
         if (step.pPage != nullptr)
         {
             entryWidth = std::max(entryWidth, pages.set.entries[step.pPage->entry].name.size());
-            sourceWidth = std::max(sourceWidth, pages.SourceText(*step.pPage).size());
+            sourceWidth =
+                std::max(sourceWidth, PrintableName(pages.SourceText(*step.pPage)).size());
         }
     }
     std::printf("page  %-*s  %-*s  sync\n", int(entryWidth), "entry", int(sourceWidth), "source");
@@ -42,7 +44,8 @@ void PrintPlan(const CSetPages& pages, const CSetPlan& plan)
     {
         const std::string entry =
             step.pPage != nullptr ? pages.set.entries[step.pPage->entry].name : "-";
-        const std::string source = step.pPage != nullptr ? pages.SourceText(*step.pPage) : "-";
+        const std::string source =
+            step.pPage != nullptr ? PrintableName(pages.SourceText(*step.pPage)) : "-";
         std::printf("%4d  %-*s  %-*s  %s\n", int(step.page), int(entryWidth), entry.c_str(),
                     int(sourceWidth), source.c_str(), ActionText(step.action));
     }

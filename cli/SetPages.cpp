@@ -2,6 +2,7 @@
 
 #include "cli/BurnPictures.h"
 #include "pageset/PageSetFile.h"
+#include "util/PrintableName.h"
 #include "util/Utf8Path.h"
 
 #include <algorithm>
@@ -11,7 +12,8 @@ namespace
 {
 void Report(const CPageSetProblem& problem)
 {
-    std::fprintf(stderr, "glyphora-cli: %s\n", problem.Text().c_str());
+    // The set's words (a source's path, an option's value) shown escaped.
+    std::fprintf(stderr, "glyphora-cli: %s\n", PrintableName(problem.Text()).c_str());
 }
 
 // One import of pictures: consecutive sources with the same options, each

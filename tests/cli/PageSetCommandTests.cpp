@@ -208,6 +208,25 @@ TEST_F(PageSetCommandTest, HeaderIsTheSameWhereverItIsMade)
     EXPECT_EQ(ReadBytes(jsonFile), json.out);
 }
 
+// The header replaces neither its page set nor one of the set's pictures.
+TEST_F(PageSetCommandTest, HeaderIsNeverWrittenOverItsInputs)
+{
+    SKIP_WITHOUT_IMAGE_READERS();
+    std::filesystem::copy_file(kAnimation, m_set / "anim.gif");
+    const std::string set = m_set.Set("[[page]]\nname = \"walk\"\nsource = \"anim.gif\"\n");
+    const auto setBefore = ReadBytes(set);
+    const auto pictureBefore = ReadBytes(m_set / "anim.gif");
+    for (const std::string& output : {set, (m_set / "anim.gif").string()})
+    {
+        SCOPED_TRACE(output);
+        const CCliResult result = RunCli({"header", set, "-o", output});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find("nothing was written"), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(ReadBytes(set), setBefore);
+    EXPECT_EQ(ReadBytes(m_set / "anim.gif"), pictureBefore);
+}
+
 TEST_F(PageSetCommandTest, AnEmptySetGivesAHeaderWithoutEntries)
 {
     const std::string set = m_set.Set("module = \"m\"\n");

@@ -3,6 +3,7 @@
 #include "bmp/BmpCodec.h"
 #include "bmp/PagePicture.h"
 #include "cli/PageImageSource.h"
+#include "modulemap/ModuleMapLocation.h"
 #include "util/PrintableName.h"
 #include "util/SafeFileWrite.h"
 #include "util/StandardOutputFile.h"
@@ -246,8 +247,47 @@ bool IsOutputAllowed(const COutputArgs& args, std::span<const std::string_view> 
     return IsOutputNoneOfTheInputs(args, inputs);
 }
 
+bool IsOutputAFileOfTheModuleMaps(const COutputArgs& args)
+{
+    const std::optional<std::filesystem::path> folder = ModuleMapFolder();
+    if (!folder)
+    {
+        return false;
+    }
+    std::error_code error;
+    if (!args.IsStandardOutput())
+    {
+        const std::filesystem::path output = PathFromUtf8(args.output);
+        const std::filesystem::path parent =
+            output.has_parent_path() ? output.parent_path() : std::filesystem::path(".");
+        if (std::filesystem::equivalent(parent, *folder, error) && !error)
+        {
+            return true;
+        }
+    }
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::directory_iterator(*folder, error))
+    {
+        std::error_code same;
+        if (args.IsStandardOutput()
+                ? IsStandardOutputFile(entry.path())
+                : std::filesystem::equivalent(PathFromUtf8(args.output), entry.path(), same) &&
+                      !same)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool IsOutputNoneOfTheInputs(const COutputArgs& args, std::span<const std::string_view> inputs)
 {
+    if (IsOutputAFileOfTheModuleMaps(args))
+    {
+        std::fprintf(stderr, "glyphora-cli: %s is a file of the module map; nothing was written.\n",
+                     OutputName(args).c_str());
+        return false;
+    }
     for (const std::string_view input : inputs)
     {
         std::error_code error;

@@ -86,7 +86,8 @@ std::string OutputName(const COutputArgs& args);
 // terminal, and the output is none of the inputs (the same file by any
 // path; standard output opened on one).
 bool IsOutputAllowed(const COutputArgs& args, std::span<const std::string_view> inputs);
-// The second half of that: the output is none of the inputs.
+// The second half of that: the output is none of the inputs, nor a file in
+// the module maps' folder (any module's map or lock).
 bool IsOutputNoneOfTheInputs(const COutputArgs& args, std::span<const std::string_view> inputs);
 
 // Writes the bytes to standard output, or replaces the output file only once

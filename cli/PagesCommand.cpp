@@ -98,25 +98,8 @@ std::optional<CPagesArgs> ParsePagesArgs(std::span<const std::string_view> args)
 // over, the map would be lost, or the lock broken for the programs that hold it.
 // Standard output counts when it is the map's file or its lock (`-o - >>
 // MAP`).
-bool IsFileOfTheMap(const COutputArgs& output, const CPageMapStore& store)
-{
-    std::filesystem::path lock = store.File();
-    lock += ".lock";
-    for (const std::filesystem::path& file : {store.File(), lock})
-    {
-        std::error_code error;
-        if (output.IsStandardOutput()
-                ? IsStandardOutputFile(file)
-                : std::filesystem::equivalent(PathFromUtf8(output.output), file, error) && !error)
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Writes the pages first to last, which must all be recorded as written.
-int ExportPages(const CPageMap& map, const CPageMapStore& store, const CPagesArgs& args)
+int ExportPages(const CPageMap& map, const CPagesArgs& args)
 {
     CPageOutput output(args.output.Format(), args.output.CName(), args.output.Style());
     std::vector<std::int32_t> missing;
@@ -142,12 +125,6 @@ int ExportPages(const CPageMap& map, const CPageMapStore& store, const CPagesArg
     }
     if (!IsOutputAllowed(args.output, {}))
     {
-        return kExitFailed;
-    }
-    if (IsFileOfTheMap(args.output, store))
-    {
-        std::fprintf(stderr, "glyphora-cli: %s is a file of the module map; nothing was written.\n",
-                     OutputName(args.output).c_str());
         return kExitFailed;
     }
     return WriteOutput(args.output, output.Bytes()) ? kExitOk : kExitFailed;
@@ -212,7 +189,7 @@ int RunPages(std::span<const std::string_view> args)
     }
     if (parsed->bExport)
     {
-        return ExportPages(*map, *store, *parsed);
+        return ExportPages(*map, *parsed);
     }
     PrintPageList(*map, parsed->module);
     std::fflush(stdout);

@@ -3,6 +3,7 @@
 #include "tests/cli/UsageErrorCheck.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/Sanitizers.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestFiles.h"
 
 #include <algorithm>
@@ -365,6 +366,27 @@ TEST(ImportCommand, BmpOutputTakesOnePageOnly)
         EXPECT_TRUE(result.out.empty());
     }
     EXPECT_EQ(folder.Names(), std::set<std::string>{"one.bmp"});
+}
+
+// No module's map is written over, by -o or through standard output: the
+// next command would find it damaged and set it aside with its records.
+TEST(ImportCommand, WritesOntoNoModuleMap)
+{
+    CTempFolder data;
+    const CScopedEnvironment dataHome("XDG_DATA_HOME", data.Path().c_str());
+    const std::filesystem::path modules = data.Path() / "glyphora" / "modules";
+    std::filesystem::create_directories(modules);
+    const std::filesystem::path map = modules / "other.pages";
+    WriteBytes(map, Bytes{'m', 'a', 'p'});
+    const std::string picture = Data("sample-128x64.bmp");
+    const CCliResult named = RunCli({"import", picture, "-o", map.string()});
+    EXPECT_EQ(named.exitCode, 1);
+    EXPECT_EQ(named.err, "glyphora-cli: " + map.string() +
+                             " is a file of the module map; nothing was written.\n");
+    const CCliResult appended =
+        RunCliWithOutput({"import", picture, "-o", "-"}, ">> \"" + map.string() + "\"");
+    EXPECT_EQ(appended.exitCode, 1);
+    EXPECT_EQ(ReadBytes(map), (Bytes{'m', 'a', 'p'}));
 }
 
 TEST(ImportCommand, ARefusedPictureNamesTheFileAndWritesNothing)

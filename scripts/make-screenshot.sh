@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program="$(realpath "${BUILD_DIR:-build}/app/glyphora")"
-source tests/editor/XvfbWindow.sh
+source tests/app/XvfbWindow.sh
 start_window --offline
 
 # A sine wave and a frame of pen strokes, a point every few pixels.

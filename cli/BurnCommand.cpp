@@ -175,13 +175,9 @@ int RunBurn(std::span<const std::string_view> args)
         session,
         [&]
         {
-            if (!ConnectToModule(session) || session.IsCancelRequested())
-            {
-                return kExitFailed;
-            }
             const CRunOutcome outcome = run.Burn(*plan);
             reporter.PrintOutcome(outcome);
-            return outcome.bAllAnswered && !outcome.bMapFailed ? kExitOk : kExitFailed;
+            return outcome.IsAnsweredAndRecorded() ? kExitOk : kExitFailed;
         },
         parsed->trace);
 }

@@ -89,10 +89,6 @@ struct CCommandInput
 int RunOnModule(CModuleSession& session, CStatusPrinter& printer, std::string_view command,
                 const CCommandInput& input, CPageRun* pRun)
 {
-    if (!ConnectToModule(session) || session.IsCancelRequested())
-    {
-        return kExitFailed;
-    }
     bool bAnswered = true;
     if (command == "probe")
     {
@@ -116,7 +112,7 @@ int RunOnModule(CModuleSession& session, CStatusPrinter& printer, std::string_vi
         {
             printer.Print(RunOutcomeText(outcome, true));
         }
-        bAnswered = outcome.bAllAnswered && !outcome.bMapFailed;
+        bAnswered = outcome.IsAnsweredAndRecorded();
     }
     return bAnswered ? kExitOk : kExitFailed;
 }

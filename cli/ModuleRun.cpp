@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <string>
 
+namespace
+{
 bool ConnectToModule(CModuleSession& session)
 {
     std::string reason;
@@ -29,6 +31,7 @@ bool ConnectToModule(CModuleSession& session)
     }
     return true;
 }
+} // namespace
 
 int RunWithStopSignals(CModuleSession& session, const std::function<int()>& command,
                        std::optional<std::string_view> traceFile)
@@ -53,7 +56,8 @@ int RunWithStopSignals(CModuleSession& session, const std::function<int()>& comm
     int stopSignal = 0;
     {
         const CStopSignalGuard stopSignalGuard(session);
-        exitCode = command();
+        exitCode =
+            ConnectToModule(session) && !session.IsCancelRequested() ? command() : kExitFailed;
         session.Close();
         session.SetTrace(nullptr);
         stopSignal = stopSignalGuard.StopSignal();

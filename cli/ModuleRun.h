@@ -8,15 +8,14 @@ class CModuleSession;
 
 // The frame of every device command of glyphora-cli.
 
-// Connects the session as the window does at start-up. When the module is
-// not there, prints the window's text ("Open Com port failed." with the
-// device and the system's reason, or "Open Com port success. But can not find
-// OLED Module.") on standard error and gives false.
-bool ConnectToModule(CModuleSession& session);
-
-// Runs command (which connects first) with the program's stop signals going
-// through the session's cancel (CStopSignalGuard), then closes the port. A
-// close event that could not be made is reported on standard error first.
+// Connects the session as the window does at start-up (when the module is
+// not there, prints the window's text, "Open Com port failed." with the
+// device and the system's reason, or "Open Com port success. But can not
+// find OLED Module.", on standard error) and, when the module is there and
+// no stop signal came meanwhile, runs command on it, with the program's stop
+// signals going through the session's cancel (CStopSignalGuard); then closes
+// the port. A close event that could not be made is reported on standard
+// error first.
 // With traceFile (--trace FILE) every byte on the line goes to that file
 // (CLineTrace); a file that cannot be written is reported, naming it, before
 // anything is sent, and ends the command as failed, as a trace that could

@@ -177,10 +177,6 @@ int RunPlay(std::span<const std::string_view> args)
         session,
         [&]
         {
-            if (!ConnectToModule(session) || session.IsCancelRequested())
-            {
-                return kExitFailed;
-            }
             const CPagePlayer player;
             const CPlayResult result = player.Play(
                 *frames, parsed->loops,

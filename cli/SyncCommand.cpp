@@ -152,25 +152,20 @@ int RunSync(std::span<const std::string_view> args)
         session,
         [&]
         {
-            if (!ConnectToModule(session) || session.IsCancelRequested())
-            {
-                return kExitFailed;
-            }
             bool bDone = true;
             if (!plan.burns.IsEmpty())
             {
                 session.SetObserver(burnObserver);
                 const CRunOutcome burned = run.Burn(plan.burns);
                 reporter.PrintOutcome(burned);
-                bDone =
-                    burned.end == ERunEnd::Finished && burned.bAllAnswered && !burned.bMapFailed;
+                bDone = burned.end == ERunEnd::Finished && burned.IsAnsweredAndRecorded();
             }
             if (bDone && !plan.erases.empty())
             {
                 session.SetObserver(erasePrinter.Observer());
                 const CRunOutcome erased = EraseUnlisted(run, session, plan.erases);
                 erasePrinter.Print(RunOutcomeText(erased, false));
-                bDone = erased.bAllAnswered && !erased.bMapFailed;
+                bDone = erased.IsAnsweredAndRecorded();
             }
             return bDone ? kExitOk : kExitFailed;
         },

@@ -33,6 +33,9 @@ struct CRunOutcome
 
     // The planned pages that are not complete.
     std::vector<std::int32_t> NotDone() const;
+    // Every page tried got its replies and its record in the map: the run
+    // succeeded as far as it went.
+    bool IsAnsweredAndRecorded() const { return bAllAnswered && !bMapFailed; }
 };
 
 // "Complete: 20-22; not burned: 23-24." after what ended the run before its

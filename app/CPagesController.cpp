@@ -129,7 +129,7 @@ void CPagesController::ShowProblem(const QString& text)
 
 bool CPagesController::Confirm(const QString& question)
 {
-    return m_platform.ShowMessage(&m_pages, question, {}, MessageButtons::YesNo,
+    return m_platform.ShowMessage(&m_pages, question, ProgramCaption(), MessageButtons::YesNo,
                                   MessageIcon::Question) == MessageAnswer::Yes;
 }
 
@@ -306,7 +306,7 @@ std::vector<CSourcedPicture> CPagesController::ChoosePictures()
             QStringLiteral("%1: %2").arg(
                 QString::fromStdString(PrintableName(QFileInfo(path).fileName().toStdString())),
                 QString::fromStdString(PictureProblemText(problem))),
-            {}, MessageButtons::Ok, MessageIcon::None, path);
+            ProgramCaption(), MessageButtons::Ok, MessageIcon::None, path);
         return {};
     }
     return pictures;
@@ -328,7 +328,7 @@ void CPagesController::BurnIntoPages(std::int32_t first,
     const std::optional<CRunPlan> plan = CRunPlan::Consecutive(first, pictures, &problem);
     if (!plan)
     {
-        m_platform.ShowMessage(&m_pages, Text(problem));
+        m_platform.ShowMessage(&m_pages, Text(problem), ProgramCaption());
         return;
     }
     if (!MapTakesARun())
@@ -362,7 +362,7 @@ void CPagesController::OnPlay(std::int32_t first, std::int32_t last, std::option
         m_pages.Map(), first, last, fps ? std::optional<double>(*fps) : std::nullopt, &problem);
     if (!frames)
     {
-        m_platform.ShowMessage(&m_pages, Text(problem));
+        m_platform.ShowMessage(&m_pages, Text(problem), ProgramCaption());
         return;
     }
     m_pPlayed = std::make_shared<CPlayResult>();

@@ -202,8 +202,9 @@ void CPagesPage::UpdateActions()
     m_pEraseButton->setEnabled(bModule);
     m_pBurnPicturesButton->setEnabled(bModule);
     m_pPlayButton->setEnabled(bModule);
-    m_pFpsBox->setEnabled(bIdle);
-    m_pLoopBox->setEnabled(bIdle);
+    // Play's own settings go with it: without a module there is no play.
+    m_pFpsBox->setEnabled(bModule);
+    m_pLoopBox->setEnabled(bModule);
     m_pStopButton->setEnabled(m_activity == Activity::Playing);
 }
 

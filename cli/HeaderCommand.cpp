@@ -3,7 +3,7 @@
 // is made (no dates, no paths), so it can be committed and compared.
 
 #include "cli/CliCommands.h"
-#include "cli/PageImageSource.h"
+#include "pagefile/PageImageSource.h"
 #include "cli/PageOutput.h"
 #include "cli/SetPages.h"
 #include "pageset/EntryNames.h"

@@ -119,9 +119,9 @@ COutputArgs::ETake COutputArgs::Take(std::span<const std::string_view> args, std
 
 EOutputFormat COutputArgs::Format() const
 {
-    return format.value_or(IsStandardOutput()
-                               ? EOutputFormat::Bin
-                               : FormatForFileName(PathFromUtf8(output)).value_or(EOutputFormat::Bin));
+    return format.value_or(
+        IsStandardOutput() ? EOutputFormat::Bin
+                           : FormatForFileName(PathFromUtf8(output)).value_or(EOutputFormat::Bin));
 }
 
 std::string COutputArgs::CName() const
@@ -204,9 +204,8 @@ bool IsOutputNoneOfTheInputs(const COutputArgs& args, std::span<const std::strin
     {
         std::error_code error;
         const std::filesystem::path path = PathFromUtf8(input);
-        if (args.IsStandardOutput()
-                ? IsStandardOutputFile(path)
-                : std::filesystem::equivalent(output, path, error) && !error)
+        if (args.IsStandardOutput() ? IsStandardOutputFile(path)
+                                    : std::filesystem::equivalent(output, path, error) && !error)
         {
             std::fprintf(stderr, "glyphora-cli: %s is the input %s; nothing was written.\n",
                          OutputName(args).c_str(), PrintableName(input).c_str());

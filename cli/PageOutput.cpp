@@ -196,8 +196,8 @@ bool IsOutputNoneOfTheInputs(const COutputArgs& args, std::span<const std::strin
     const std::filesystem::path output = PathFromUtf8(args.output);
     if (IsAFileOfTheModuleMaps(args.IsStandardOutput() ? nullptr : &output))
     {
-        std::fprintf(stderr, "glyphora-cli: %s is a file of the module map; nothing was written.\n",
-                     OutputName(args).c_str());
+        std::fprintf(stderr, "glyphora-cli: %s%s\n", OutputName(args).c_str(),
+                     kAFileOfTheModuleMapsText);
         return false;
     }
     for (const std::string_view input : inputs)

@@ -97,9 +97,10 @@ std::optional<CPagesArgs> ParsePagesArgs(std::span<const std::string_view> args)
 // Writes the pages first to last, which must all be recorded as written.
 int ExportPages(const CPageMap& map, const CPagesArgs& args)
 {
-    CPageOutput output(args.output.Format(), args.output.CName(), args.output.Style());
-    const std::vector<std::int32_t> missing = AddRecordedPages(map, args.first, args.last, output);
-    if (!missing.empty())
+    std::vector<std::int32_t> missing;
+    const std::optional<std::vector<OledPageImage>> pictures =
+        RecordedPictures(map, args.first, args.last, &missing);
+    if (!pictures)
     {
         std::fprintf(stderr, "glyphora-cli: %s; nothing was written.\n",
                      MissingPagesText(missing).c_str());
@@ -109,6 +110,8 @@ int ExportPages(const CPageMap& map, const CPagesArgs& args)
     {
         return kExitFailed;
     }
+    CPageOutput output(args.output.Format(), args.output.CName(), args.output.Style());
+    output.AddPages(*pictures);
     return WriteOutput(args.output, output.Bytes()) ? kExitOk : kExitFailed;
 }
 

@@ -49,6 +49,11 @@ void CPageOutput::AddPage(const OledPageImage& image)
     m_images.push_back(image);
 }
 
+void CPageOutput::AddPages(std::span<const OledPageImage> images)
+{
+    m_images.insert(m_images.end(), images.begin(), images.end());
+}
+
 std::vector<std::uint8_t> CPageOutput::Bytes() const
 {
     switch (m_format)
@@ -78,23 +83,29 @@ std::vector<std::uint8_t> CPageOutput::Bytes() const
     return bytes;
 }
 
-std::vector<std::int32_t> AddRecordedPages(const CPageMap& map, std::int32_t first,
-                                           std::int32_t last, CPageOutput& output)
+std::optional<std::vector<OledPageImage>> RecordedPictures(const CPageMap& map, std::int32_t first,
+                                                           std::int32_t last,
+                                                           std::vector<std::int32_t>* pMissing)
 {
+    std::vector<OledPageImage> images;
     std::vector<std::int32_t> missing;
     for (std::int32_t page = first; page <= last; ++page)
     {
         const CPageRecord& record = map.Page(page);
         if (record.state == PageState::Written)
         {
-            output.AddPage(record.image);
+            images.push_back(record.image);
         }
         else
         {
             missing.push_back(page);
         }
     }
-    return missing;
+    if (pMissing != nullptr)
+    {
+        *pMissing = missing;
+    }
+    return missing.empty() ? std::optional(std::move(images)) : std::nullopt;
 }
 
 std::string MissingPagesText(const std::vector<std::int32_t>& missing)

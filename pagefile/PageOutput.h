@@ -37,6 +37,7 @@ public:
 
     // A page as the module holds it; in bmp a lit pixel is white.
     void AddPage(const OledPageImage& image);
+    void AddPages(std::span<const OledPageImage> images);
     std::size_t PageCount() const { return m_images.size(); }
 
     // The bytes of the output file: bin, every page image in order; c, one
@@ -50,11 +51,11 @@ private:
     std::vector<OledPageImage> m_images;
 };
 
-// Adds the pictures that the map records of pages first to last to output;
-// the pages among them that the map holds no picture of, in order (then
-// output may hold some pages and is not to be written).
-std::vector<std::int32_t> AddRecordedPages(const CPageMap& map, std::int32_t first,
-                                           std::int32_t last, CPageOutput& output);
+// The pictures that the map records of pages first to last, in order; none
+// when it holds no picture of some of them, which *pMissing lists then.
+std::optional<std::vector<OledPageImage>> RecordedPictures(const CPageMap& map, std::int32_t first,
+                                                           std::int32_t last,
+                                                           std::vector<std::int32_t>* pMissing);
 // "the module map holds no picture of page 3" or "... of pages 3, 5-7".
 std::string MissingPagesText(const std::vector<std::int32_t>& missing);
 
@@ -62,6 +63,9 @@ std::string MissingPagesText(const std::vector<std::int32_t>& missing);
 // lock), or the folder itself is the file's; with no file, whether standard
 // output is one of its files. Written over, a map would be lost.
 bool IsAFileOfTheModuleMaps(const std::filesystem::path* pFile);
+// What is said after such a file's name.
+inline constexpr const char* kAFileOfTheModuleMapsText =
+    " is a file of the module map; nothing was written.";
 
 // Replaces the file by the bytes only once they are all written (a temporary
 // file renamed over it), or leaves it as it was; false with the system's

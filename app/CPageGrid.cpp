@@ -45,6 +45,9 @@ QString PageRecordTooltip(std::int32_t page, const CPageRecord& record)
 CPageGrid::CPageGrid(QWidget* pParent) : QWidget(pParent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setAttribute(Qt::WA_OpaquePaintEvent);
     UpdateLayout();
 }
@@ -98,6 +101,7 @@ void CPageGrid::SetZoom(EZoom zoom)
             record.state == PageState::Written ? Thumbnail(record) : QImage();
     }
     UpdateLayout();
+    updateGeometry();
     update();
     Q_EMIT ZoomChanged(zoom);
     // Once the scroll area has taken the new height.
@@ -204,11 +208,27 @@ std::optional<std::int32_t> CPageGrid::PageAt(const QPoint& point) const
     return page;
 }
 
+int CPageGrid::ColumnsAt(int width) const
+{
+    return std::max(1, (width - RowLabelWidth() - Gap()) / CellWidth());
+}
+
+int CPageGrid::heightForWidth(int width) const
+{
+    const int columns = ColumnsAt(width);
+    return Gap() + (CPageMap::kPageCount + columns - 1) / columns * CellHeight();
+}
+
 void CPageGrid::UpdateLayout()
 {
-    m_columns = std::max(1, (width() - RowLabelWidth() - Gap()) / CellWidth());
-    const int rows = (CPageMap::kPageCount + m_columns - 1) / m_columns;
-    setMinimumHeight(Gap() + rows * CellHeight());
+    const int columns = ColumnsAt(width());
+    if (columns != m_columns)
+    {
+        // The current page moved with its row: shown again once the scroll
+        // area has taken the new height.
+        m_columns = columns;
+        QTimer::singleShot(0, this, &CPageGrid::ShowCurrentPage);
+    }
 }
 
 void CPageGrid::resizeEvent(QResizeEvent* pEvent)

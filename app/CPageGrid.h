@@ -63,6 +63,9 @@ public:
     void ShowCurrentPage();
 
     QSize sizeHint() const override;
+    // As tall as the rows of all pages at the width.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 Q_SIGNALS:
     void SelectionChanged(std::int32_t first, std::int32_t last);
@@ -90,6 +93,7 @@ private:
     int CaptionHeight() const;
     // The room left of the first column: the rows' numbers when small.
     int RowLabelWidth() const;
+    int ColumnsAt(int width) const;
     void UpdateLayout();
     void SetSelection(std::int32_t anchor, std::int32_t current);
     // The page the key moves the current page to; none for another key.

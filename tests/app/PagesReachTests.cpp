@@ -78,8 +78,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pDialog.get()));
         // Once the scroll area has laid the grid out at the window's size.
         ASSERT_TRUE(RunEventsUntil(
-            [this]
-            { return View()->height() > 0 && Grid()->height() == Grid()->heightForWidth(Grid()->width()); }));
+            [this] {
+                return View()->height() > 0 &&
+                       Grid()->height() == Grid()->heightForWidth(Grid()->width());
+            }));
     }
     void TearDown() override
     {

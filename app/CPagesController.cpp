@@ -71,6 +71,7 @@ CPagesController::CPagesController(CPlatform& platform, CSessionRunner& runner,
     connect(&m_pages, &CPagesPage::EraseRequested, this, &CPagesController::OnErase);
     connect(&m_pages, &CPagesPage::BurnPicturesRequested, this, &CPagesController::OnBurnPictures);
     connect(&m_pages, &CPagesPage::PlayRequested, this, &CPagesController::OnPlay);
+    connect(&m_pages, &CPagesPage::ExportPagesRequested, this, &CPagesController::OnExportPages);
     connect(&m_pages, &CPagesPage::StopRequested, &editor, &CPainterPage::CancelCommand);
     connect(&m_pages, &CPagesPage::CancelRequested, &editor, &CPainterPage::CancelCommand);
     connect(&m_tabs, &QTabWidget::currentChanged, this,

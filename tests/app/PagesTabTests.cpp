@@ -564,6 +564,8 @@ TEST_F(PagesTabTest, BurnPicturesTakesPictureFilesInTheOrderOfTheirNames)
     // A page image is no picture.
     const QString refused = QString::fromStdString(TestDataPath("sample-128x64.bin").string());
 
+    // The import's settings and the summary taken as they come.
+    m_platform.m_onDialog = [](QDialog&) { return true; };
     // One refused picture among them: its name and reason, nothing sent.
     m_platform.m_fileLists.push_back({QString::fromStdString(frame2.string()), refused});
     Click(Pages()->BurnPicturesButton());
@@ -647,6 +649,7 @@ TEST_F(PagesTabTest, BurnPicturesTakesEveryFrameThroughTheImportDialogsSettings)
     const QString animation =
         QString::fromStdString(TestDataPath("import/anim-3frames.gif").string());
     m_platform.m_fileLists.push_back({animation});
+    m_platform.m_onDialog = [](QDialog&) { return true; };
     Click(Pages()->BurnPicturesButton());
     ASSERT_TRUE(WaitForCommandEnd(Editor()));
 

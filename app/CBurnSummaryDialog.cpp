@@ -42,3 +42,10 @@ CBurnSummaryDialog::CBurnSummaryDialog(const QString& summary, const QString& wa
     pLayout->setSizeConstraint(QLayout::SetFixedSize);
     m_pSummary->setMinimumWidth(320);
 }
+
+void CBurnSummaryDialog::showEvent(QShowEvent* pEvent)
+{
+    QDialog::showEvent(pEvent);
+    // The focus starts on Start, so that Return starts.
+    m_pStart->setFocus();
+}

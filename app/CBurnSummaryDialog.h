@@ -26,6 +26,9 @@ public:
     QPushButton* StartButton() const { return m_pStart; }
     QPushButton* BackButton() const { return m_pBack; }
 
+protected:
+    void showEvent(QShowEvent* pEvent) override;
+
 private:
     QLabel* m_pSummary;
     QLabel* m_pWarning;

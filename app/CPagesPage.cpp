@@ -236,6 +236,7 @@ void CPagesPage::SetActivity(Activity activity)
 {
     m_activity = activity;
     m_pCancelButton->setVisible(activity == Activity::CancellableRun);
+    m_pCancelButton->setEnabled(true); // until pressed
     if (activity == Activity::Idle)
     {
         SetProgress(0, 0);

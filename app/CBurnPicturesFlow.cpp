@@ -87,7 +87,8 @@ std::optional<CRunPlan> CBurnPicturesFlow::Plan(std::int32_t first,
         std::optional<CRunPlan> plan = CRunPlan::Consecutive(first, *pictures, &rangeProblem);
         if (!plan)
         {
-            m_platform.ShowMessage(&m_owner, QString::fromStdString(rangeProblem));
+            m_platform.ShowMessage(&m_owner, QString::fromStdString(rangeProblem),
+                                   ProgramCaption());
             return std::nullopt;
         }
         const std::vector<std::int32_t> recorded = recordedPages(*plan);
@@ -152,5 +153,5 @@ void CBurnPicturesFlow::ShowRefusal(const QString& path, const CPictureProblem& 
         &m_owner,
         QStringLiteral("%1: %2").arg(ShownName(path),
                                      QString::fromStdString(PictureProblemText(problem))),
-        {}, MessageButtons::Ok, MessageIcon::None, path);
+        ProgramCaption(), MessageButtons::Ok, MessageIcon::None, path);
 }

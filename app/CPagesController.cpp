@@ -70,6 +70,7 @@ CPagesController::CPagesController(CPlatform& platform, CSessionRunner& runner,
     connect(&m_pages, &CPagesPage::EraseRequested, this, &CPagesController::OnErase);
     connect(&m_pages, &CPagesPage::BurnPicturesRequested, this, &CPagesController::OnBurnPictures);
     connect(&m_pages, &CPagesPage::PlayRequested, this, &CPagesController::OnPlay);
+    connect(&m_pages, &CPagesPage::ExportPagesRequested, this, &CPagesController::OnExportPages);
     connect(&m_pages, &CPagesPage::StopRequested, &editor, &CPainterPage::CancelCommand);
     connect(&m_pages, &CPagesPage::CancelRequested, this, &CPagesController::OnCancel);
     connect(&m_tabs, &QTabWidget::currentChanged, this,
@@ -128,7 +129,7 @@ void CPagesController::ShowProblem(const QString& text)
 
 bool CPagesController::Confirm(const QString& question)
 {
-    return m_platform.ShowMessage(&m_pages, question, {}, MessageButtons::YesNo,
+    return m_platform.ShowMessage(&m_pages, question, ProgramCaption(), MessageButtons::YesNo,
                                   MessageIcon::Question) == MessageAnswer::Yes;
 }
 
@@ -262,7 +263,7 @@ void CPagesController::OnBurnCanvas(std::int32_t page)
     const std::optional<CRunPlan> plan = CRunPlan::Consecutive(page, {picture}, &problem);
     if (!plan)
     {
-        m_platform.ShowMessage(&m_pages, Text(problem));
+        m_platform.ShowMessage(&m_pages, Text(problem), ProgramCaption());
         return;
     }
     if (!MapTakesARun())
@@ -353,7 +354,7 @@ void CPagesController::OnPlay(std::int32_t first, std::int32_t last, std::option
         m_pages.Map(), first, last, fps ? std::optional<double>(*fps) : std::nullopt, &problem);
     if (!frames)
     {
-        m_platform.ShowMessage(&m_pages, Text(problem));
+        m_platform.ShowMessage(&m_pages, Text(problem), ProgramCaption());
         return;
     }
     m_pPlayed = std::make_shared<CPlayResult>();

@@ -52,6 +52,8 @@ private:
     void OnErase(std::int32_t first, std::int32_t last);
     void OnBurnPictures(std::int32_t first);
     void OnPlay(std::int32_t first, std::int32_t last, std::optional<int> fps, bool bLoop);
+    // Export pages…: the recorded pictures of the pages into a file.
+    void OnExportPages(std::int32_t first, std::int32_t last);
 
     // Starts the plan's run of burns.
     void StartBurn(const CRunPlan& plan);

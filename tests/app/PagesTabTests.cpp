@@ -298,15 +298,16 @@ TEST_F(PagesTabTest, TheEditorsMenusActOnlyOnTheEditorsTab)
     EXPECT_NE(after, before);
 }
 
-// With the virtual module of --simulate, View > Module screen brings its
-// screen window back.
-TEST_F(PagesTabTest, ViewModuleScreenCallsForTheScreenWindow)
+// With the virtual module of --simulate, View > Module screen is checked
+// while its screen window is shown, whatever showed or closed it, and
+// brings the window back once it was closed.
+TEST_F(PagesTabTest, ViewModuleScreenFollowsTheScreenWindow)
 {
-    int shown = 0;
+    QWidget screen;
     ASSERT_TRUE(m_module.Start());
     m_pDialog = std::make_unique<CVARNPainterDlg>(
         m_platform, CPageSetup{m_module.DevicePath(), m_closeEventName});
-    m_pDialog->SetModuleScreenAction([&shown] { ++shown; });
+    m_pDialog->SetModuleScreen(&screen);
     m_pDialog->OnInitDialog();
     QAction* pItem = nullptr;
     for (QAction* pMenu : m_pDialog->MenuBar()->actions())
@@ -323,8 +324,18 @@ TEST_F(PagesTabTest, ViewModuleScreenCallsForTheScreenWindow)
         }
     }
     ASSERT_NE(pItem, nullptr);
+    ASSERT_TRUE(pItem->isCheckable());
+    EXPECT_FALSE(pItem->isChecked()) << "the window is not shown yet";
+    screen.show();
+    EXPECT_TRUE(pItem->isChecked()) << "the window showed itself";
+    screen.close();
+    EXPECT_FALSE(pItem->isChecked()) << "the window was closed from its frame";
     pItem->trigger();
-    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(screen.isVisible()) << "the item brings it back";
+    EXPECT_TRUE(pItem->isChecked());
+    pItem->trigger();
+    EXPECT_FALSE(screen.isVisible()) << "the item hides it";
+    EXPECT_FALSE(pItem->isChecked());
 }
 
 TEST_F(PagesTabTest, AnActionTakesTheMapAsAnotherProgramLeftIt)
@@ -617,6 +628,9 @@ TEST_F(PagesTabTest, WithoutAModuleOnlyLoadIntoEditorWorks)
     {
         EXPECT_FALSE(pButton->isEnabled()) << pButton->text().toStdString();
     }
+    // Play's settings too: nothing they set can run.
+    EXPECT_FALSE(Pages()->FramesPerSecondBox()->isEnabled());
+    EXPECT_FALSE(Pages()->LoopBox()->isEnabled());
 }
 
 // The window's own virtual module starts with empty pages: its map must not

@@ -123,6 +123,16 @@ end_stroke
 
 echo "== Burn the canvas here"
 pages_tab
+# The thumbnails at one module pixel a screen pixel (the tab starts at the
+# small zoom): Alt+Z, then the next size. Where the small zoom has page 1's
+# hatched thumbnail, the medium zoom has the room between pages 0 and 1.
+xdotool key alt+z Down
+gap_shown() {
+    local colour
+    colour="$(screen_pixel $((x0 + 135)) $((y0 + 18)))"
+    [ "$colour" != "110,115,120" ] && [ "$colour" != "$dark" ]
+}
+wait_until gap_shown || fail "the Zoom box did not make the thumbnails 128 x 64"
 import -window root "$work/shot.png"
 # A page of a fresh map is unknown: hatched, neither lit nor dark all over.
 hatch="$(for dx in 0 1 2 3 4 5; do pixel "$work/shot.png" "$(thumb_x 2 $((100 + dx)))" "$(thumb_y 2 40)"; echo; done |

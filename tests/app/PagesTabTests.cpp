@@ -773,6 +773,10 @@ TEST_F(PagesTabTest, BurnPicturesShowsTheImportDialogFirstAndItsSettingsGoToEver
         {
             EXPECT_EQ(pImport->windowTitle(), "Burn pictures");
             nameShown = ChildWithText<QLabel>(*pImport, "band1.bmp") != nullptr ? "band1.bmp" : "";
+            EXPECT_NE(ChildWithText<QLabel>(*pImport,
+                                            "These settings go to every frame of the 3 files "
+                                            "chosen; the preview shows the first, band1.bmp."),
+                      nullptr);
             shownFirst = pImport->Page();
             // The person turns Invert on, and goes on.
             QCheckBox* pInvert = ChildWithText<QCheckBox>(*pImport, "&Invert");

@@ -46,17 +46,6 @@ OledPageImage Pattern(std::uint8_t seed)
     return image;
 }
 
-bool RunEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds wait = 30s)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < wait.count())
-    {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return done();
-}
-
 // The main window without a module, shown at its fixed size on the Pages
 // tab, with the module map in a folder of the test's own.
 class PagesReachTest : public ::testing::Test
@@ -82,6 +71,18 @@ protected:
                 return View()->height() > 0 &&
                        Grid()->height() == Grid()->heightForWidth(Grid()->width());
             }));
+    }
+    // Pages 3 to 6 recorded, each with a picture of its own.
+    void OpenWithPagesThreeToSix()
+    {
+        Open(
+            [](CPageMap& map)
+            {
+                for (std::int32_t page = 3; page <= 6; ++page)
+                {
+                    map.MarkWritten(page, Pattern(std::uint8_t(page)), {"p.bmp", {}, {}}, 1);
+                }
+            });
     }
     void TearDown() override
     {
@@ -310,12 +311,21 @@ TEST_F(PagesReachTest, TheZoomChangesTheThumbnailsAndKeepsTheSelectedPageInView)
     EXPECT_TRUE(RunEventsUntil([&] { return zoomIs(2); })) << "large is the largest";
     QTest::keyClick(Grid(), Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_TRUE(RunEventsUntil([&] { return zoomIs(1); }));
-    // Ctrl and the wheel towards the screen's far side zooms out.
-    const QPointF at = Grid()->ThumbRect(200).center();
-    QWheelEvent wheel(at, Grid()->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::ControlModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(Grid(), &wheel);
+    // Ctrl and the wheel: a notch (120) towards the user zooms out; a
+    // touchpad's half notches add up to one step.
+    const auto wheel = [&](int angle)
+    {
+        const QPointF at = Grid()->ThumbRect(200).center();
+        QWheelEvent event(at, Grid()->mapToGlobal(at), {}, {0, angle}, Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Grid(), &event);
+    };
+    wheel(-120);
     EXPECT_TRUE(RunEventsUntil([&] { return zoomIs(0); }));
+    wheel(60);
+    EXPECT_TRUE(RunEventsUntil([&] { return zoomIs(0); })) << "half a notch is no step yet";
+    wheel(60);
+    EXPECT_TRUE(RunEventsUntil([&] { return zoomIs(1); }));
     pBox->setCurrentIndex(2);
     EXPECT_TRUE(RunEventsUntil([&] { return zoomIs(2); })) << "the box sets the zoom";
 }
@@ -371,14 +381,7 @@ class ExportPagesTest : public PagesReachTest, public ::testing::WithParamInterf
 TEST_P(ExportPagesTest, WritesWhatTheCommandLinesPagesExportWrites)
 {
     const CExportCase& row = GetParam();
-    Open(
-        [](CPageMap& map)
-        {
-            for (std::int32_t page = 3; page <= 6; ++page)
-            {
-                map.MarkWritten(page, Pattern(std::uint8_t(page)), {"p.bmp", {}, {}}, 1);
-            }
-        });
+    OpenWithPagesThreeToSix();
     std::filesystem::create_directories(m_files.Path() / "window");
     std::filesystem::create_directories(m_files.Path() / "cli");
     const std::filesystem::path written = m_files.Path() / "window" / row.file;
@@ -487,14 +490,7 @@ class ExportRefusalTest : public PagesReachTest, public ::testing::WithParamInte
 TEST_P(ExportRefusalTest, NamesTheFileAndTheReasonAndWritesNothing)
 {
     const CRefusalCase& row = GetParam();
-    Open(
-        [](CPageMap& map)
-        {
-            for (std::int32_t page = 3; page <= 6; ++page)
-            {
-                map.MarkWritten(page, Pattern(std::uint8_t(page)), {"p.bmp", {}, {}}, 1);
-            }
-        });
+    OpenWithPagesThreeToSix();
     const std::vector<std::uint8_t> mapBefore = ReadBytes(MapFolder() / "default.pages");
     const std::filesystem::path path = row.place(m_files.Path(), MapFolder());
     const bool bExisted = std::filesystem::exists(path);

@@ -236,6 +236,7 @@ void CPagesPage::SetActivity(Activity activity)
 {
     m_activity = activity;
     m_pCancelButton->setVisible(activity == Activity::CancellableRun);
+    m_pCancelButton->setEnabled(true); // until pressed
     if (activity == Activity::Idle)
     {
         SetProgress(0, 0);
@@ -277,8 +278,9 @@ void CPagesPage::UpdateActions()
     m_pBurnPicturesButton->setEnabled(bModule);
     m_pPlayButton->setEnabled(bModule);
     m_pExportButton->setEnabled(bIdle);
-    m_pFpsBox->setEnabled(bIdle);
-    m_pLoopBox->setEnabled(bIdle);
+    // Play's own settings go with it: without a module there is no play.
+    m_pFpsBox->setEnabled(bModule);
+    m_pLoopBox->setEnabled(bModule);
     m_pStopButton->setEnabled(m_activity == Activity::Playing);
 }
 

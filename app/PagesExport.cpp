@@ -18,7 +18,8 @@ void CPagesController::OnExportPages(std::int32_t first, std::int32_t last)
     {
         m_platform.ShowMessage(&m_pages,
                                QStringLiteral("Nothing was written: %1.")
-                                   .arg(QString::fromStdString(MissingPagesText(missing))));
+                                   .arg(QString::fromStdString(MissingPagesText(missing))),
+                               ProgramCaption());
         return;
     }
     const QString proposed = first == last ? QStringLiteral("page%1.bin").arg(first)

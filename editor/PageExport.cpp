@@ -24,7 +24,8 @@ std::optional<QString> ExportPagesToFile(CPlatform& platform, QWidget* pOwner,
         QString::fromStdString(PrintableName(QFileInfo(*path).fileName().toStdString()));
     const auto refuse = [&](const QString& text) -> std::optional<QString>
     {
-        platform.ShowMessage(pOwner, text, {}, MessageButtons::Ok, MessageIcon::None, *path);
+        platform.ShowMessage(pOwner, text, ProgramCaption(), MessageButtons::Ok, MessageIcon::None,
+                             *path);
         return std::nullopt;
     };
     const std::optional<EOutputFormat> format = FormatForFileName(file);

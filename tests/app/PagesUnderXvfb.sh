@@ -2,7 +2,7 @@
 # The Pages tab in the real window under Xvfb, with the X pointer, on a
 # glyphora-module-sim of its own: Burn the canvas here, Load into editor as
 # one step of the history, Display, Burn pictures… through the file dialog,
-# Play and Stop, Erase. The frames the module received are checked byte for
+# its settings and summary, Play and Stop, Erase. The frames the module received are checked byte for
 # byte, the thumbnails on the screen, and the module map by glyphora-cli pages.
 # Usage: PagesUnderXvfb.sh PATH/TO/glyphora PATH/TO/glyphora-cli
 #        PATH/TO/glyphora-module-sim. Exits 77 (skipped) when Xvfb, xdotool or
@@ -187,6 +187,17 @@ focus_window "$dialog"
 xdotool type "$work/frames/"
 xdotool key Return
 xdotool type '"frame1.bmp" "frame0.bmp"'
+xdotool key Return
+# The import's settings for every picture, then what the run will do: Next
+# and Start, the default buttons.
+settings="$(wait_for_window '^Burn pictures$')"
+[ -n "$settings" ] || fail "Burn pictures… did not show the import's settings"
+focus_window "$settings"
+xdotool key Return
+wait_window_gone "$settings" "the import's settings, after Return,"
+summary="$(wait_for_window '^Burn pictures$')"
+[ -n "$summary" ] || fail "Burn pictures… showed no summary of the run"
+focus_window "$summary"
 xdotool key Return
 wait_listed "6 written"
 {

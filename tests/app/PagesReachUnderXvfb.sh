@@ -153,7 +153,7 @@ focus_window "$window"
 xdotool key Home
 wait_until frame_at left top || fail "Home did not select page 0"
 xdotool key alt+x
-message="$(wait_for_window '^glyphora$')"
+message="$(wait_for_window '^Glyphora$')"
 [ -n "$message" ] || fail "Export pages… of an unknown page said nothing"
 focus_window "$message"
 xdotool key Return

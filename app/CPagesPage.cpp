@@ -196,7 +196,8 @@ void CPagesPage::SetToolTips()
     m_pCancelButton->setToolTip(QStringLiteral("Stop the run after the page being written (Esc)"));
     m_pExportButton->setToolTip(
         QStringLiteral("Write the recorded pictures of the selected pages into a file:\n"
-                       "page images (.bin) or C source (.c, .h), by the name's ending,\n"
+                       "page images (.bin) or C source (.c, .h), by the name's ending\n"
+                       "or else the file type chosen,\n"
                        "as glyphora-cli pages export writes them"));
     m_pGoToField->setToolTip(
         QStringLiteral("Type a page number (0-511) and press Return to select the page"));

@@ -362,15 +362,21 @@ struct CExportCase
     const char* name;
     std::int32_t first;
     std::int32_t last;
-    const char* file; // the file's name, which says the format
+    const char* file;   // the file's name
+    int type;           // the type chosen in the save dialog: page images, C source, C header
+    const char* format; // what the name or else the type says, as glyphora-cli's --format
 };
 
 const CExportCase kExportCases[] = {
-    {"OnePageAsBin", 4, 4, "logo.bin"},
-    {"OnePageAsC", 4, 4, "logo.c"},
-    {"SeveralPagesAsBin", 3, 6, "walk.bin"},
-    {"SeveralPagesAsAHeader", 3, 6, "walk.h"},
-    {"ANameThatIsNoIdentifier", 5, 6, "2 frames-of.C"},
+    {"OnePageAsBin", 4, 4, "logo.bin", 0, "bin"},
+    {"OnePageAsC", 4, 4, "logo.c", 1, "c"},
+    {"SeveralPagesAsBin", 3, 6, "walk.bin", 0, "bin"},
+    {"SeveralPagesAsAHeader", 3, 6, "walk.h", 2, "c"},
+    {"ANameThatIsNoIdentifier", 5, 6, "2 frames-of.C", 1, "c"},
+    {"TheNameSaysTheFormatWhateverTheType", 3, 4, "walk.bin", 2, "bin"},
+    {"ANameWithoutAnEndingTakesTheType", 3, 4, "walk", 1, "c"},
+    {"ANameOfAnotherEndingTakesTheType", 3, 3, "page.txt", 2, "c"},
+    {"APictureNameTakesTheTypeToo", 3, 3, "page.bmp", 0, "bin"},
 };
 
 class ExportPagesTest : public PagesReachTest, public ::testing::WithParamInterface<CExportCase>
@@ -386,13 +392,14 @@ TEST_P(ExportPagesTest, WritesWhatTheCommandLinesPagesExportWrites)
     std::filesystem::create_directories(m_files.Path() / "cli");
     const std::filesystem::path written = m_files.Path() / "window" / row.file;
     m_platform.m_files.push_back(QString::fromStdString(written.string()));
+    m_platform.m_saveTypes.push_back(row.type);
     Grid()->Select(row.first, row.last);
     ASSERT_TRUE(Pages()->ExportButton()->isEnabled());
     Pages()->ExportButton()->click();
     EXPECT_TRUE(m_platform.m_messages.empty()) << m_platform.m_messages.front().text.toStdString();
     const std::filesystem::path expected = m_files.Path() / "cli" / row.file;
     RunCli({"pages", "export", std::to_string(row.first), std::to_string(row.last), "-o",
-            expected.string()});
+            expected.string(), "--format", row.format});
     ASSERT_TRUE(std::filesystem::exists(expected));
     EXPECT_EQ(ReadBytes(written), ReadBytes(expected));
     ASSERT_EQ(m_platform.m_saveDialogs.size(), 1u);
@@ -415,6 +422,7 @@ TEST_P(ExportPagesTest, FileExportPageWritesWhatTheCommandLinesConvertWritesOfTh
     std::filesystem::create_directories(m_files.Path() / "cli");
     const std::filesystem::path written = m_files.Path() / "window" / row.file;
     m_platform.m_files.push_back(QString::fromStdString(written.string()));
+    m_platform.m_saveTypes.push_back(row.type);
     QAction* pItem = nullptr;
     for (QAction* pMenu : m_pDialog->MenuBar()->actions())
     {
@@ -432,7 +440,7 @@ TEST_P(ExportPagesTest, FileExportPageWritesWhatTheCommandLinesConvertWritesOfTh
     pItem->trigger();
     EXPECT_TRUE(m_platform.m_messages.empty());
     const std::filesystem::path expected = m_files.Path() / "cli" / row.file;
-    RunCli({"convert", picture.string(), "-o", expected.string()});
+    RunCli({"convert", picture.string(), "-o", expected.string(), "--format", row.format});
     EXPECT_EQ(ReadBytes(written), ReadBytes(expected));
     ASSERT_EQ(m_platform.m_saveDialogs.size(), 1u);
     EXPECT_EQ(m_platform.m_saveDialogs[0].proposedName, "picture.bin");
@@ -456,11 +464,6 @@ struct CRefusalCase
 const CRefusalCase kRefusalCases[] = {
     {"APageNotRecorded", [](const auto& folder, const auto&) { return folder / "pages.bin"; }, 5, 8,
      "Nothing was written: the module map holds no picture of pages 7-8.", false},
-    {"ANameOfAnotherFormat", [](const auto& folder, const auto&) { return folder / "pages.txt"; },
-     3, 4,
-     "pages.txt: the name does not end in .bin, .c or .h, which say the format; nothing was "
-     "written.",
-     true},
     {"AFolderThatIsNotThere",
      [](const auto& folder, const auto&) { return folder / "gone" / "pages.bin"; }, 3, 4,
      "pages.bin cannot be written: No such file or directory. Nothing was written.", true},

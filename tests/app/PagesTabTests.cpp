@@ -55,19 +55,6 @@ OledPageImage Pattern(std::uint8_t seed)
     return image;
 }
 
-// Runs the window's events until done() holds; false when it still does not
-// after the wait.
-bool RunEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds wait = 60s)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < wait.count())
-    {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return done();
-}
-
 // The main window on a virtual module, with its module map in a folder of the
 // test's own.
 class PagesTabTest : public ::testing::Test

@@ -2,6 +2,7 @@
 
 #include "readers/CCutMappingGuard.h"
 #include "readers/CQuietStandardError.h"
+#include "readers/GifFramePictures.h"
 #include "readers/PictureCompleteness.h"
 #include "readers/PictureDeclaredSize.h"
 #include "readers/PictureRefusal.h"
@@ -150,12 +151,13 @@ std::optional<CReducedJpeg> ReducedJpeg(QImageReader& reader, const CPictureSett
     return std::nullopt;
 }
 
-// An SVG picture that the placement shrinks more than fourfold is drawn at
-// four times the size of its placement instead of its own (a small file of
-// a huge drawing took minutes), and placed from its own size; area
-// averaging then gives four by four drawn pixels a page pixel.
-std::optional<CReducedJpeg> ReducedSvg(const CPictureSettings& settings, std::int32_t width,
-                                       std::int32_t height)
+// An SVG picture, or a GIF animation's screen, that the placement shrinks
+// more than fourfold is made at four times the size of its placement
+// instead of its own (a small file of a huge drawing took minutes), and
+// placed from its own size; area averaging then gives four by four pixels
+// made a page pixel.
+std::optional<CReducedJpeg> ReducedDrawing(const CPictureSettings& settings, std::int32_t width,
+                                           std::int32_t height)
 {
     const QSize full(width, height);
     const std::optional<double> shrink = PlacementShrink(settings, full);
@@ -258,11 +260,10 @@ struct CPictureReader::CImpl
     std::optional<CPictureSettings> placementHint;
     std::optional<CBmpChannelBits> bmpChannels; // a BMP file of bit fields
     std::vector<CGifImageRect> gifRects;        // a GIF file's images, in order
-    CGreyPicture lastGifPicture;                // the GIF frame read last, and its number
-    std::int32_t lastGifFrame = -1;
-    std::int32_t tiffPageCount = 0;            // a TIFF file's pages, counted by the reader when 0
-    std::int64_t svgImageBytes = 0;            // what an SVG picture's inline images need decoded
-    std::optional<CPngColourKey> pngColourKey; // a 16-bit PNG's key, for Qt's reader
+    CGifFramePictures gifPictures;              // a GIF file's frames, kept from one to the next
+    std::int32_t tiffPageCount = 0;             // a TIFF file's pages, counted by the reader when 0
+    std::int64_t svgImageBytes = 0;             // what an SVG picture's inline images need decoded
+    std::optional<CPngColourKey> pngColourKey;  // a 16-bit PNG's key, for Qt's reader
     QByteArray keylessPng; // that PNG without its key's chunk: what Qt's reader reads
 
     void Restart()
@@ -373,13 +374,25 @@ struct CPictureReader::CImpl
     }
 
     // An XBM picture goes to the reader with its values one to a line, and
-    // only when none is missing.
+    // only when it holds the values its size needs: none missing (cut off),
+    // none over (Qt's reader would take the first and say nothing).
     bool TakeXbmText(const std::optional<CDeclaredSize>& declared, CPictureProblem* pProblem)
     {
         QByteArray text;
-        if (!declared || !XbmTextForReader(bytes, declared->width, declared->height, &text))
+        const std::optional<CXbmValues> values =
+            declared ? XbmTextForReader(bytes, declared->width, declared->height, &text)
+                     : std::nullopt;
+        if (!values || values->held < values->needed)
         {
             return Refuse(pProblem, EPictureRefusal::NotAPicture);
+        }
+        if (values->held > values->needed)
+        {
+            return Refuse(pProblem, EPictureRefusal::NotAPicture,
+                          "Its data holds " + std::to_string(values->held) +
+                              " values where its size, " + std::to_string(declared->width) + " x " +
+                              std::to_string(declared->height) + ", needs " +
+                              std::to_string(values->needed) + ".");
         }
         return ReplaceBytes(std::move(text), pProblem);
     }
@@ -552,45 +565,35 @@ struct CPictureReader::CImpl
         return DecodePngGrey(read, width, height, pPicture);
     }
 
-    // The grey picture of a decoded frame. The frames of a GIF animation
-    // read in order are composited over each other on the whole screen, but
-    // each changes its own rectangle and the one before only: the picture
-    // of the frame before is kept and brought up to date there (a small file
-    // of 1 x 1 frames on a screen of 16,384 x 4,096 took seconds a frame).
+    // The grey picture of a decoded frame; a GIF animation's frames, read
+    // in order, each from the picture of the frame before (readers/
+    // GifFramePictures.h), at a reduced size when the placement hint
+    // shrinks the screen more than fourfold (*pReduced then).
     bool TakeGreyPicture(std::int32_t index, const QImage& image, CGreyPicture* pPicture,
-                         CPictureProblem* pProblem)
+                         std::optional<CReducedJpeg>* pReduced, CPictureProblem* pProblem)
     {
-        const bool bFollows = format == "gif" && index > 0 && index == lastGifFrame + 1 &&
-                              std::size_t(index) < gifRects.size() &&
-                              lastGifPicture.width == image.width() &&
-                              lastGifPicture.height == image.height();
-        if (!bFollows)
+        if (format != "gif")
         {
-            if (!GreyPictureFromImage(image, pPicture, pProblem))
-            {
-                return false;
-            }
+            return GreyPictureFromImage(image, pPicture, pProblem);
         }
-        else
+        if (placementHint)
+        {
+            *pReduced = ReducedDrawing(*placementHint, image.width(), image.height());
+        }
+        // Two rectangles, not the one around them: they may lie far apart.
+        std::optional<std::vector<QRect>> changed;
+        if (index > 0 && std::size_t(index) < gifRects.size())
         {
             const auto rectOf = [this](std::size_t k)
             {
                 const CGifImageRect& r = gifRects[k];
                 return QRect(int(r.left), int(r.top), int(r.width), int(r.height));
             };
-            UpdateGreyPicture(image, rectOf(std::size_t(index)) | rectOf(std::size_t(index) - 1),
-                              &lastGifPicture);
-            *pPicture = lastGifPicture;
+            changed = {rectOf(std::size_t(index)), rectOf(std::size_t(index) - 1)};
         }
-        if (format == "gif" && frameCount > 1)
-        {
-            if (!bFollows)
-            {
-                lastGifPicture = *pPicture;
-            }
-            lastGifFrame = index;
-        }
-        return true;
+        const std::optional<QSize> reduced =
+            *pReduced ? std::optional<QSize>((*pReduced)->size) : std::nullopt;
+        return gifPictures.Take(index, image, changed, reduced, frameCount > 1, pPicture, pProblem);
     }
 
     // Whether the decoders, reading the file after its checks, may have seen
@@ -620,7 +623,7 @@ struct CPictureReader::CImpl
                 }
                 if (IsVectorFormat(format) && placementHint)
                 {
-                    *pReduced = ReducedSvg(*placementHint, width, height);
+                    *pReduced = ReducedDrawing(*placementHint, width, height);
                 }
                 if (*pReduced)
                 {
@@ -643,6 +646,10 @@ struct CPictureReader::CImpl
         QImage image;
         while (nextFrame <= index)
         {
+            // Qt's reader composites each frame onto the screen it keeps and
+            // copies that whole screen first while a frame read before still
+            // shares it: let go of it.
+            image = QImage();
             image = pReader->read();
             if (image.isNull())
             {
@@ -763,7 +770,7 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
     {
         image = WithPngColourKey(image, *m_pImpl->pngColourKey);
     }
-    if (!m_pImpl->TakeGreyPicture(index, image, &pFrame->picture, pProblem))
+    if (!m_pImpl->TakeGreyPicture(index, image, &pFrame->picture, &reduced, pProblem))
     {
         return false;
     }

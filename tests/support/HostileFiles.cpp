@@ -71,7 +71,7 @@ Bytes Png(std::uint32_t width, std::uint32_t height, std::uint8_t colourType, st
     return out;
 }
 
-Bytes Gif(std::uint16_t width, std::uint16_t height, std::int32_t frames)
+Bytes Gif(std::uint16_t width, std::uint16_t height, std::int32_t frames, bool bSpread)
 {
     Bytes out = {'G', 'I', 'F', '8', '9', 'a'};
     PutLittle(out, width, 2);
@@ -82,7 +82,13 @@ Bytes Gif(std::uint16_t width, std::uint16_t height, std::int32_t frames)
         // A control block (a delay of 10 ms), a 1 x 1 image: code size 2,
         // the codes clear, 1 and end.
         out.insert(out.end(), {0x21, 0xF9, 4, 0, 1, 0, 0, 0});
-        out.insert(out.end(), {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x4C, 0x01, 0});
+        // Steps of large primes: the frames land all over the screen.
+        const auto left = bSpread ? std::uint32_t(frame) * 7919u % width : 0u;
+        const auto top = bSpread ? std::uint32_t(frame) * 104729u % height : 0u;
+        out.push_back(0x2C);
+        PutLittle(out, left, 2);
+        PutLittle(out, top, 2);
+        out.insert(out.end(), {1, 0, 1, 0, 0, 2, 2, 0x4C, 0x01, 0});
     }
     out.push_back(0x3B);
     return out;

@@ -2,6 +2,7 @@
 
 #include "readers/CCutMappingGuard.h"
 #include "readers/CQuietStandardError.h"
+#include "readers/CTiffPageDevice.h"
 #include "readers/GifFramePictures.h"
 #include "readers/PictureCompleteness.h"
 #include "readers/PictureDeclaredSize.h"
@@ -248,8 +249,9 @@ struct CPictureReader::CImpl
     QBuffer buffer;
     QIODevice* pDevice = &buffer; // where the decoders read: the bytes, or the file
     uchar* pMapped = nullptr;
-    qint64 checkedSize = 0; // the file's size when it was mapped and checked
-    std::unique_ptr<QImageReader> pReader;
+    qint64 checkedSize = 0;                     // the file's size when it was mapped and checked
+    std::unique_ptr<CTiffPageDevice> pTiffPage; // a TIFF file read from one page's directory
+    std::unique_ptr<QImageReader> pReader;      // ends before the device it reads
     QByteArray format;
     std::int32_t frameCount = 0;
     std::int32_t width = 0;
@@ -262,6 +264,7 @@ struct CPictureReader::CImpl
     std::vector<CGifImageRect> gifRects;        // a GIF file's images, in order
     CGifFramePictures gifPictures;              // a GIF file's frames, kept from one to the next
     std::int32_t tiffPageCount = 0;             // a TIFF file's pages, counted by the reader when 0
+    std::vector<std::uint32_t> tiffOffsets;     // where their directories lie, when walked
     std::int64_t svgImageBytes = 0;             // what an SVG picture's inline images need decoded
     std::optional<CPngColourKey> pngColourKey;  // a 16-bit PNG's key, for Qt's reader
     QByteArray keylessPng; // that PNG without its key's chunk: what Qt's reader reads
@@ -370,7 +373,26 @@ struct CPictureReader::CImpl
                           "Its page " + std::to_string(pages->count) + " is damaged.");
         }
         tiffPageCount = pages ? pages->count : 0;
+        if (pages)
+        {
+            tiffOffsets = pages->offsets;
+            pTiffPage = std::make_unique<CTiffPageDevice>(all);
+        }
         return true;
+    }
+
+    // A TIFF file's page from its own directory (readers/CTiffPageDevice.h).
+    QImage ReadTiffPage(std::int32_t index)
+    {
+        pReader.reset();
+        if (!pTiffPage->OpenAt(tiffOffsets[std::size_t(index)]))
+        {
+            return {};
+        }
+        pReader = std::make_unique<QImageReader>(pTiffPage.get(), format);
+        pReader->setAutoTransform(true);
+        nextFrame = -1;
+        return pReader->read();
     }
 
     // An XBM picture goes to the reader with its values one to a line, and
@@ -608,10 +630,16 @@ struct CPictureReader::CImpl
                      std::optional<CReducedJpeg>* pReduced)
     {
         pReduced->reset();
+        if (!bAnimation && pTiffPage)
+        {
+            delayMs = 0;
+            return ReadTiffPage(index);
+        }
         if (!bAnimation)
         {
-            // A TIFF file's pages read in order go on from the last one:
-            // a jump walks the directories from the first again.
+            // The pages of a TIFF file whose directories were not walked
+            // (BigTIFF), read in order, go on from the last one: a jump
+            // walks the directories from the first again.
             const bool bSequential = format == "tiff";
             if (!bSequential || index != nextFrame || index == 0)
             {

@@ -218,6 +218,19 @@ const CHostileRow kRows[] = {
      10,
      400,
      128 * 64 - 64 * 32},
+    // Was 18.7 s: libtiff still walked the directories on from the first
+    // for each page; now each is read from its own directory, found by
+    // the one walk of the checks.
+    {"TiffOf20000Pages",
+     [](const std::filesystem::path&) { return hostile::Tiff(20000); },
+     {"--frame", "all"},
+     0,
+     "",
+     20000,
+     12,
+     700,
+     -1,
+     true},
     // Was 25 s: every page walked the directories from the first.
     {"TiffOf2000Pages",
      [](const std::filesystem::path&) { return hostile::Tiff(2000); },

@@ -158,6 +158,24 @@ TEST(PictureReader, GivesEachPictureOfAFileOfSeveral)
     EXPECT_EQ(frame.picture.grey.front(), 255);
 }
 
+// Each page of a TIFF file is read from its own directory: page k of the
+// file made here is one pixel of grey 37 k (mod 256), in order, out of
+// order and back again.
+TEST(PictureReader, GivesEachPageOfATiffFromItsOwnDirectory)
+{
+    CPictureReader reader;
+    ASSERT_TRUE(reader.OpenBytes(hostile::Tiff(7)));
+    ASSERT_EQ(reader.FrameCount(), 7);
+    for (const std::int32_t page : {0, 1, 2, 6, 3, 3, 0, 5, 4})
+    {
+        SCOPED_TRACE(page);
+        CPictureFrame frame;
+        ASSERT_TRUE(reader.ReadFrame(page, &frame));
+        ASSERT_EQ(frame.picture.width, 1);
+        EXPECT_EQ(LevelAt(frame.picture, 0, 0), std::uint8_t(page * 37));
+    }
+}
+
 namespace
 {
 // Files the readers must refuse, with the reason, from their bytes alone.

@@ -249,7 +249,8 @@ struct CPictureReader::CImpl
     QBuffer buffer;
     QIODevice* pDevice = &buffer; // where the decoders read: the bytes, or the file
     uchar* pMapped = nullptr;
-    qint64 checkedSize = 0;                     // the file's size when it was mapped and checked
+    CFileStamp stamp; // a regular file's, before it was read
+    bool bStamped = false;
     std::unique_ptr<CTiffPageDevice> pTiffPage; // a TIFF file read from one page's directory
     std::unique_ptr<QImageReader> pReader;      // ends before the device it reads
     QByteArray format;
@@ -302,8 +303,10 @@ struct CPictureReader::CImpl
         {
             return Refuse(pProblem, EPictureRefusal::Unreadable, file.errorString().toStdString());
         }
+        // A file's stamp before a byte of it is read: a rewrite in place,
+        // even to the same size, is told afterwards by another.
+        bStamped = std::filesystem::is_regular_file(status) && StampFile(fd, &stamp);
         const qint64 size = file.size();
-        checkedSize = size;
         pMapped = size > 0 ? file.map(0, size) : nullptr;
         if (pMapped != nullptr && !mappingGuard.Watch(pMapped, std::size_t(size)))
         {
@@ -338,10 +341,16 @@ struct CPictureReader::CImpl
         return true;
     }
 
-    // False, with the reason, when the file was cut while it was read.
+    // False, with the reason, when the file was cut or written while it was
+    // read: the mapping's guard saw it cut, or the file's stamp is another
+    // than before its first byte was read (decoders such as libjpeg fill a
+    // cut picture's rest and say nothing; a rewrite of the same size they
+    // cannot see at all).
     bool IsWhole(CPictureProblem* pProblem) const
     {
-        return !mappingGuard.WasCut() ||
+        CFileStamp now;
+        const bool bChanged = bStamped && (!StampFile(file.handle(), &now) || now != stamp);
+        return (!mappingGuard.WasCut() && !bChanged) ||
                Refuse(pProblem, EPictureRefusal::Unreadable, kFileChangedText);
     }
 
@@ -618,11 +627,6 @@ struct CPictureReader::CImpl
         return gifPictures.Take(index, image, changed, reduced, frameCount > 1, pPicture, pProblem);
     }
 
-    // Whether the decoders, reading the file after its checks, may have seen
-    // it cut (decoders such as libjpeg fill a cut picture's rest and say
-    // nothing).
-    bool IsCutSinceChecked() const { return pDevice == &file && file.size() != checkedSize; }
-
     // The next image from the reader: the next frame of an animation, or
     // image index of a file of several (ICO, TIFF). A JPEG picture at a
     // reduced scale when the placement hint allows it (*pReduced then).
@@ -756,10 +760,6 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
         {
             return false;
         }
-        if (m_pImpl->IsCutSinceChecked())
-        {
-            return Refuse(pProblem, EPictureRefusal::Unreadable, kFileChangedText);
-        }
         if (decoded == EPngGreyDecode::Damaged)
         {
             return Refuse(pProblem, EPictureRefusal::NotAPicture);
@@ -781,10 +781,6 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
     if (!m_pImpl->IsWhole(pProblem))
     {
         return false;
-    }
-    if (m_pImpl->IsCutSinceChecked())
-    {
-        return Refuse(pProblem, EPictureRefusal::Unreadable, kFileChangedText);
     }
     if (image.isNull())
     {

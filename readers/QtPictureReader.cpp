@@ -7,6 +7,7 @@
 #include "readers/PictureCompleteness.h"
 #include "readers/PictureDeclaredSize.h"
 #include "readers/PictureRefusal.h"
+#include "readers/PlacementNeeds.h"
 #include "readers/PngColourKey.h"
 #include "readers/PngGreyDecode.h"
 #include "readers/ProgramFolder.h"
@@ -14,7 +15,6 @@
 #include "readers/SvgText.h"
 #include "readers/TiffPages.h"
 #include "readers/XbmText.h"
-#include "tone/Placement.h"
 #include "util/ReadOnlyFile.h"
 
 #include <QBuffer>
@@ -98,78 +98,6 @@ QImage WithFullScaleFields(QImage image, const CBmpChannelBits& channels)
         }
     }
     return image;
-}
-
-// A picture decoded at a reduced scale (a JPEG picture, or an SVG drawn
-// smaller): the size to ask Qt's reader for, and the size of the full decode
-// (turned as the reader turns it).
-struct CReducedJpeg
-{
-    QSize size;
-    QSize full;
-};
-
-// How many times the placement shrinks a picture of full x (as the reader
-// turns it) at least, or none when it is not resampled by area.
-std::optional<double> PlacementShrink(const CPictureSettings& settings, QSize full)
-{
-    if (settings.fit == EFit::None || settings.filter != EFilter::Smooth || full.isEmpty())
-    {
-        return std::nullopt;
-    }
-    const bool bTurnedByUser =
-        settings.rotation == ERotation::Clockwise90 || settings.rotation == ERotation::Clockwise270;
-    const QSize placed = bTurnedByUser ? full.transposed() : full;
-    const CPlacement placement = PlacementOf(placed.width(), placed.height(), settings.fit, 0, 0);
-    return std::min(double(placed.width()) / placement.width,
-                    double(placed.height()) / placement.height);
-}
-
-// When the placement shrinks the picture at least twofold: the size at which
-// libjpeg decodes it at M/8 of its size and Qt scales it no further, M the
-// smallest that keeps it as large as its placement, and the one Qt's reader
-// takes for that size (the largest M/8 not below the smaller of the two
-// ratios asked for).
-std::optional<CReducedJpeg> ReducedJpeg(QImageReader& reader, const CPictureSettings& settings,
-                                        std::int32_t width, std::int32_t height)
-{
-    const bool bTurned = (reader.transformation() & QImageIOHandler::TransformationRotate90) != 0;
-    const QSize full = bTurned ? QSize(height, width) : QSize(width, height);
-    const std::optional<double> shrink = PlacementShrink(settings, full);
-    if (!shrink || *shrink < 2.0)
-    {
-        return std::nullopt;
-    }
-    for (auto m = std::int32_t(std::ceil(8.0 / *shrink)); m < 8; ++m)
-    {
-        const QSize size((width * m + 7) / 8, (height * m + 7) / 8);
-        const double ratio = std::min(double(width) / size.width(), double(height) / size.height());
-        if (std::clamp(std::int32_t(std::ceil(8.0 / ratio)), 1, 8) == m)
-        {
-            return CReducedJpeg{size, full};
-        }
-    }
-    return std::nullopt;
-}
-
-// An SVG picture, or a GIF animation's screen, that the placement shrinks
-// more than fourfold is made at four times the size of its placement
-// instead of its own (a small file of a huge drawing took minutes), and
-// placed from its own size; area averaging then gives four by four pixels
-// made a page pixel.
-std::optional<CReducedJpeg> ReducedDrawing(const CPictureSettings& settings, std::int32_t width,
-                                           std::int32_t height)
-{
-    const QSize full(width, height);
-    const std::optional<double> shrink = PlacementShrink(settings, full);
-    if (!shrink || *shrink <= 4.0)
-    {
-        return std::nullopt;
-    }
-    const double scale = 4.0 / *shrink;
-    return CReducedJpeg{QSize(std::max(1, int(std::ceil(width * scale))),
-                              std::max(1, int(std::ceil(height * scale)))),
-                        full};
 }
 
 CPictureReaderEnvironment::CImpl* g_pEnvironment = nullptr;
@@ -601,7 +529,7 @@ struct CPictureReader::CImpl
     // GifFramePictures.h), at a reduced size when the placement hint
     // shrinks the screen more than fourfold (*pReduced then).
     bool TakeGreyPicture(std::int32_t index, const QImage& image, CGreyPicture* pPicture,
-                         std::optional<CReducedJpeg>* pReduced, CPictureProblem* pProblem)
+                         std::optional<CReducedSize>* pReduced, CPictureProblem* pProblem)
     {
         if (format != "gif")
         {
@@ -631,7 +559,7 @@ struct CPictureReader::CImpl
     // image index of a file of several (ICO, TIFF). A JPEG picture at a
     // reduced scale when the placement hint allows it (*pReduced then).
     QImage ReadImage(std::int32_t index, std::int32_t& delayMs,
-                     std::optional<CReducedJpeg>* pReduced)
+                     std::optional<CReducedSize>* pReduced)
     {
         pReduced->reset();
         if (!bAnimation && pTiffPage)
@@ -652,6 +580,14 @@ struct CPictureReader::CImpl
                 {
                     *pReduced = ReducedJpeg(*pReader, *placementHint, width, height);
                     Restart();
+                    // Placed at its own size, only what the page may show is
+                    // decoded (a progressive picture's coefficients are
+                    // still held whole by libjpeg, its pixels no more).
+                    if (const std::optional<QRect> window =
+                            ShownWindow(*placementHint, width, height))
+                    {
+                        pReader->setClipRect(*window);
+                    }
                 }
                 if (IsVectorFormat(format) && placementHint)
                 {
@@ -772,7 +708,7 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
         }
     }
     std::int32_t delayMs = 0;
-    std::optional<CReducedJpeg> reduced;
+    std::optional<CReducedSize> reduced;
     QImage image;
     {
         const CQuietStandardError quiet(g_pEnvironment != nullptr);

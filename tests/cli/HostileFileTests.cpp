@@ -218,6 +218,19 @@ const CHostileRow kRows[] = {
      10,
      400,
      128 * 64 - 64 * 32},
+    // Was 675 MB: placed at its own size, the whole picture was decoded to
+    // 32 bits a pixel beside libjpeg's coefficients; now only the window
+    // about its centre that the page shows. Left half black, right half
+    // white: the page's left half dark.
+    {"ProgressiveJpegOf12000x8000PlacedAtItsOwnSize",
+     [](const std::filesystem::path&) { return hostile::ProgressiveJpeg(12000, 8000); },
+     {"--fit", "none", "--dither", "none"},
+     0,
+     "",
+     1,
+     10,
+     600,
+     64 * 64},
     // Was 18.7 s: libtiff still walked the directories on from the first
     // for each page; now each is read from its own directory, found by
     // the one walk of the checks.

@@ -22,6 +22,12 @@ Bytes Png(std::uint32_t width, std::uint32_t height, std::uint8_t colourType, st
 // or with bSpread each at a place of its own, far from the one before.
 Bytes Gif(std::uint16_t width, std::uint16_t height, std::int32_t frames, bool bSpread = false);
 
+// A progressive JPEG of width x height (multiples of 16), colour in 4:2:0,
+// its left half black and its right half white, of its DC scan alone (the
+// AC coefficients stay zero): a few hundred kilobytes, for which libjpeg
+// holds the coefficients of the whole picture as for any progressive one.
+Bytes ProgressiveJpeg(std::uint16_t width, std::uint16_t height);
+
 // A little-endian TIFF of pages 1 x 1 grey pages; with damagedPage >= 0 that
 // page's entry count reads 0xFFFF.
 Bytes Tiff(std::int32_t pages, std::int32_t damagedPage = -1);

@@ -17,10 +17,10 @@ CVARNPainterApp::CVARNPainterApp(int& argc, char** argv) : QApplication(argc, ar
 }
 
 bool CVARNPainterApp::InitInstance(CPlatform& platform, const CPageSetup& pageSetup,
-                                   std::function<void()> showModuleScreen)
+                                   QWidget* pModuleScreen)
 {
     CVARNPainterDlg dialog(platform, pageSetup);
-    dialog.SetModuleScreenAction(std::move(showModuleScreen));
+    dialog.SetModuleScreen(pModuleScreen);
     dialog.OnInitDialog();
     {
         const CStopSignalWatcher stopSignals([&dialog] { dialog.EndWhenIdle(); });

@@ -3,7 +3,6 @@
 #include "app/WindowSetup.h"
 
 #include <QApplication>
-#include <functional>
 
 class CPlatform;
 
@@ -16,7 +15,8 @@ public:
     // Creates the main window and runs it until it is closed or a quit
     // request arrives; then destroys it (the page closes the port). Returns
     // false: the program then ends without an event loop of its own. With
-    // showModuleScreen, View has Module screen.
+    // pModuleScreen (the virtual module's screen window), View has Module
+    // screen.
     bool InitInstance(CPlatform& platform, const CPageSetup& pageSetup,
-                      std::function<void()> showModuleScreen = {});
+                      QWidget* pModuleScreen = nullptr);
 };

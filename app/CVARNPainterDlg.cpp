@@ -94,7 +94,7 @@ void CVARNPainterDlg::OnInitDialog()
 
     // The menu bar goes above the template's area; the window grows by it.
     m_pMenuBar = CreateMainMenuBar(this, *m_pPainterPage, *m_pMainSheet->Tabs(), *m_pConnection,
-                                   m_platform, m_showModuleScreen);
+                                   m_platform, m_pModuleScreen);
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->setSpacing(0);
@@ -140,7 +140,7 @@ void CVARNPainterDlg::closeEvent(QCloseEvent* pEvent)
     if (m_pPainterPage != nullptr && m_pPainterPage->IsCommandRunning())
     {
         if (!m_bCloseWhenIdle &&
-            m_platform.ShowMessage(this, QString::fromLatin1(kStopAndCloseText), {},
+            m_platform.ShowMessage(this, QString::fromLatin1(kStopAndCloseText), ProgramCaption(),
                                    MessageButtons::YesNo,
                                    MessageIcon::Question) == MessageAnswer::Yes)
         {

@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <QIcon>
-#include <functional>
 #include <memory>
 
 class CMainSheet;
@@ -33,12 +32,9 @@ public:
     CVARNPainterDlg(CPlatform& platform, CPageSetup pageSetup);
     ~CVARNPainterDlg() override;
 
-    // View > Module screen, for the virtual module of --simulate: set before
-    // OnInitDialog.
-    void SetModuleScreenAction(std::function<void()> showModuleScreen)
-    {
-        m_showModuleScreen = std::move(showModuleScreen);
-    }
+    // The virtual module's screen window of --simulate, which View > Module
+    // screen shows and hides: set before OnInitDialog.
+    void SetModuleScreen(QWidget* pModuleScreen) { m_pModuleScreen = pModuleScreen; }
 
     // Creates the module's session (the port not yet open), the page and the
     // sheet (which runs the page's initialisation: the port is opened and
@@ -86,7 +82,7 @@ private:
     CPagesPage* m_pPagesPage = nullptr; // the Pages tab, beside the editor's
     CMainSheet* m_pMainSheet = nullptr;
     CModuleConnection* m_pConnection = nullptr;
-    std::function<void()> m_showModuleScreen;
+    QWidget* m_pModuleScreen = nullptr;
     bool m_bCloseWhenIdle = false; // the user chose to stop the command and close
     bool m_bEndWhenIdle = false;   // a stop signal came: end once no command runs
 };

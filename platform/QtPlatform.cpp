@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QWidget>
 
@@ -47,6 +48,11 @@ public:
         }
         if (buttons == MessageButtons::SaveDiscardCancel)
         {
+            // Alt and the underlined letter on every desktop: the toolkit's
+            // own texts have no mnemonics on some.
+            box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+            box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
+            box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
             box.setDefaultButton(QMessageBox::Save);
             box.setEscapeButton(QMessageBox::Cancel);
         }

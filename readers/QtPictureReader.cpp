@@ -134,6 +134,10 @@ CPictureReaderEnvironment::CPictureReaderEnvironment() : m_pImpl(std::make_uniqu
     {
         QCoreApplication::addLibraryPath(folder);
     }
+    // Qt's list of picture readers is made here, on this one thread, before
+    // readers on a pool of threads ask for it: without an application object
+    // two of them making it at once crashed the Windows build.
+    QImageReader::supportedImageFormats();
 }
 
 CPictureReaderEnvironment::~CPictureReaderEnvironment()

@@ -105,6 +105,8 @@ void CSessionRunner::RunPages(CModuleSession& session, CRunOptions options,
                               const std::function<CRunOutcome(CPageRun&)>& run)
 {
     CRunListener listener;
+    listener.pageBegun = [this](std::int32_t page)
+    { Queue(this, [this, page] { emit PageBegun(page); }); };
     listener.pageRecorded =
         [this](std::int32_t page, const CPageMap& map, const std::string& problems)
     {

@@ -79,6 +79,8 @@ Q_SIGNALS:
     void CommandStarted(int progressSteps, bool bCancellable);
     void StatusChanged(const QString& status);
     void ProgressChanged(int done, int total);
+    // A page of a run of pages begins (before its first frame).
+    void PageBegun(std::int32_t page);
     // A step of a run in the map: the map as saved, and what went wrong
     // with it (empty: nothing).
     void PageRecorded(std::int32_t page, const CPageMap& map, const QString& problems);

@@ -535,24 +535,30 @@ struct CPictureReader::CImpl
         {
             return GreyPictureFromImage(image, pPicture, pProblem);
         }
+        // Placed at its own size, only the window the page shows is kept.
+        std::optional<QRect> window;
         if (placementHint)
         {
             *pReduced = ReducedDrawing(*placementHint, image.width(), image.height());
+            window = ShownWindow(*placementHint, image.width(), image.height());
         }
+        const QImage shown = window ? image.copy(*window) : image;
+        const QPoint origin = window ? window->topLeft() : QPoint();
         // Two rectangles, not the one around them: they may lie far apart.
         std::optional<std::vector<QRect>> changed;
         if (index > 0 && std::size_t(index) < gifRects.size())
         {
-            const auto rectOf = [this](std::size_t k)
+            const auto rectOf = [this, origin](std::size_t k)
             {
                 const CGifImageRect& r = gifRects[k];
-                return QRect(int(r.left), int(r.top), int(r.width), int(r.height));
+                return QRect(int(r.left), int(r.top), int(r.width), int(r.height))
+                    .translated(-origin);
             };
             changed = {rectOf(std::size_t(index)), rectOf(std::size_t(index) - 1)};
         }
         const std::optional<QSize> reduced =
             *pReduced ? std::optional<QSize>((*pReduced)->size) : std::nullopt;
-        return gifPictures.Take(index, image, changed, reduced, frameCount > 1, pPicture, pProblem);
+        return gifPictures.Take(index, shown, changed, reduced, frameCount > 1, pPicture, pProblem);
     }
 
     // The next image from the reader: the next frame of an animation, or

@@ -185,6 +185,18 @@ const CHostileRow kRows[] = {
      500,
      -1,
      true},
+    // Was about 60 s: placed at its own size, every frame's whole screen
+    // turned grey and placed; now only the window that the page shows.
+    {"GifOf1000FramesAllOverA16384x4096ScreenPlacedAtItsOwnSize",
+     [](const std::filesystem::path&) { return hostile::Gif(16384, 4096, 1000, true); },
+     {"--frame", "all", "--fit", "none"},
+     0,
+     "",
+     1000,
+     10,
+     500,
+     -1,
+     true},
     // Was about 250 s: Qt's reader copied its whole screen for each frame
     // before the one asked for while the frame before was still held.
     // Its screen black (the background colour), contained in 128 x 32, the

@@ -586,18 +586,21 @@ struct CPictureReader::CImpl
                 {
                     *pReduced = ReducedJpeg(*pReader, *placementHint, width, height);
                     Restart();
-                    // Placed at its own size, only what the page may show is
-                    // decoded (a progressive picture's coefficients are
-                    // still held whole by libjpeg, its pixels no more).
-                    if (const std::optional<QRect> window =
-                            ShownWindow(*placementHint, width, height))
-                    {
-                        pReader->setClipRect(*window);
-                    }
                 }
                 if (IsVectorFormat(format) && placementHint)
                 {
                     *pReduced = ReducedDrawing(*placementHint, width, height);
+                }
+                // Placed at its own size, only what the page may show is
+                // decoded or drawn (a progressive JPEG picture's
+                // coefficients are still held whole by libjpeg, its pixels
+                // no more).
+                const bool bWindowed = format == "jpeg" || IsVectorFormat(format);
+                if (const std::optional<QRect> window =
+                        bWindowed && placementHint ? ShownWindow(*placementHint, width, height)
+                                                   : std::nullopt)
+                {
+                    pReader->setClipRect(*window);
                 }
                 if (*pReduced)
                 {

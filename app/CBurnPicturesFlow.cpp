@@ -24,8 +24,8 @@ QString SettingsNote(const std::vector<QString>& paths, std::int32_t firstFrames
 {
     if (paths.size() > 1)
     {
-        return QStringLiteral("These settings go to all %1 files chosen, every frame of each; "
-                              "the preview shows the first, %2.")
+        return QStringLiteral("These settings go to every frame of the %1 files chosen; the "
+                              "preview shows the first, %2.")
             .arg(paths.size())
             .arg(ShownName(paths.front()));
     }

@@ -40,7 +40,7 @@ CBurnSummaryDialog::CBurnSummaryDialog(const QString& summary, const QString& wa
     pLayout->addWidget(m_pWarning);
     pLayout->addWidget(pButtons);
     pLayout->setSizeConstraint(QLayout::SetFixedSize);
-    m_pSummary->setMinimumWidth(320);
+    m_pSummary->setMinimumWidth(420);
 }
 
 void CBurnSummaryDialog::showEvent(QShowEvent* pEvent)

@@ -11,6 +11,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 
 namespace
 {
@@ -397,5 +398,12 @@ void CPageGrid::wheelEvent(QWheelEvent* pEvent)
         QWidget::wheelEvent(pEvent);
         return;
     }
-    StepZoom(pEvent->angleDelta().y() > 0 ? 1 : -1);
+    // A wheel's notch is 120; a touchpad tells smaller steps, which add up.
+    constexpr int kNotch = 120;
+    m_wheelAngle += pEvent->angleDelta().y();
+    if (std::abs(m_wheelAngle) >= kNotch)
+    {
+        StepZoom(m_wheelAngle > 0 ? 1 : -1);
+        m_wheelAngle = 0;
+    }
 }

@@ -107,6 +107,7 @@ private:
     std::int32_t m_current = 0;
     int m_columns = 1;
     EZoom m_zoom = EZoom::Small;
+    int m_wheelAngle = 0; // of Ctrl and the wheel, since the last zoom step
 };
 
 // The text that a page's tooltip shows.

@@ -172,32 +172,39 @@ QLayout* CPagesPage::CreateFinding()
 
 void CPagesPage::SetToolTips()
 {
-    m_pGrid->setToolTip(QStringLiteral(
-        "The module's 512 pages as the module map records them. Click a page, Shift+click or "
-        "drag for a range; the arrow keys, Home, End, Page Up and Page Down move the selection; "
-        "Ctrl+plus, Ctrl+minus or Ctrl and the wheel change the thumbnails' size"));
-    m_pLoadButton->setToolTip(QStringLiteral(
-        "Put the selected page's recorded picture into the editor's canvas, and its number "
-        "into PAGE (double click does the same)"));
+    // A line break where a line would pass the width of the tab's grid: a
+    // tooltip of plain text does not wrap by itself.
+    m_pGrid->setToolTip(
+        QStringLiteral("The module's 512 pages as the module map records them.\n"
+                       "Click a page; Shift+click or drag for a range. The arrow keys, Home, End,\n"
+                       "Page Up and Page Down move the selection (with Shift they extend it);\n"
+                       "Ctrl+plus, Ctrl+minus or Ctrl and the wheel change the thumbnails' size."));
+    m_pLoadButton->setToolTip(
+        QStringLiteral("Put the selected page's recorded picture into the editor's canvas\n"
+                       "and its number into PAGE (a double click does the same)"));
     m_pDisplayButton->setToolTip(QStringLiteral("Show the selected page on the module's screen"));
     m_pBurnCanvasButton->setToolTip(
         QStringLiteral("Burn the editor's canvas into the selected page of the module"));
     m_pEraseButton->setToolTip(
         QStringLiteral("Erase the selected pages of the module, about a second a page"));
-    m_pBurnPicturesButton->setToolTip(QStringLiteral(
-        "Burn picture files, every frame of each, into pages from the selected one on"));
+    m_pBurnPicturesButton->setToolTip(
+        QStringLiteral("Burn picture files, every frame of each, into the pages\n"
+                       "from the selected one on, through the Import picture settings"));
     m_pPlayButton->setToolTip(
         QStringLiteral("Show the selected pages on the module's screen one after the other"));
     m_pStopButton->setToolTip(QStringLiteral("Stop playing"));
     m_pCancelButton->setToolTip(QStringLiteral("Stop the run after the page being written (Esc)"));
-    m_pExportButton->setToolTip(QStringLiteral(
-        "Write the recorded pictures of the selected pages into a file: page images (.bin) or "
-        "C source (.c, .h), as glyphora-cli pages export writes them"));
+    m_pExportButton->setToolTip(
+        QStringLiteral("Write the recorded pictures of the selected pages into a file:\n"
+                       "page images (.bin) or C source (.c, .h), by the name's ending\n"
+                       "or else the file type chosen,\n"
+                       "as glyphora-cli pages export writes them"));
     m_pGoToField->setToolTip(
         QStringLiteral("Type a page number (0-511) and press Return to select the page"));
-    m_pZoomBox->setToolTip(QStringLiteral(
-        "The thumbnails' size: Small (64 x 32, 64 pages and more in view), Medium (128 x 64, "
-        "one module pixel a screen pixel) or Large (256 x 128)"));
+    m_pZoomBox->setToolTip(QStringLiteral("The thumbnails' size:\n"
+                                          "Small, 64 x 32: 64 pages and more in view\n"
+                                          "Medium, 128 x 64: one module pixel a screen pixel\n"
+                                          "Large, 256 x 128"));
 }
 
 void CPagesPage::SetMap(const CPageMap& map)

@@ -3,6 +3,7 @@
 #include "app/WindowSetup.h"
 
 #include <QApplication>
+#include <thread>
 
 class CPlatform;
 
@@ -11,6 +12,7 @@ class CVARNPainterApp final : public QApplication
 {
 public:
     CVARNPainterApp(int& argc, char** argv);
+    ~CVARNPainterApp() override;
 
     // Creates the main window and runs it until it is closed or a quit
     // request arrives; then destroys it (the page closes the port). Returns
@@ -19,4 +21,7 @@ public:
     // screen.
     bool InitInstance(CPlatform& platform, const CPageSetup& pageSetup,
                       QWidget* pModuleScreen = nullptr);
+
+private:
+    std::thread m_pictureReaders; // loads the toolkit's picture readers at start
 };

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -338,6 +339,7 @@ void CImportPictureDialog::ShowAsSettingsOfRun(const QString& caption, const QSt
     m_pNote->setText(note);
     m_pNote->show();
     m_pOk->setText(QStringLiteral("Next"));
+    m_pOk->setIcon(QIcon()); // not OK's mark: nothing is taken yet
 }
 
 void CImportPictureDialog::SetFrame(std::int32_t frame)

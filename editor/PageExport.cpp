@@ -13,33 +13,32 @@ std::optional<QString> ExportPagesToFile(CPlatform& platform, QWidget* pOwner,
                                          std::span<const OledPageImage> pages,
                                          const QString& proposedName)
 {
-    const std::optional<QString> path =
-        platform.ChooseSaveFile(pOwner, QString::fromLatin1(kPageFileFilter), proposedName);
-    if (!path)
+    const std::optional<CPlatform::CSavedFile> chosen =
+        platform.ChooseSaveFileOfType(pOwner, QString::fromLatin1(kPageFileFilter), proposedName);
+    if (!chosen)
     {
         return std::nullopt;
     }
-    const std::filesystem::path file(QFile::encodeName(*path).toStdString());
+    const QString& path = chosen->path;
+    const std::filesystem::path file(QFile::encodeName(path).toStdString());
     const QString name =
-        QString::fromStdString(PrintableName(QFileInfo(*path).fileName().toStdString()));
+        QString::fromStdString(PrintableName(QFileInfo(path).fileName().toStdString()));
     const auto refuse = [&](const QString& text) -> std::optional<QString>
     {
         platform.ShowMessage(pOwner, text, ProgramCaption(), MessageButtons::Ok, MessageIcon::None,
-                             *path);
+                             path);
         return std::nullopt;
     };
-    const std::optional<EOutputFormat> format = FormatForFileName(file);
-    if (!format || *format == EOutputFormat::Bmp)
-    {
-        return refuse(QStringLiteral("%1: the name does not end in .bin, .c or .h, which say the "
-                                     "format; nothing was written.")
-                          .arg(name));
-    }
+    // The filter's types in order: page images, C source, C header.
+    const std::optional<EOutputFormat> named = FormatForFileName(file);
+    const EOutputFormat format = named && *named != EOutputFormat::Bmp ? *named
+                                 : chosen->type == 0                   ? EOutputFormat::Bin
+                                                                       : EOutputFormat::C;
     if (IsAFileOfTheModuleMaps(&file))
     {
         return refuse(name + QString::fromLatin1(kAFileOfTheModuleMapsText));
     }
-    CPageOutput output(*format, CArrayNameFor(file));
+    CPageOutput output(format, CArrayNameFor(file));
     output.AddPages(pages);
     std::string reason;
     if (!WritePageFile(file, output.Bytes(), &reason))

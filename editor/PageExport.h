@@ -18,11 +18,13 @@ inline constexpr const char* kPageFileFilter =
     "Page images (*.bin)|*.bin|C source (*.c)|*.c|C header (*.h)|*.h";
 
 // Asks for the file with the save dialog (proposing proposedName) and writes
-// the pages into it, in the format its name ends in. A name of another
-// format, a file of the module maps' folder or a file that cannot be written
-// is refused with a message naming the file and the reason, and the file is
-// left as it was: the bytes go to a temporary file renamed over it. The
-// path written; none when cancelled or refused.
+// the pages into it, in the format its name ends in (.bin, .c or .h in any
+// case), else in the format of the type chosen in the dialog, under the name
+// as typed (as glyphora-cli's --format does). A file of the module maps'
+// folder or a file that cannot be written is refused with a message naming
+// the file and the reason, and the file is left as it was: the bytes go to a
+// temporary file renamed over it. The path written; none when cancelled or
+// refused.
 std::optional<QString> ExportPagesToFile(CPlatform& platform, QWidget* pOwner,
                                          std::span<const OledPageImage> pages,
                                          const QString& proposedName);

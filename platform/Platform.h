@@ -90,6 +90,15 @@ public:
     virtual std::vector<QString> ChooseOpenFiles(QWidget* pOwner, const QString& filter) = 0;
     virtual std::optional<QString> ChooseSaveFile(QWidget* pOwner, const QString& filter,
                                                   const QString& proposedName) = 0;
+    // The save dialog of ChooseSaveFile, telling also which of the filter's
+    // types was chosen (0 for the first).
+    struct CSavedFile
+    {
+        QString path;
+        int type = 0;
+    };
+    virtual std::optional<CSavedFile> ChooseSaveFileOfType(QWidget* pOwner, const QString& filter,
+                                                           const QString& proposedName) = 0;
 
     // Runs one of the program's own dialogs modally over its parent; true
     // when it was accepted (OK), false when it was cancelled or closed.

@@ -497,31 +497,38 @@ struct CPictureReader::CImpl
         pMapped = nullptr;
     }
 
-    // A PNG file straight into grey by libpng, reading the file as it is
-    // (its colour key too): the file from its start, or the bytes read.
+    // A PNG file straight into grey, reading the file as it is (its colour
+    // key too): the file from its start, or the bytes read. A plain file
+    // through the faster decoder, any other through libpng.
     EPngGreyDecode DecodePng(CGreyPicture* pPicture)
     {
-        QBuffer inMemory;
-        QIODevice* pOriginal = &file;
-        if (!bytes.isEmpty())
-        {
-            inMemory.setBuffer(&bytes);
-            pOriginal = &inMemory;
-        }
-        if (!pOriginal->isOpen() && !pOriginal->open(QIODevice::ReadOnly))
+        const bool bFromFile = bytes.isEmpty();
+        if (bFromFile && !file.isOpen() && !file.open(QIODevice::ReadOnly))
         {
             return EPngGreyDecode::Damaged;
         }
-        if (!pOriginal->seek(0))
+        const auto fromFile = [this](std::uint8_t* pOut, std::size_t count)
         {
-            return EPngGreyDecode::Damaged;
-        }
-        const auto read = [pOriginal](std::uint8_t* pOut, std::size_t count)
-        {
-            const qint64 got = pOriginal->read(reinterpret_cast<char*>(pOut), qint64(count));
+            const qint64 got = file.read(reinterpret_cast<char*>(pOut), qint64(count));
             return std::size_t(std::max<qint64>(0, got));
         };
-        return DecodePngGrey(read, width, height, pPicture);
+        const std::span<const std::uint8_t> inMemory(
+            reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+        EPngGreyDecode decoded = EPngGreyDecode::NotHandled;
+        for (const auto decode : {&DecodePlainPngGrey, &DecodePngGrey})
+        {
+            if (bFromFile && !file.seek(0))
+            {
+                return EPngGreyDecode::Damaged;
+            }
+            decoded = decode(bFromFile ? PngRead(fromFile) : PngReadOfBytes(inMemory), width,
+                             height, pPicture);
+            if (decoded != EPngGreyDecode::NotHandled)
+            {
+                break;
+            }
+        }
+        return decoded;
     }
 
     // The grey picture of a decoded frame; a GIF animation's frames, read

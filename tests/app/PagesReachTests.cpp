@@ -46,17 +46,6 @@ OledPageImage Pattern(std::uint8_t seed)
     return image;
 }
 
-bool RunEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds wait = 30s)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < wait.count())
-    {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return done();
-}
-
 // The main window without a module, shown at its fixed size on the Pages
 // tab, with the module map in a folder of the test's own.
 class PagesReachTest : public ::testing::Test
@@ -82,6 +71,18 @@ protected:
                 return View()->height() > 0 &&
                        Grid()->height() == Grid()->heightForWidth(Grid()->width());
             }));
+    }
+    // Pages 3 to 6 recorded, each with a picture of its own.
+    void OpenWithPagesThreeToSix()
+    {
+        Open(
+            [](CPageMap& map)
+            {
+                for (std::int32_t page = 3; page <= 6; ++page)
+                {
+                    map.MarkWritten(page, Pattern(std::uint8_t(page)), {"p.bmp", {}, {}}, 1);
+                }
+            });
     }
     void TearDown() override
     {
@@ -310,12 +311,21 @@ TEST_F(PagesReachTest, TheZoomChangesTheThumbnailsAndKeepsTheSelectedPageInView)
     EXPECT_TRUE(RunEventsUntil([&] { return zoomIs(2); })) << "large is the largest";
     QTest::keyClick(Grid(), Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_TRUE(RunEventsUntil([&] { return zoomIs(1); }));
-    // Ctrl and the wheel towards the screen's far side zooms out.
-    const QPointF at = Grid()->ThumbRect(200).center();
-    QWheelEvent wheel(at, Grid()->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::ControlModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(Grid(), &wheel);
+    // Ctrl and the wheel: a notch (120) towards the user zooms out; a
+    // touchpad's half notches add up to one step.
+    const auto wheel = [&](int angle)
+    {
+        const QPointF at = Grid()->ThumbRect(200).center();
+        QWheelEvent event(at, Grid()->mapToGlobal(at), {}, {0, angle}, Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Grid(), &event);
+    };
+    wheel(-120);
     EXPECT_TRUE(RunEventsUntil([&] { return zoomIs(0); }));
+    wheel(60);
+    EXPECT_TRUE(RunEventsUntil([&] { return zoomIs(0); })) << "half a notch is no step yet";
+    wheel(60);
+    EXPECT_TRUE(RunEventsUntil([&] { return zoomIs(1); }));
     pBox->setCurrentIndex(2);
     EXPECT_TRUE(RunEventsUntil([&] { return zoomIs(2); })) << "the box sets the zoom";
 }
@@ -352,15 +362,21 @@ struct CExportCase
     const char* name;
     std::int32_t first;
     std::int32_t last;
-    const char* file; // the file's name, which says the format
+    const char* file;   // the file's name
+    int type;           // the type chosen in the save dialog: page images, C source, C header
+    const char* format; // what the name or else the type says, as glyphora-cli's --format
 };
 
 const CExportCase kExportCases[] = {
-    {"OnePageAsBin", 4, 4, "logo.bin"},
-    {"OnePageAsC", 4, 4, "logo.c"},
-    {"SeveralPagesAsBin", 3, 6, "walk.bin"},
-    {"SeveralPagesAsAHeader", 3, 6, "walk.h"},
-    {"ANameThatIsNoIdentifier", 5, 6, "2 frames-of.C"},
+    {"OnePageAsBin", 4, 4, "logo.bin", 0, "bin"},
+    {"OnePageAsC", 4, 4, "logo.c", 1, "c"},
+    {"SeveralPagesAsBin", 3, 6, "walk.bin", 0, "bin"},
+    {"SeveralPagesAsAHeader", 3, 6, "walk.h", 2, "c"},
+    {"ANameThatIsNoIdentifier", 5, 6, "2 frames-of.C", 1, "c"},
+    {"TheNameSaysTheFormatWhateverTheType", 3, 4, "walk.bin", 2, "bin"},
+    {"ANameWithoutAnEndingTakesTheType", 3, 4, "walk", 1, "c"},
+    {"ANameOfAnotherEndingTakesTheType", 3, 3, "page.txt", 2, "c"},
+    {"APictureNameTakesTheTypeToo", 3, 3, "page.bmp", 0, "bin"},
 };
 
 class ExportPagesTest : public PagesReachTest, public ::testing::WithParamInterface<CExportCase>
@@ -371,25 +387,19 @@ class ExportPagesTest : public PagesReachTest, public ::testing::WithParamInterf
 TEST_P(ExportPagesTest, WritesWhatTheCommandLinesPagesExportWrites)
 {
     const CExportCase& row = GetParam();
-    Open(
-        [](CPageMap& map)
-        {
-            for (std::int32_t page = 3; page <= 6; ++page)
-            {
-                map.MarkWritten(page, Pattern(std::uint8_t(page)), {"p.bmp", {}, {}}, 1);
-            }
-        });
+    OpenWithPagesThreeToSix();
     std::filesystem::create_directories(m_files.Path() / "window");
     std::filesystem::create_directories(m_files.Path() / "cli");
     const std::filesystem::path written = m_files.Path() / "window" / row.file;
     m_platform.m_files.push_back(QString::fromStdString(written.string()));
+    m_platform.m_saveTypes.push_back(row.type);
     Grid()->Select(row.first, row.last);
     ASSERT_TRUE(Pages()->ExportButton()->isEnabled());
     Pages()->ExportButton()->click();
     EXPECT_TRUE(m_platform.m_messages.empty()) << m_platform.m_messages.front().text.toStdString();
     const std::filesystem::path expected = m_files.Path() / "cli" / row.file;
     RunCli({"pages", "export", std::to_string(row.first), std::to_string(row.last), "-o",
-            expected.string()});
+            expected.string(), "--format", row.format});
     ASSERT_TRUE(std::filesystem::exists(expected));
     EXPECT_EQ(ReadBytes(written), ReadBytes(expected));
     ASSERT_EQ(m_platform.m_saveDialogs.size(), 1u);
@@ -412,6 +422,7 @@ TEST_P(ExportPagesTest, FileExportPageWritesWhatTheCommandLinesConvertWritesOfTh
     std::filesystem::create_directories(m_files.Path() / "cli");
     const std::filesystem::path written = m_files.Path() / "window" / row.file;
     m_platform.m_files.push_back(QString::fromStdString(written.string()));
+    m_platform.m_saveTypes.push_back(row.type);
     QAction* pItem = nullptr;
     for (QAction* pMenu : m_pDialog->MenuBar()->actions())
     {
@@ -429,7 +440,7 @@ TEST_P(ExportPagesTest, FileExportPageWritesWhatTheCommandLinesConvertWritesOfTh
     pItem->trigger();
     EXPECT_TRUE(m_platform.m_messages.empty());
     const std::filesystem::path expected = m_files.Path() / "cli" / row.file;
-    RunCli({"convert", picture.string(), "-o", expected.string()});
+    RunCli({"convert", picture.string(), "-o", expected.string(), "--format", row.format});
     EXPECT_EQ(ReadBytes(written), ReadBytes(expected));
     ASSERT_EQ(m_platform.m_saveDialogs.size(), 1u);
     EXPECT_EQ(m_platform.m_saveDialogs[0].proposedName, "picture.bin");
@@ -453,11 +464,6 @@ struct CRefusalCase
 const CRefusalCase kRefusalCases[] = {
     {"APageNotRecorded", [](const auto& folder, const auto&) { return folder / "pages.bin"; }, 5, 8,
      "Nothing was written: the module map holds no picture of pages 7-8.", false},
-    {"ANameOfAnotherFormat", [](const auto& folder, const auto&) { return folder / "pages.txt"; },
-     3, 4,
-     "pages.txt: the name does not end in .bin, .c or .h, which say the format; nothing was "
-     "written.",
-     true},
     {"AFolderThatIsNotThere",
      [](const auto& folder, const auto&) { return folder / "gone" / "pages.bin"; }, 3, 4,
      "pages.bin cannot be written: No such file or directory. Nothing was written.", true},
@@ -487,14 +493,7 @@ class ExportRefusalTest : public PagesReachTest, public ::testing::WithParamInte
 TEST_P(ExportRefusalTest, NamesTheFileAndTheReasonAndWritesNothing)
 {
     const CRefusalCase& row = GetParam();
-    Open(
-        [](CPageMap& map)
-        {
-            for (std::int32_t page = 3; page <= 6; ++page)
-            {
-                map.MarkWritten(page, Pattern(std::uint8_t(page)), {"p.bmp", {}, {}}, 1);
-            }
-        });
+    OpenWithPagesThreeToSix();
     const std::vector<std::uint8_t> mapBefore = ReadBytes(MapFolder() / "default.pages");
     const std::filesystem::path path = row.place(m_files.Path(), MapFolder());
     const bool bExisted = std::filesystem::exists(path);

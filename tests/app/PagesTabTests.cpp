@@ -55,19 +55,6 @@ OledPageImage Pattern(std::uint8_t seed)
     return image;
 }
 
-// Runs the window's events until done() holds; false when it still does not
-// after the wait.
-bool RunEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds wait = 60s)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < wait.count())
-    {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return done();
-}
-
 // The main window on a virtual module, with its module map in a folder of the
 // test's own.
 class PagesTabTest : public ::testing::Test
@@ -773,6 +760,10 @@ TEST_F(PagesTabTest, BurnPicturesShowsTheImportDialogFirstAndItsSettingsGoToEver
         {
             EXPECT_EQ(pImport->windowTitle(), "Burn pictures");
             nameShown = ChildWithText<QLabel>(*pImport, "band1.bmp") != nullptr ? "band1.bmp" : "";
+            EXPECT_NE(ChildWithText<QLabel>(*pImport,
+                                            "These settings go to every frame of the 3 files "
+                                            "chosen; the preview shows the first, band1.bmp."),
+                      nullptr);
             shownFirst = pImport->Page();
             // The person turns Invert on, and goes on.
             QCheckBox* pInvert = ChildWithText<QCheckBox>(*pImport, "&Invert");
@@ -898,6 +889,18 @@ TEST_F(PagesTabTest, TheSummarySaysWhichPagesAndHowLongAndBackGoesBackToTheSetti
         EXPECT_EQ(m_platform.m_dialogsRun, 3);
         EXPECT_FALSE(Editor().IsCommandRunning());
     }
+
+    // Frames past the module's last page: said after the settings, no summary.
+    Select(510, 510);
+    m_platform.m_dialogsRun = 0;
+    m_platform.m_onDialog = [](QDialog& dialog)
+    { return qobject_cast<CImportPictureDialog*>(&dialog) != nullptr; };
+    m_platform.m_fileLists.push_back({animation});
+    Click(Pages()->BurnPicturesButton());
+    EXPECT_EQ(m_platform.MessageTexts().back(),
+              "3 pages from page 510 would end at page 512; the module's last page is 511.");
+    EXPECT_EQ(m_platform.m_dialogsRun, 1);
+
     EXPECT_EQ(m_module.Received().size(), 1u) << "only the probe of the start";
     EXPECT_EQ(StoredMap().KnownCount(), 1);
 }

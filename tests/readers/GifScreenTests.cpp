@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 // The frames of a GIF animation on a screen far larger than the page: its
-// screen is made at a reduced size for the placement, a frame at a time,
-// and its pages are those the rules give for the whole screen.
+// screen is made at a reduced size for the placement, or only in the window
+// the page shows, a frame at a time, and its pages are those the rules give
+// for the whole screen.
 namespace
 {
 using Bytes = std::vector<std::uint8_t>;
@@ -112,6 +113,7 @@ struct CScreenCase
     std::vector<CGifFrame> frames;
     EBackground background;
     std::vector<int> lit; // a frame's pixels lit (white)
+    EFit fit = EFit::Contain;
 };
 
 const CScreenCase kScreenCases[] = {
@@ -135,6 +137,17 @@ const CScreenCase kScreenCases[] = {
       {1024, 512, 1, 1, 1, 1, true}},
      EBackground::Black,
      {0, 16, 32, 16}},
+    // Placed at its own size, the page shows (1984, 480) to (2111, 543):
+    // black in its bottom right quarter, kept, and then in its top left
+    // quarter, restored; a square far off the page changes nothing.
+    {"PlacedAtItsOwnSize",
+     {{0, 0, 1, 1, 0, 1},
+      {2048, 512, 64, 32, 1, 1},
+      {1984, 480, 64, 32, 1, 2},
+      {3968, 896, 128, 128, 1, 1}},
+     EBackground::White,
+     {128 * 64, 128 * 64 - 64 * 32, 128 * 64 - 2 * 64 * 32, 128 * 64 - 64 * 32},
+     EFit::None},
 };
 
 class GifScreenTest : public ::testing::TestWithParam<CScreenCase>
@@ -149,6 +162,7 @@ TEST_P(GifScreenTest, GivesTheFramesPagesByTheRules)
     WriteBytes(folder / "screen.gif", GifOf(4096, 1024, c.frames));
     CPictureSettings settings;
     settings.background = c.background;
+    settings.fit = c.fit;
     // Every frame in order, each frame on its own, and (without the
     // placement's hint) at the screen's own size: the same pages.
     std::vector<int> inOrder;

@@ -11,10 +11,13 @@
 namespace
 {
 // How many times the placement shrinks a picture of full x (as the reader
-// turns it) at least, or none when it is not resampled by area.
-std::optional<double> PlacementShrink(const CPictureSettings& settings, QSize full)
+// turns it) at least, or none when it is not resampled by area (with
+// bAnyFilter: or not resampled at all).
+std::optional<double> PlacementShrink(const CPictureSettings& settings, QSize full,
+                                      bool bAnyFilter = false)
 {
-    if (settings.fit == EFit::None || settings.filter != EFilter::Smooth || full.isEmpty())
+    if (settings.fit == EFit::None || (settings.filter != EFilter::Smooth && !bAnyFilter) ||
+        full.isEmpty())
     {
         return std::nullopt;
     }
@@ -70,10 +73,10 @@ std::optional<CReducedSize> ReducedJpeg(QImageReader& reader, const CPictureSett
 // placed from its own size; area averaging then gives four by four pixels
 // made a page pixel.
 std::optional<CReducedSize> ReducedDrawing(const CPictureSettings& settings, std::int32_t width,
-                                           std::int32_t height)
+                                           std::int32_t height, bool bAnyFilter)
 {
     const QSize full(width, height);
-    const std::optional<double> shrink = PlacementShrink(settings, full);
+    const std::optional<double> shrink = PlacementShrink(settings, full, bAnyFilter);
     if (!shrink || *shrink <= 4.0)
     {
         return std::nullopt;

@@ -33,9 +33,11 @@ std::optional<CReducedSize> ReducedJpeg(QImageReader& reader, const CPictureSett
 // more than fourfold is made at four times the size of its placement
 // instead of its own (a small file of a huge drawing took minutes), and
 // placed from its own size; area averaging then gives four by four pixels
-// made a page pixel.
+// made a page pixel. With bAnyFilter (a drawing, which has no pixels of its
+// own to pick) for the nearest pixel too; a screen's own pixels, which the
+// nearest pixel picks, are kept.
 std::optional<CReducedSize> ReducedDrawing(const CPictureSettings& settings, std::int32_t width,
-                                           std::int32_t height);
+                                           std::int32_t height, bool bAnyFilter = false);
 
 // With the placement `none` a picture is shown at its own size, centred and
 // moved by the offset, and the page shows 128 x 64 pixels of it: the window

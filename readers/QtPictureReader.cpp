@@ -596,7 +596,7 @@ struct CPictureReader::CImpl
                 }
                 if (IsVectorFormat(format) && placementHint)
                 {
-                    *pReduced = ReducedDrawing(*placementHint, width, height);
+                    *pReduced = ReducedDrawing(*placementHint, width, height, true);
                 }
                 // Placed at its own size, only what the page may show is
                 // decoded or drawn (a progressive JPEG picture's

@@ -225,6 +225,17 @@ const CHostileRow kRows[] = {
     // Was 79 s: drawn at its own size, not the placement's. 2,000 white
     // rects and a black left half: contained at 128 x 32, 64 x 32 dark.
     {"SvgOf2000RectsOf16384x4096", &SvgOf2000Rects, {}, 0, "", 1, 10, 400, 128 * 64 - 64 * 32},
+    // Was 49 s: with the nearest pixel the drawing was drawn at its own
+    // size; now at four times the placement's, as for area averaging.
+    {"SvgOf2000RectsOf16384x4096ByTheNearestPixel",
+     &SvgOf2000Rects,
+     {"--filter", "nearest"},
+     0,
+     "",
+     1,
+     10,
+     400,
+     128 * 64 - 64 * 32},
     // Was 46 s: placed at its own size, the whole drawing was drawn; now
     // only the window about its centre that the page shows, whose left
     // half is dark.

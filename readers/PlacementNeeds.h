@@ -6,6 +6,7 @@
 #include <QSize>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class QImageReader;
 
@@ -47,3 +48,16 @@ std::optional<CReducedSize> ReducedDrawing(const CPictureSettings& settings, std
 // the same page. No result when the whole picture is needed.
 std::optional<QRect> ShownWindow(const CPictureSettings& settings, std::int32_t width,
                                  std::int32_t height);
+
+// The pixels that the nearest pixel of the placement picks from a picture
+// of width x height, when the placement shrinks it at least fourfold (in
+// pixels, and on neither side grows it): the picture's columns and rows, in
+// the order of a picture of the placement's size (turned back as the
+// settings turn it) whose pixels, placed, are the page's as they are.
+struct CPickedPixels
+{
+    std::vector<std::int32_t> columns;
+    std::vector<std::int32_t> rows;
+};
+std::optional<CPickedPixels> NearestPixels(const CPictureSettings& settings, std::int32_t width,
+                                           std::int32_t height);

@@ -41,6 +41,12 @@ std::string SecretPath(const std::filesystem::path& folder)
 
 const char* const kNotAPicture = "This file is not a picture that can be imported.";
 
+// 1,000 frames of one pixel each, far apart, on a screen of 16384 x 4096.
+Bytes GifOf1000FramesAllOver(const std::filesystem::path&)
+{
+    return hostile::Gif(16384, 4096, 1000, true);
+}
+
 // 2,000 white rects of 16384 x 4096, then a black left half.
 Bytes SvgOf2000Rects(const std::filesystem::path&)
 {
@@ -187,7 +193,7 @@ const CHostileRow kRows[] = {
     // now the screen is made at four times the placement's size, and a
     // frame changes its own rectangles of it only.
     {"GifOf1000FramesAllOverA16384x4096Screen",
-     [](const std::filesystem::path&) { return hostile::Gif(16384, 4096, 1000, true); },
+     &GifOf1000FramesAllOver,
      {"--frame", "all"},
      0,
      "",
@@ -199,8 +205,20 @@ const CHostileRow kRows[] = {
     // Was about 60 s: placed at its own size, every frame's whole screen
     // turned grey and placed; now only the window that the page shows.
     {"GifOf1000FramesAllOverA16384x4096ScreenPlacedAtItsOwnSize",
-     [](const std::filesystem::path&) { return hostile::Gif(16384, 4096, 1000, true); },
+     &GifOf1000FramesAllOver,
      {"--frame", "all", "--fit", "none"},
+     0,
+     "",
+     1000,
+     10,
+     500,
+     -1,
+     true},
+    // Was about 60 s: by the nearest pixel, every frame's whole screen
+    // turned grey and placed; now only the pixels it picks.
+    {"GifOf1000FramesAllOverA16384x4096ScreenByTheNearestPixel",
+     &GifOf1000FramesAllOver,
+     {"--frame", "all", "--filter", "nearest"},
      0,
      "",
      1000,
@@ -213,7 +231,7 @@ const CHostileRow kRows[] = {
     // Its screen black (the background colour), contained in 128 x 32, the
     // bands white; the white pixels of the frames are too few to show.
     {"GifFrame999Of1000OnA16384x4096Screen",
-     [](const std::filesystem::path&) { return hostile::Gif(16384, 4096, 1000, true); },
+     &GifOf1000FramesAllOver,
      {"--frame", "999"},
      0,
      "",

@@ -542,12 +542,20 @@ struct CPictureReader::CImpl
         {
             return GreyPictureFromImage(image, pPicture, pProblem);
         }
-        // Placed at its own size, only the window the page shows is kept.
+        // Placed at its own size, only the window the page shows is kept;
+        // placed by the nearest pixel, only the pixels it picks.
         std::optional<QRect> window;
         if (placementHint)
         {
             *pReduced = ReducedDrawing(*placementHint, image.width(), image.height());
             window = ShownWindow(*placementHint, image.width(), image.height());
+            if (const std::optional<CPickedPixels> picked =
+                    NearestPixels(*placementHint, image.width(), image.height()))
+            {
+                *pPicture = PickedGreyPicture(image, picked->columns, picked->rows);
+                *pReduced = CReducedSize{QSize(pPicture->width, pPicture->height), image.size()};
+                return true;
+            }
         }
         const QImage shown = window ? image.copy(*window) : image;
         const QPoint origin = window ? window->topLeft() : QPoint();
@@ -596,7 +604,7 @@ struct CPictureReader::CImpl
                 }
                 if (IsVectorFormat(format) && placementHint)
                 {
-                    *pReduced = ReducedDrawing(*placementHint, width, height);
+                    *pReduced = ReducedDrawing(*placementHint, width, height, true);
                 }
                 // Placed at its own size, only what the page may show is
                 // decoded or drawn (a progressive JPEG picture's

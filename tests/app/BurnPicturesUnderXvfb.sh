@@ -97,8 +97,6 @@ wait_bits "$px" "$py" 3 "$lit" "$(inverted <"$work/p1.bits")" "the settings as t
 echo "== Start: every picture with those settings"
 focus_window "$settings"
 xdotool key Return
-# The settings go first: found before they have gone, they would be taken
-# for the summary.
 wait_window_gone "$settings" "the settings, after Return the second time,"
 summary="$(wait_for_window '^Burn pictures$')"
 [ -n "$summary" ] && [ "$summary" != "$settings" ] || fail "no summary the second time"

@@ -18,8 +18,9 @@ void PutLittle16(Bytes& out, std::uint32_t value)
     out.push_back(std::uint8_t(value >> 8));
 }
 
-// A frame of one colour (index of a palette of 4) in width x height at
-// (left, top), with its disposal, and transparent index 3 when bTransparent.
+// A frame of one colour (index of a palette of 4), or of noise, in
+// width x height at (left, top), with its disposal, and transparent index 3
+// when bTransparent.
 // The codes clear, index, index, ... of 3 bits each: a clear after every two
 // keeps the table from growing.
 struct CGifFrame
@@ -28,7 +29,17 @@ struct CGifFrame
     std::uint8_t index;
     std::uint8_t disposal; // 1 kept, 2 restored to the background
     bool bTransparent = false;
+    bool bNoise = false; // every pixel's index from a scramble of its place instead
 };
+
+// A pixel's number mixed so that neighbours in a row or a column differ.
+std::uint32_t Scramble(std::uint32_t value)
+{
+    value *= 2654435761u;
+    value ^= value >> 13;
+    value *= 0x5BD1E995u;
+    return value ^ (value >> 15);
+}
 
 Bytes GifOf(std::uint16_t width, std::uint16_t height, const std::vector<CGifFrame>& frames)
 {
@@ -57,7 +68,7 @@ Bytes GifOf(std::uint16_t width, std::uint16_t height, const std::vector<CGifFra
             {
                 codes.push_back(4);
             }
-            codes.push_back(frame.index);
+            codes.push_back(frame.bNoise ? Scramble(std::uint32_t(i)) % 4u : frame.index);
         }
         codes.push_back(5);
         Bytes data;
@@ -100,6 +111,44 @@ int LitPixels(const OledPageImage& page)
         {
             lit += page.Lit(x, y) ? 1 : 0;
         }
+    }
+    return lit;
+}
+
+// The pages of the file's frames from `first` (every one from there, or
+// that one alone), read by a fresh reader with the placement's hint or
+// without it.
+std::vector<OledPageImage> PagesOf(const std::filesystem::path& path,
+                                   const CPictureSettings& settings, std::int32_t first,
+                                   bool bAllFrames, bool bHinted)
+{
+    CPictureReader reader;
+    if (bHinted)
+    {
+        reader.SetPlacementHint(settings);
+    }
+    CPictureProblem problem;
+    EXPECT_TRUE(reader.Open(path, &problem)) << PictureProblemText(problem);
+    std::vector<OledPageImage> pages;
+    EXPECT_EQ(RenderReaderFrames(
+                  reader, settings, first, bAllFrames,
+                  [&pages](std::int32_t, std::int32_t, const OledPageImage& page)
+                  {
+                      pages.push_back(page);
+                      return true;
+                  },
+                  &problem),
+              EPictureFramesOutcome::Done)
+        << PictureProblemText(problem);
+    return pages;
+}
+
+std::vector<int> LitPixelsOf(const std::vector<OledPageImage>& pages)
+{
+    std::vector<int> lit;
+    for (const OledPageImage& page : pages)
+    {
+        lit.push_back(LitPixels(page));
     }
     return lit;
 }
@@ -165,47 +214,67 @@ TEST_P(GifScreenTest, GivesTheFramesPagesByTheRules)
     settings.fit = c.fit;
     // Every frame in order, each frame on its own, and (without the
     // placement's hint) at the screen's own size: the same pages.
-    std::vector<int> inOrder;
-    CPictureProblem problem;
-    ASSERT_EQ(RenderPictureFrames(
-                  folder / "screen.gif", settings, 0, true,
-                  [&inOrder](std::int32_t, std::int32_t, const OledPageImage& page)
-                  {
-                      inOrder.push_back(LitPixels(page));
-                      return true;
-                  },
-                  &problem),
-              EPictureFramesOutcome::Done)
-        << PictureProblemText(problem);
-    EXPECT_EQ(inOrder, c.lit);
+    const std::filesystem::path path = folder / "screen.gif";
+    EXPECT_EQ(LitPixelsOf(PagesOf(path, settings, 0, true, true)), c.lit);
     for (std::int32_t frame = 0; frame < std::int32_t(c.lit.size()); ++frame)
     {
         SCOPED_TRACE(frame);
-        int alone = -1;
-        EXPECT_EQ(RenderPictureFrames(
-                      folder / "screen.gif", settings, frame, false,
-                      [&alone](std::int32_t, std::int32_t, const OledPageImage& page)
-                      {
-                          alone = LitPixels(page);
-                          return true;
-                      },
-                      &problem),
-                  EPictureFramesOutcome::Done);
-        EXPECT_EQ(alone, c.lit[std::size_t(frame)]);
+        EXPECT_EQ(LitPixelsOf(PagesOf(path, settings, frame, false, true)),
+                  std::vector<int>{c.lit[std::size_t(frame)]});
     }
-    CPictureReader reader;
-    ASSERT_TRUE(reader.Open(folder / "screen.gif", &problem));
-    std::vector<int> fullSize;
-    EXPECT_EQ(RenderReaderFrames(
-                  reader, settings, 0, true,
-                  [&fullSize](std::int32_t, std::int32_t, const OledPageImage& page)
-                  {
-                      fullSize.push_back(LitPixels(page));
-                      return true;
-                  },
-                  &problem),
-              EPictureFramesOutcome::Done);
-    EXPECT_EQ(fullSize, c.lit);
+    EXPECT_EQ(LitPixelsOf(PagesOf(path, settings, 0, true, false)), c.lit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GifScreenTest, ::testing::ValuesIn(kScreenCases), CaseName());
+
+namespace
+{
+// A screen of noise, and a frame of a square upon it: the nearest pixel
+// picks single pixels, and any other pick shows on the page.
+struct CPickCase
+{
+    const char* name;
+    EFit fit;
+    ERotation rotation;
+    EFlip flip;
+};
+
+const CPickCase kPickCases[] = {
+    {"Contained", EFit::Contain, ERotation::None, EFlip::None},
+    {"Covered", EFit::Cover, ERotation::None, EFlip::None},
+    {"Stretched", EFit::Stretch, ERotation::None, EFlip::None},
+    {"ContainedTurned90", EFit::Contain, ERotation::Clockwise90, EFlip::None},
+    {"CoveredTurned180", EFit::Cover, ERotation::Clockwise180, EFlip::None},
+    {"StretchedTurned270", EFit::Stretch, ERotation::Clockwise270, EFlip::None},
+    {"ContainedFlipped", EFit::Contain, ERotation::None, EFlip::Horizontal},
+    {"CoveredTurned90AndFlipped", EFit::Cover, ERotation::Clockwise90, EFlip::Vertical},
+    {"StretchedTurned270AndFlippedBoth", EFit::Stretch, ERotation::Clockwise270, EFlip::Both},
+};
+
+class GifPickTest : public ::testing::TestWithParam<CPickCase>
+{
+};
+
+} // namespace
+
+// With the nearest pixel, only the pixels it picks are taken from the
+// screen: the pages are those of the whole screen, byte for byte.
+TEST_P(GifPickTest, GivesThePagesOfTheWholeScreen)
+{
+    const CPickCase& c = GetParam();
+    CTempFolder folder;
+    WriteBytes(folder / "noise.gif",
+               GifOf(1024, 512, {{0, 0, 1024, 512, 0, 1, false, true}, {300, 100, 64, 64, 1, 2}}));
+    CPictureSettings settings;
+    settings.fit = c.fit;
+    settings.filter = EFilter::Nearest;
+    settings.rotation = c.rotation;
+    settings.flip = c.flip;
+    settings.offsetX = 3;
+    settings.offsetY = -2;
+    const std::vector<OledPageImage> pages = PagesOf(folder / "noise.gif", settings, 0, true, true);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages, PagesOf(folder / "noise.gif", settings, 0, true, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, GifPickTest, ::testing::ValuesIn(kPickCases), CaseName());

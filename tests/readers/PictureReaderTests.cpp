@@ -1,5 +1,6 @@
 #include "readers/CCutMappingGuard.h"
 #include "readers/PictureReader.h"
+#include "tests/readers/FileChange.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/HostileFiles.h"
 #include "tests/support/TestFiles.h"
@@ -430,8 +431,7 @@ TEST(PictureReader, ReadsSvgWithinThePictureEnvironment)
 // refused with the reason, never the end of the program by a bus error nor
 // a page of the other bytes. The decoders read the file (or its mapping)
 // once its checks are done, and a stamp (size, times) that changed since
-// before the first byte was read is told. The file's times are set an hour
-// back first, so that the rewrite moves them whatever the clock's grain.
+// before the first byte was read is told.
 TEST(PictureReader, RefusesAFileChangedWhileItIsRead)
 {
     CTempFolder folder;
@@ -451,30 +451,18 @@ TEST(PictureReader, RefusesAFileChangedWhileItIsRead)
         {"rewritten.jpg", ReadBytes(Picture("quadrants.jpg")), false},
         {"rewritten.tiff", ReadBytes(Picture("quadrants.tiff")), false},
         {"rewritten.gif", ReadBytes(Picture("anim-3frames.gif")), false},
+        {"rewritten.bmp", ReadBytes(TestDataPath("sample-128x64.bmp")), false},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         const std::filesystem::path path = folder / c.name;
         WriteBytes(path, c.bytes);
-        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) -
-                                                   std::chrono::hours(1));
+        SetFileTimesBack(path);
         CPictureReader reader;
         CPictureProblem problem;
         ASSERT_TRUE(reader.Open(path, &problem)) << PictureProblemText(problem);
-        if (c.bCut)
-        {
-            std::filesystem::resize_file(path, 1000);
-        }
-        else
-        {
-            // Other bytes of the same count, in place: the last one turned.
-            std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-            file.seekp(std::streamoff(c.bytes.size() - 1));
-            file.put(char(c.bytes.back() ^ 0xFF));
-            file.close();
-            ASSERT_EQ(std::filesystem::file_size(path), c.bytes.size());
-        }
+        ChangeFile(path, c.bytes, c.bCut);
         CPictureFrame frame;
         EXPECT_FALSE(reader.ReadFrame(0, &frame, &problem));
         EXPECT_EQ(problem.refusal, EPictureRefusal::Unreadable) << PictureProblemText(problem);

@@ -197,6 +197,7 @@ struct CPictureReader::CImpl
     std::vector<CGifImageRect> gifRects;        // a GIF file's images, in order
     CGifFramePictures gifPictures;              // a GIF file's frames, kept from one to the next
     std::int32_t tiffPageCount = 0;             // a TIFF file's pages, counted by the reader when 0
+    std::int64_t tiffPixels = 0;                // their pixels together, by their directories
     std::vector<std::uint32_t> tiffOffsets;     // where their directories lie, when walked
     std::int64_t svgImageBytes = 0;             // what an SVG picture's inline images need decoded
     std::optional<CPngColourKey> pngColourKey;  // a 16-bit PNG's key, for Qt's reader
@@ -314,6 +315,7 @@ struct CPictureReader::CImpl
                           "Its page " + std::to_string(pages->count) + " is damaged.");
         }
         tiffPageCount = pages ? pages->count : 0;
+        tiffPixels = pages ? pages->pixels : 0;
         if (pages)
         {
             tiffOffsets = pages->offsets;
@@ -382,6 +384,27 @@ struct CPictureReader::CImpl
         buffer.setBuffer(&keylessPng);
         return buffer.open(QIODevice::ReadOnly) ||
                Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
+    }
+
+    // The pixels that decoding every frame needs, by the headers: a GIF
+    // animation's image rectangles, a TIFF file's pages by their
+    // directories, else as many pictures of the header's size as frames.
+    std::int64_t FramesPixels() const
+    {
+        if (format == "gif" && !gifRects.empty())
+        {
+            std::int64_t pixels = 0;
+            for (const CGifImageRect& rect : gifRects)
+            {
+                pixels += rect.width * rect.height; // each side below 2^16
+            }
+            return pixels;
+        }
+        if (tiffPageCount > 0)
+        {
+            return tiffPixels;
+        }
+        return std::int64_t(frameCount) * width * height;
     }
 
     bool Start(CPictureProblem* pProblem)
@@ -473,6 +496,10 @@ struct CPictureReader::CImpl
         Restart();
         bAnimation = pReader->supportsAnimation();
         frameCount = tiffPageCount > 0 ? tiffPageCount : std::max(1, pReader->imageCount());
+        if (const std::int64_t pixels = FramesPixels(); pixels > kMaxFramesPixels)
+        {
+            return Refuse(pProblem, EPictureRefusal::TooLarge, FramesTooLargeDetail(pixels));
+        }
         ReadFromTheFile();
         Restart();
         return true;

@@ -178,6 +178,54 @@ TEST(PictureReader, GivesEachPageOfATiffFromItsOwnDirectory)
     }
 }
 
+// The frames of one file together may need up to 2^30 pixels, counted from
+// its headers when it is opened (a GIF animation's image rectangles, a TIFF
+// file's directories): ordinary animations and documents open, a small file
+// of many large frames is refused at once, whichever frame is asked for.
+TEST(PictureReader, BoundsTheFramesOfAFileTogether)
+{
+    const struct
+    {
+        const char* name;
+        hostile::Bytes bytes;
+        std::int32_t frames; // 0: refused
+        const char* refusal;
+    } cases[] = {
+        {"GifOf1000FramesOf128x64", hostile::Gif(128, 64, 1000, false, true), 1000, ""},
+        {"GifOf300FramesOf1920x1080", hostile::Gif(1920, 1080, 300, false, true), 300, ""},
+        {"TiffOf100A4FaxPagesAt200Dpi", hostile::Tiff(100, -1, 1728, 2200), 100, ""},
+        {"TiffOf10PagesOfTheSizeLimit", hostile::Tiff(10, -1, 12288, 8192), 10, ""},
+        {"TiffOf11PagesOfTheSizeLimit", hostile::Tiff(11, -1, 12288, 8192), 0,
+         "The picture's frames are too large together: 1107296256 pixels, where 1073741824 are "
+         "the most."},
+        {"TiffOf500PagesOf12288x8192", hostile::Tiff(500, -1, 12288, 8192), 0,
+         "The picture's frames are too large together: 50331648000 pixels, where 1073741824 are "
+         "the most."},
+        {"GifOf40FramesOf16384x4096", hostile::Gif(16384, 4096, 40, false, true), 0,
+         "The picture's frames are too large together: 2684354560 pixels, where 1073741824 are "
+         "the most."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CPictureReader reader;
+        CPictureProblem problem;
+        const auto start = std::chrono::steady_clock::now();
+        const bool bOpened = reader.OpenBytes(c.bytes, &problem);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(bOpened, c.frames > 0) << PictureProblemText(problem);
+        if (bOpened)
+        {
+            EXPECT_EQ(reader.FrameCount(), c.frames);
+        }
+        else
+        {
+            EXPECT_EQ(problem.refusal, EPictureRefusal::TooLarge);
+            EXPECT_EQ(PictureProblemText(problem), c.refusal);
+        }
+    }
+}
+
 namespace
 {
 // Files the readers must refuse, with the reason, from their bytes alone.

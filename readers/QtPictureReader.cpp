@@ -351,6 +351,12 @@ struct CPictureReader::CImpl
         {
             return Refuse(pProblem, EPictureRefusal::NotAPicture);
         }
+        if (!values->tooLarge.empty())
+        {
+            return Refuse(pProblem, EPictureRefusal::NotAPicture,
+                          "Its value " + values->tooLarge + " does not fit in " +
+                              std::to_string(values->bits) + " bits.");
+        }
         if (values->held > values->needed)
         {
             return Refuse(pProblem, EPictureRefusal::NotAPicture,
@@ -418,8 +424,8 @@ struct CPictureReader::CImpl
             return Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
         }
         // constData: the non-const data() would copy a mapped file's bytes.
-        const std::span<const std::uint8_t> all(
-            reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+        std::span<const std::uint8_t> all(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                          std::size_t(bytes.size()));
         // Several of Qt's readers take no header beyond their own limits, or
         // fail to allocate it, instead of telling its size.
         const std::optional<CDeclaredSize> declared = DeclaredPictureSize(all);
@@ -428,9 +434,25 @@ struct CPictureReader::CImpl
         {
             return Refuse(pProblem, EPictureRefusal::TooLarge);
         }
+        // Qt's XBM reader knows a picture by decoding it, and takes two hex
+        // digits of a value only: an X10 picture (16-bit values) and one of
+        // values written short ("0x1") are known once rewritten.
+        const auto probe = [this]
         {
-            QImageReader probe(&buffer);
-            format = probe.canRead() ? probe.format() : QByteArray();
+            QImageReader reader(&buffer);
+            return reader.canRead() ? reader.format() : QByteArray();
+        };
+        format = probe();
+        const bool bXbmTaken = format.isEmpty() && declared && bytes.contains("_bits");
+        if (bXbmTaken)
+        {
+            if (!TakeXbmText(declared, pProblem))
+            {
+                return false;
+            }
+            format = probe();
+            all = std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                            std::size_t(bytes.size()));
         }
         if (format.isEmpty() && IsSvgWithoutReader(bytes))
         {
@@ -455,7 +477,7 @@ struct CPictureReader::CImpl
         {
             return false;
         }
-        if (format == "xbm" && !TakeXbmText(declared, pProblem))
+        if (format == "xbm" && !bXbmTaken && !TakeXbmText(declared, pProblem))
         {
             return false;
         }

@@ -160,6 +160,19 @@ const CHostileRow kRows[] = {
      0,
      30,
      400},
+    // Was taken as 0x1f: a value of more bits than its type.
+    {"XbmWithAValueOf9Bits",
+     [](const std::filesystem::path&)
+     {
+         return hostile::TextBytes("#define x_width 8\n#define x_height 2\n"
+                                   "static unsigned char x_bits[] = { 0x01, 0x1ff };\n");
+     },
+     {},
+     1,
+     std::string(kNotAPicture) + " Its value 0x1ff does not fit in 8 bits.\n",
+     0,
+     30,
+     400},
     {"XbmOnOneLongLine",
      [](const std::filesystem::path&) { return hostile::Xbm(128, 64, true); },
      {"--fit", "none"},

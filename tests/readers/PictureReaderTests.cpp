@@ -178,6 +178,76 @@ TEST(PictureReader, GivesEachPageOfATiffFromItsOwnDirectory)
     }
 }
 
+// XBM pictures of both kinds: X11's 8-bit values and X10's 16-bit ones
+// ("short"), each value's lowest bit the leftmost pixel, black where set.
+// The rows expected are ImageMagick's (convert FILE txt:-) for the same
+// text. A value of more bits than its type is refused, naming it.
+TEST(PictureReader, ReadsXbmValuesOfTheirType)
+{
+    const struct
+    {
+        const char* name;
+        const char* text;
+        std::vector<std::string> rows; // '#' black; empty: refused
+        const char* refusal;
+    } cases[] = {
+        {"X10Of16x4",
+         "#define x_width 16\n#define x_height 4\nstatic short x_bits[] = {\n"
+         " 0xffff, 0x00ff, 0xff00, 0x0f0f };\n",
+         {"################", "########........", "........########", "####....####...."},
+         ""},
+        {"X10Of12x3",
+         "#define y_width 12\n#define y_height 3\nstatic short y_bits[] = {\n"
+         " 0x0801, 0x0f0f, 0x0ff0 };\n",
+         {"#..........#", "####....####", "....########"},
+         ""},
+        {"X10OfValuesWrittenShort",
+         "#define x_width 16\n#define x_height 3\nstatic short x_bits[] = {\n"
+         " 0x1000, 0x1, 0x2 };\n",
+         {"............#...", "#...............", ".#.............."},
+         ""},
+        {"X11Of12x2",
+         "#define z_width 12\n#define z_height 2\nstatic unsigned char z_bits[] = {\n"
+         " 0x01, 0x08, 0xf0, 0x0f };\n",
+         {"#..........#", "....########"},
+         ""},
+        {"X11WithAValueOf9Bits",
+         "#define x_width 8\n#define x_height 2\nstatic char x_bits[] = { 0x01, 0x1ff };\n",
+         {},
+         "This file is not a picture that can be imported. Its value 0x1ff does not fit in 8 "
+         "bits."},
+        {"X10WithAValueOf17Bits",
+         "#define x_width 16\n#define x_height 2\nstatic short x_bits[] = { 0x10000, 0x1 };\n",
+         {},
+         "This file is not a picture that can be imported. Its value 0x10000 does not fit in 16 "
+         "bits."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CPictureReader reader;
+        CPictureProblem problem;
+        const bool bOpened = reader.OpenBytes(hostile::TextBytes(c.text), &problem);
+        ASSERT_EQ(bOpened, !c.rows.empty()) << PictureProblemText(problem);
+        if (!bOpened)
+        {
+            EXPECT_EQ(PictureProblemText(problem), c.refusal);
+            continue;
+        }
+        CPictureFrame frame;
+        ASSERT_TRUE(reader.ReadFrame(0, &frame, &problem)) << PictureProblemText(problem);
+        std::vector<std::string> rows(std::size_t(frame.picture.height));
+        for (std::int32_t y = 0; y < frame.picture.height; ++y)
+        {
+            for (std::int32_t x = 0; x < frame.picture.width; ++x)
+            {
+                rows[std::size_t(y)] += LevelAt(frame.picture, x, y) < 128 ? '#' : '.';
+            }
+        }
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
 // The frames of one file together may need up to 2^30 pixels, counted from
 // its headers when it is opened (a GIF animation's image rectangles, a TIFF
 // file's directories): ordinary animations and documents open, a small file

@@ -3,6 +3,7 @@
 #include "app/AppIcons.h"
 #include "app/CStopSignalWatcher.h"
 #include "app/CVARNPainterDlg.h"
+#include "platform/CButtonLabelStyle.h"
 
 #include <QEventLoop>
 
@@ -14,6 +15,8 @@ CVARNPainterApp::CVARNPainterApp(int& argc, char** argv) : QApplication(argc, ar
     setApplicationVersion(QStringLiteral(GLYPHORA_VERSION));
     setDesktopFileName(QStringLiteral("glyphora"));
     setWindowIcon(MainIcon());
+    // The system's style, with buttons' labels kept whole.
+    setStyle(new CButtonLabelStyle(style()->name()));
 }
 
 bool CVARNPainterApp::InitInstance(CPlatform& platform, const CPageSetup& pageSetup,

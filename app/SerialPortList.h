@@ -7,7 +7,7 @@
 // A serial port as the Port… dialog lists it.
 struct CSerialPortEntry
 {
-    QString device{};       // what the port opens: /dev/ttyUSB0, \\.\COM3, or a path as typed
+    QString device{};       // what the port opens: /dev/ttyUSB0, COM3, or a path as typed
     QString description{};  // the system's (on Windows the device's friendly name)
     QString manufacturer{}; // empty when the system does not know them
     QString vendorId{};     // the USB vendor id in four hex digits
@@ -23,7 +23,7 @@ struct CSerialPortEntry
 inline constexpr const char* kStableNamesFolder = "/dev/serial/by-id";
 
 // The serial ports present, as the system lists them (SystemSerialPorts:
-// Qt Serial Port's QSerialPortInfo), in the order of their devices, each with the names in
+// Qt Serial Port's QSerialPortInfo, or the Windows lists), in the order of their devices, each with the names in
 // stableNamesFolder that link to it; a name that links to a device the
 // system does not list makes an entry of its own. A folder that does not
 // exist (on Windows, on a machine without USB adapters) adds nothing.

@@ -1,5 +1,5 @@
 #include "cli/CliCommands.h"
-#include "cli/CommandLineArguments.h"
+#include "util/CommandLineArguments.h"
 #include "cli/HelpTexts.h"
 #include "cli/PageOutput.h"
 #include "cli/StandardStreams.h"

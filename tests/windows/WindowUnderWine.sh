@@ -19,6 +19,15 @@ restart_wine_server() {
     wineserver -p 2>>"$work/wine.log"
 }
 restart_wine_server
+# The end of the display and of the server that drew on it (PortUnderWine.sh
+# calls it).
+stop_display() {
+    unset DISPLAY
+    restart_wine_server
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+}
 
 window_pid=""
 start_program() { # arguments of glyphora.exe
@@ -170,8 +179,3 @@ else
     end_program
 fi
 stop_module
-unset DISPLAY
-restart_wine_server
-kill "$xvfb_pid" 2>/dev/null || true
-wait "$xvfb_pid" 2>/dev/null || true
-xvfb_pid=""

@@ -7,5 +7,6 @@
 // The serial ports as the system lists them, with what it knows of each:
 // Qt Serial Port's QSerialPortInfo (SystemSerialPortsQt.cpp), or on Windows
 // the ports its drivers announce and the Ports devices with their friendly
-// names (SystemSerialPortsWin32.cpp), each by its COM name.
+// names (SystemSerialPortsWin32.cpp), each by the device its COM name
+// opens (\\.\COM5).
 std::vector<CSerialPortEntry> SystemSerialPorts();

@@ -1,11 +1,12 @@
 #include "app/SystemSerialPorts.h"
 
+#include "link/CComPort.h"
+
 #include <windows.h>
 // (after windows.h, which they need)
+#include <algorithm>
 #include <devguid.h>
 #include <setupapi.h>
-
-#include <algorithm>
 #include <vector>
 
 namespace
@@ -68,15 +69,19 @@ QString SerialNumberOf(const QString& instanceId)
     return last.contains(QLatin1Char('&')) ? QString() : last;
 }
 
-CSerialPortEntry& EntryFor(std::vector<CSerialPortEntry>& entries, const QString& port)
+// The entry of a port by its name ("COM5"), made when there is none; its
+// device is what the port opens (\\.\COM5, as COM10 and up need).
+CSerialPortEntry& EntryFor(std::vector<CSerialPortEntry>& entries, const QString& portName)
 {
-    auto entry = std::find_if(entries.begin(), entries.end(), [&](const CSerialPortEntry& e)
-                              { return e.device.compare(port, Qt::CaseInsensitive) == 0; });
+    const QString device =
+        QString::fromStdString(CComPort::DeviceForPortName(portName.toUpper().toStdString()));
+    auto entry = std::find_if(entries.begin(), entries.end(),
+                              [&](const CSerialPortEntry& e) { return e.device == device; });
     if (entry != entries.end())
     {
         return *entry;
     }
-    entries.push_back({.device = port});
+    entries.push_back({.device = device});
     return entries.back();
 }
 
@@ -118,8 +123,8 @@ void AddAnnouncedPorts(std::vector<CSerialPortEntry>& entries)
 // name: their friendly names, makers and USB ids.
 void AddPortDevices(std::vector<CSerialPortEntry>& entries)
 {
-    const HDEVINFO devices = ::SetupDiGetClassDevsW(&GUID_DEVCLASS_PORTS, nullptr, nullptr,
-                                                    DIGCF_PRESENT);
+    const HDEVINFO devices =
+        ::SetupDiGetClassDevsW(&GUID_DEVCLASS_PORTS, nullptr, nullptr, DIGCF_PRESENT);
     if (devices == INVALID_HANDLE_VALUE)
     {
         return;
@@ -155,8 +160,8 @@ void AddPortDevices(std::vector<CSerialPortEntry>& entries)
         entry.vendorId = UsbIdAfter(hardwareId, QLatin1String("VID_"));
         entry.productId = UsbIdAfter(hardwareId, QLatin1String("PID_"));
         wchar_t instanceId[512] = {};
-        if (::SetupDiGetDeviceInstanceIdW(devices, &device, instanceId, DWORD(std::size(instanceId)),
-                                          nullptr))
+        if (::SetupDiGetDeviceInstanceIdW(devices, &device, instanceId,
+                                          DWORD(std::size(instanceId)), nullptr))
         {
             entry.serialNumber = SerialNumberOf(QString::fromWCharArray(instanceId));
         }

@@ -21,9 +21,9 @@ void CButtonLabelStyle::drawControl(ControlElement element, const QStyleOption* 
     const int textWidth = label.fontMetrics.size(Qt::TextShowMnemonic, label.text).width();
     const int frame = pixelMetric(PM_DefaultFrameWidth, pButton, pWidget);
     const QRect inside = pWidget->rect().adjusted(frame, 0, -frame, 0);
-    const int widening = std::min((textWidth - label.rect.width() + 1) / 2,
-                                  std::min(label.rect.left() - inside.left(),
-                                           inside.right() - label.rect.right()));
+    const int widening =
+        std::min((textWidth - label.rect.width() + 1) / 2,
+                 std::min(label.rect.left() - inside.left(), inside.right() - label.rect.right()));
     if (widening > 0)
     {
         label.rect.adjust(-widening, 0, widening, 0);

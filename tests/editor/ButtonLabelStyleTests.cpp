@@ -34,8 +34,8 @@ public:
 struct CLabelCase
 {
     std::string name;
-    int over = 0;    // how much wider the text is than its room (negative: narrower)
-    int margin = 0;  // between the room and the button's edge, on each side
+    int over = 0;   // how much wider the text is than its room (negative: narrower)
+    int margin = 0; // between the room and the button's edge, on each side
     bool bIcon = false;
     int widening = 0; // expected: pixels the room grows on each side
 };

@@ -4,10 +4,11 @@
 # The virtual module is made Wine's own COM5 (HKLM\Software\Wine\Ports, which
 # Wine's mount manager reads when it starts and announces in
 # HARDWARE\DEVICEMAP\SERIALCOMM, as a driver does on Windows). The window
-# starts offline on COM9 with a trace file named outside the ANSI code page;
-# in the port dialog the keyboard's search for "COM5" in the list finds the
-# row only when the list holds it, and Return connects to it: the module gets
-# the probe and the trace tells it. Everything waits for a state.
+# starts offline with a trace file named outside the ANSI code page; in the
+# port dialog COM9 is typed into the field, then the keyboard's search for
+# COM5's device (\\.\COM5, as the port opens it) in the list finds its row
+# only when the list holds it, and Return connects to that row's port: the
+# module gets the probe and the trace tells it. Everything waits for a state.
 
 echo "-- Module > Port… lists the COM ports; the window's arguments in any script"
 start_module
@@ -16,7 +17,7 @@ wine reg add 'HKLM\Software\Wine\Ports' /v COM5 /d "$(readlink "$WINEPREFIX/dosd
 restart_wine_server
 before=$(stat -c %s "$work/received.bin")
 trace="$work/Spur-é-日本.txt"
-start_program --offline --port COM9 --trace "Z:$trace"
+start_program --offline --trace "Z:$trace"
 window="$(wait_for_window '^Glyphora V1\.0$' 60)"
 check "the window starts offline" "yes" "$([ -n "$window" ] && echo yes)"
 check "the trace named in any script is made under its name" "yes" \
@@ -28,10 +29,11 @@ if [ -n "$window" ]; then
 fi
 check "Module > Port… opens its dialog" "yes" "$([ -n "$dialog" ] && echo yes)"
 if [ -n "$dialog" ]; then
-    # From the field (which has the focus) back to the list, the row looked
-    # for by its device, and Return takes it.
-    keys_to "$dialog" shift+Tab
-    xdotool type --delay 20 COM5
+    # Another port in the field (which has the focus, its text selected), then
+    # back to the list, the row looked for by its device, and Return takes it.
+    keys_to "$dialog" C O M 9
+    xdotool key shift+Tab
+    xdotool type --delay 20 '\\.\COM5'
     xdotool key Return
     for _ in $(seq 300); do
         [ "$(stat -c %s "$work/received.bin")" -gt "$before" ] && break
@@ -39,12 +41,14 @@ if [ -n "$dialog" ]; then
     done
     check "the row of COM5 connects: the module gets the probe" "ee" \
         "$(tail -c +$((before + 1)) "$work/received.bin" | hex_of)"
-    opened=no
+    # The trace's lines of the open, the bytes sent and received, after their times.
+    trace_lines() { grep -E '^[0-9.]+ (= open|>|<) ' "$trace" | cut -d' ' -f2- | head -n 3; }
     for _ in $(seq 100); do
-        grep -qF '= open \\.\COM5' "$trace" && grep -q '> EE$' "$trace" && opened=yes && break
+        [ "$(trace_lines | wc -l)" -ge 3 ] && break
         sleep 0.1
     done
-    check "the trace tells the open of COM5 and the probe" "yes" "$opened"
+    check "the trace tells the open of COM5, the probe and its answer" '= open \\.\COM5|> EE|< EE' \
+        "$(trace_lines | paste -sd '|')"
     keys_to "$window" alt+F4
 fi
 if ended_within 30; then

@@ -51,12 +51,7 @@ if [ -n "$dialog" ]; then
         "$(trace_lines | paste -sd '|')"
     keys_to "$window" alt+F4
 fi
-if ended_within 30; then
-    check "closing ends the program" "0" "$ended_status"
-else
-    check "closing ends the program" "ended" "still running"
-    end_program
-fi
+check_ended "closing"
 stop_module
 wine reg delete 'HKLM\Software\Wine\Ports' /v COM5 /f >>"$work/wine.log" 2>&1 || true
 stop_display

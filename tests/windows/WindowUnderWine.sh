@@ -54,6 +54,15 @@ end_program() { # what is left of a program that failed a check
         window_pid=""
     fi
 }
+# Checks that the program ends within 30 s, with status 0; ends it otherwise.
+check_ended() { # what ends it
+    if ended_within 30; then
+        check "$1 ends the program" "0" "$ended_status"
+    else
+        check "$1 ends the program" "ended" "still running"
+        end_program
+    fi
+}
 # Gives the window the keyboard (no window manager does), then the keys.
 keys_to() { # window keys...
     local window="$1"
@@ -94,12 +103,7 @@ check "it tells that COM5 could not be opened" "glyphora: Open Com port failed."
 if [ -n "$message" ]; then
     keys_to "$message" Return
 fi
-if ended_within 30; then
-    check "OK ends the program" "0" "$ended_status"
-else
-    check "OK ends the program" "ended" "still running"
-    end_program
-fi
+check_ended "OK"
 
 echo "-- the virtual module behind COM5"
 start_module
@@ -172,10 +176,5 @@ if [ -n "$canvas" ]; then
     check "Ctrl+Z takes the stroke back" "yes" "$undone"
     keys_to "$window" alt+F4
 fi
-if ended_within 30; then
-    check "closing ends the program" "0" "$ended_status"
-else
-    check "closing ends the program" "ended" "still running"
-    end_program
-fi
+check_ended "closing"
 stop_module

@@ -1,11 +1,11 @@
 #include "app/CVARNPainterApp.h"
 
-#include "app/AppIcons.h"
 #include "app/CStopSignalWatcher.h"
 #include "app/CVARNPainterDlg.h"
 #include "platform/CButtonLabelStyle.h"
 
 #include <QEventLoop>
+#include <QImageReader>
 
 CVARNPainterApp::CVARNPainterApp(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -14,17 +14,28 @@ CVARNPainterApp::CVARNPainterApp(int& argc, char** argv) : QApplication(argc, ar
     setOrganizationName(QString::fromLatin1(kApplicationName));
     setApplicationVersion(QStringLiteral(GLYPHORA_VERSION));
     setDesktopFileName(QStringLiteral("glyphora"));
-    setWindowIcon(MainIcon());
     // The system's style, with buttons' labels kept whole.
     setStyle(new CButtonLabelStyle(style()->name()));
+    // Every picture reader of the toolkit is looked for and loaded at the
+    // first picture read (the icons, the menu bar's own), which costs the
+    // start as much as the fonts: on a thread of its own, while the window
+    // is made.
+    m_pictureReaders = std::thread([] { (void)QImageReader::supportedImageFormats(); });
+}
+
+CVARNPainterApp::~CVARNPainterApp()
+{
+    m_pictureReaders.join();
 }
 
 bool CVARNPainterApp::InitInstance(CPlatform& platform, const CPageSetup& pageSetup,
-                                   std::function<void()> showModuleScreen)
+                                   QWidget* pModuleScreen)
 {
     CVARNPainterDlg dialog(platform, pageSetup);
-    dialog.SetModuleScreenAction(std::move(showModuleScreen));
+    dialog.SetModuleScreen(pModuleScreen);
     dialog.OnInitDialog();
+    // The program's other windows show the main window's icon.
+    setWindowIcon(dialog.BigIcon());
     {
         const CStopSignalWatcher stopSignals([&dialog] { dialog.EndWhenIdle(); });
         // Shown, not run modally: the desktop takes it for an ordinary main

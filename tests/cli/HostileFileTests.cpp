@@ -119,6 +119,23 @@ const CHostileRow kRows[] = {
      0,
      30,
      400},
+    // Was taken, its second half left out: the data of 128 x 128 under a
+    // size of 128 x 64.
+    {"XbmWithTwiceItsData",
+     [](const std::filesystem::path&)
+     {
+         const Bytes tall = hostile::Xbm(128, 128, false);
+         std::string text(tall.begin(), tall.end());
+         text.replace(text.find("x_height 128"), 12, "x_height 64");
+         return hostile::TextBytes(text);
+     },
+     {},
+     1,
+     std::string(kNotAPicture) +
+         " Its data holds 2048 values where its size, 128 x 64, needs 1024.\n",
+     0,
+     30,
+     400},
     {"XbmOnOneLongLine",
      [](const std::filesystem::path&) { return hostile::Xbm(128, 64, true); },
      {"--fit", "none"},
@@ -155,6 +172,33 @@ const CHostileRow kRows[] = {
      700,
      -1,
      true},
+    // Was 22 s: frames far apart, and every frame's whole screen placed;
+    // now the screen is made at four times the placement's size, and a
+    // frame changes its own rectangles of it only.
+    {"GifOf1000FramesAllOverA16384x4096Screen",
+     [](const std::filesystem::path&) { return hostile::Gif(16384, 4096, 1000, true); },
+     {"--frame", "all"},
+     0,
+     "",
+     1000,
+     10,
+     500,
+     -1,
+     true},
+    // Was about 250 s: Qt's reader copied its whole screen for each frame
+    // before the one asked for while the frame before was still held.
+    // Its screen black (the background colour), contained in 128 x 32, the
+    // bands white; the white pixels of the frames are too few to show.
+    {"GifFrame999Of1000OnA16384x4096Screen",
+     [](const std::filesystem::path&) { return hostile::Gif(16384, 4096, 1000, true); },
+     {"--frame", "999"},
+     0,
+     "",
+     1,
+     10,
+     500,
+     128 * 64 - 128 * 32,
+     true},
     // Was 79 s: drawn at its own size, not the placement's. 2,000 white
     // rects and a black left half: contained at 128 x 32, 64 x 32 dark.
     {"SvgOf2000RectsOf16384x4096",
@@ -174,6 +218,32 @@ const CHostileRow kRows[] = {
      10,
      400,
      128 * 64 - 64 * 32},
+    // Was 675 MB: placed at its own size, the whole picture was decoded to
+    // 32 bits a pixel beside libjpeg's coefficients; now only the window
+    // about its centre that the page shows. Left half black, right half
+    // white: the page's left half dark.
+    {"ProgressiveJpegOf12000x8000PlacedAtItsOwnSize",
+     [](const std::filesystem::path&) { return hostile::ProgressiveJpeg(12000, 8000); },
+     {"--fit", "none", "--dither", "none"},
+     0,
+     "",
+     1,
+     10,
+     600,
+     64 * 64},
+    // Was 18.7 s: libtiff still walked the directories on from the first
+    // for each page; now each is read from its own directory, found by
+    // the one walk of the checks.
+    {"TiffOf20000Pages",
+     [](const std::filesystem::path&) { return hostile::Tiff(20000); },
+     {"--frame", "all"},
+     0,
+     "",
+     20000,
+     12,
+     700,
+     -1,
+     true},
     // Was 25 s: every page walked the directories from the first.
     {"TiffOf2000Pages",
      [](const std::filesystem::path&) { return hostile::Tiff(2000); },

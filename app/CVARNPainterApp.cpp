@@ -5,7 +5,6 @@
 #include "platform/CButtonLabelStyle.h"
 
 #include <QEventLoop>
-#include <QImageReader>
 
 CVARNPainterApp::CVARNPainterApp(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -16,16 +15,6 @@ CVARNPainterApp::CVARNPainterApp(int& argc, char** argv) : QApplication(argc, ar
     setDesktopFileName(QStringLiteral("glyphora"));
     // The system's style, with buttons' labels kept whole.
     setStyle(new CButtonLabelStyle(style()->name()));
-    // Every picture reader of the toolkit is looked for and loaded at the
-    // first picture read (the icons, the menu bar's own), which costs the
-    // start as much as the fonts: on a thread of its own, while the window
-    // is made.
-    m_pictureReaders = std::thread([] { (void)QImageReader::supportedImageFormats(); });
-}
-
-CVARNPainterApp::~CVARNPainterApp()
-{
-    m_pictureReaders.join();
 }
 
 bool CVARNPainterApp::InitInstance(CPlatform& platform, const CPageSetup& pageSetup,

@@ -11,10 +11,13 @@
 namespace
 {
 // How many times the placement shrinks a picture of full x (as the reader
-// turns it) at least, or none when it is not resampled by area.
-std::optional<double> PlacementShrink(const CPictureSettings& settings, QSize full)
+// turns it) at least, or none when it is not resampled by area (with
+// bAnyFilter: or not resampled at all).
+std::optional<double> PlacementShrink(const CPictureSettings& settings, QSize full,
+                                      bool bAnyFilter = false)
 {
-    if (settings.fit == EFit::None || settings.filter != EFilter::Smooth || full.isEmpty())
+    if (settings.fit == EFit::None || (settings.filter != EFilter::Smooth && !bAnyFilter) ||
+        full.isEmpty())
     {
         return std::nullopt;
     }
@@ -70,10 +73,10 @@ std::optional<CReducedSize> ReducedJpeg(QImageReader& reader, const CPictureSett
 // placed from its own size; area averaging then gives four by four pixels
 // made a page pixel.
 std::optional<CReducedSize> ReducedDrawing(const CPictureSettings& settings, std::int32_t width,
-                                           std::int32_t height)
+                                           std::int32_t height, bool bAnyFilter)
 {
     const QSize full(width, height);
-    const std::optional<double> shrink = PlacementShrink(settings, full);
+    const std::optional<double> shrink = PlacementShrink(settings, full, bAnyFilter);
     if (!shrink || *shrink <= 4.0)
     {
         return std::nullopt;
@@ -102,4 +105,62 @@ std::optional<QRect> ShownWindow(const CPictureSettings& settings, std::int32_t 
         return std::nullopt;
     }
     return QRect((width - windowWidth) / 2, (height - windowHeight) / 2, windowWidth, windowHeight);
+}
+
+namespace
+{
+// The source pixels of one side of the picture for the placed pixels of
+// the side of the turned picture it becomes: placed pixel i picks pixel
+// floor((2i + 1) n / 2p) of the turned side; a side that the turn (or the
+// flip) reverses is read from its far end, and so is the list.
+std::vector<std::int32_t> PickedAlong(std::int32_t sourceSide, std::int32_t placedSide,
+                                      bool bReversed)
+{
+    std::vector<std::int32_t> picked(static_cast<std::size_t>(placedSide));
+    for (std::int32_t k = 0; k < placedSide; ++k)
+    {
+        const std::int32_t i = bReversed ? placedSide - 1 - k : k;
+        const auto at = std::int32_t((2 * std::int64_t(i) + 1) * sourceSide / (2 * placedSide));
+        picked[std::size_t(k)] = bReversed ? sourceSide - 1 - at : at;
+    }
+    return picked;
+}
+} // namespace
+
+std::optional<CPickedPixels> NearestPixels(const CPictureSettings& settings, std::int32_t width,
+                                           std::int32_t height)
+{
+    if (settings.fit == EFit::None || settings.filter != EFilter::Nearest || width <= 0 ||
+        height <= 0)
+    {
+        return std::nullopt;
+    }
+    // The turned picture's x comes from the picture's rows on a quarter
+    // turn; which sides the turn reverses (tone/Orientation.cpp), then the
+    // flip.
+    const bool bQuarterTurn =
+        settings.rotation == ERotation::Clockwise90 || settings.rotation == ERotation::Clockwise270;
+    bool bTurnedXReversed =
+        settings.rotation == ERotation::Clockwise90 || settings.rotation == ERotation::Clockwise180;
+    bool bTurnedYReversed = settings.rotation == ERotation::Clockwise180 ||
+                            settings.rotation == ERotation::Clockwise270;
+    bTurnedXReversed ^= settings.flip == EFlip::Horizontal || settings.flip == EFlip::Both;
+    bTurnedYReversed ^= settings.flip == EFlip::Vertical || settings.flip == EFlip::Both;
+    const std::int32_t turnedWidth = bQuarterTurn ? height : width;
+    const std::int32_t turnedHeight = bQuarterTurn ? width : height;
+    const CPlacement placement = PlacementOf(turnedWidth, turnedHeight, settings.fit, 0, 0);
+    if (placement.width > turnedWidth || placement.height > turnedHeight ||
+        4 * std::int64_t(placement.width) * placement.height >
+            std::int64_t(turnedWidth) * turnedHeight)
+    {
+        return std::nullopt;
+    }
+    std::vector<std::int32_t> alongX = PickedAlong(turnedWidth, placement.width, bTurnedXReversed);
+    std::vector<std::int32_t> alongY =
+        PickedAlong(turnedHeight, placement.height, bTurnedYReversed);
+    if (bQuarterTurn)
+    {
+        return CPickedPixels{std::move(alongY), std::move(alongX)};
+    }
+    return CPickedPixels{std::move(alongX), std::move(alongY)};
 }

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class QImageReader;
 
@@ -33,9 +34,11 @@ std::optional<CReducedSize> ReducedJpeg(QImageReader& reader, const CPictureSett
 // more than fourfold is made at four times the size of its placement
 // instead of its own (a small file of a huge drawing took minutes), and
 // placed from its own size; area averaging then gives four by four pixels
-// made a page pixel.
+// made a page pixel. With bAnyFilter (a drawing, which has no pixels of its
+// own to pick) for the nearest pixel too; a screen's own pixels, which the
+// nearest pixel picks, are kept.
 std::optional<CReducedSize> ReducedDrawing(const CPictureSettings& settings, std::int32_t width,
-                                           std::int32_t height);
+                                           std::int32_t height, bool bAnyFilter = false);
 
 // With the placement `none` a picture is shown at its own size, centred and
 // moved by the offset, and the page shows 128 x 64 pixels of it: the window
@@ -45,3 +48,16 @@ std::optional<CReducedSize> ReducedDrawing(const CPictureSettings& settings, std
 // the same page. No result when the whole picture is needed.
 std::optional<QRect> ShownWindow(const CPictureSettings& settings, std::int32_t width,
                                  std::int32_t height);
+
+// The pixels that the nearest pixel of the placement picks from a picture
+// of width x height, when the placement shrinks it at least fourfold (in
+// pixels, and on neither side grows it): the picture's columns and rows, in
+// the order of a picture of the placement's size (turned back as the
+// settings turn it) whose pixels, placed, are the page's as they are.
+struct CPickedPixels
+{
+    std::vector<std::int32_t> columns;
+    std::vector<std::int32_t> rows;
+};
+std::optional<CPickedPixels> NearestPixels(const CPictureSettings& settings, std::int32_t width,
+                                           std::int32_t height);

@@ -43,7 +43,8 @@ void TakeRow(const CRowTarget& target, std::int32_t y)
 {
     const auto count = std::size_t(target.width);
     std::uint8_t* pGrey = target.pGrey + std::size_t(y) * count;
-    std::uint8_t* pAlpha = target.pAlpha + std::size_t(y) * count;
+    std::uint8_t* pAlpha =
+        target.pAlpha != nullptr ? target.pAlpha + std::size_t(y) * count : nullptr;
     const std::uint8_t* pRow = target.pRow;
     switch (target.channels)
     {

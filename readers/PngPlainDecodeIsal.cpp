@@ -16,6 +16,7 @@ constexpr std::uint32_t kMaxOtherChunkBytes = 8000000;
 constexpr std::size_t kInputPieceBytes = 64 * 1024;
 constexpr std::size_t kBandBytes = 256 * 1024;
 constexpr std::uint8_t kZlibHeaderOf32KiBWindow = 0x78;
+constexpr std::size_t kMaxRowBytes = std::size_t(1) << 30;
 
 std::uint32_t Big32(const std::uint8_t* p)
 {
@@ -125,9 +126,11 @@ private:
         m_layout.colourType = body[9];
         // Compression, filter method and interlace 0: deflate, the five
         // filters, no interlace.
-        return Big32(body.data()) == std::uint32_t(width) &&
+        // A row must fit the inflater's counts.
+        return height > 0 && Big32(body.data()) == std::uint32_t(width) &&
                Big32(body.data() + 4) == std::uint32_t(height) && m_layout.IsValid() &&
-               body[10] == 0 && body[11] == 0 && body[12] == 0;
+               m_layout.RowBytes() < kMaxRowBytes && body[10] == 0 && body[11] == 0 &&
+               body[12] == 0;
     }
 
     bool TakePalette(const std::vector<std::uint8_t>& body)

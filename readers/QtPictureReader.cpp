@@ -134,6 +134,10 @@ CPictureReaderEnvironment::CPictureReaderEnvironment() : m_pImpl(std::make_uniqu
     {
         QCoreApplication::addLibraryPath(folder);
     }
+    // Qt's list of picture readers is made here, on this one thread, before
+    // readers on a pool of threads ask for it: without an application object
+    // two of them making it at once crashed the Windows build.
+    QImageReader::supportedImageFormats();
 }
 
 CPictureReaderEnvironment::~CPictureReaderEnvironment()
@@ -542,24 +546,38 @@ struct CPictureReader::CImpl
         {
             return GreyPictureFromImage(image, pPicture, pProblem);
         }
+        // Placed at its own size, only the window the page shows is kept;
+        // placed by the nearest pixel, only the pixels it picks.
+        std::optional<QRect> window;
         if (placementHint)
         {
             *pReduced = ReducedDrawing(*placementHint, image.width(), image.height());
+            window = ShownWindow(*placementHint, image.width(), image.height());
+            if (const std::optional<CPickedPixels> picked =
+                    NearestPixels(*placementHint, image.width(), image.height()))
+            {
+                *pPicture = PickedGreyPicture(image, picked->columns, picked->rows);
+                *pReduced = CReducedSize{QSize(pPicture->width, pPicture->height), image.size()};
+                return true;
+            }
         }
+        const QImage shown = window ? image.copy(*window) : image;
+        const QPoint origin = window ? window->topLeft() : QPoint();
         // Two rectangles, not the one around them: they may lie far apart.
         std::optional<std::vector<QRect>> changed;
         if (index > 0 && std::size_t(index) < gifRects.size())
         {
-            const auto rectOf = [this](std::size_t k)
+            const auto rectOf = [this, origin](std::size_t k)
             {
                 const CGifImageRect& r = gifRects[k];
-                return QRect(int(r.left), int(r.top), int(r.width), int(r.height));
+                return QRect(int(r.left), int(r.top), int(r.width), int(r.height))
+                    .translated(-origin);
             };
             changed = {rectOf(std::size_t(index)), rectOf(std::size_t(index) - 1)};
         }
         const std::optional<QSize> reduced =
             *pReduced ? std::optional<QSize>((*pReduced)->size) : std::nullopt;
-        return gifPictures.Take(index, image, changed, reduced, frameCount > 1, pPicture, pProblem);
+        return gifPictures.Take(index, shown, changed, reduced, frameCount > 1, pPicture, pProblem);
     }
 
     // The next image from the reader: the next frame of an animation, or
@@ -587,18 +605,21 @@ struct CPictureReader::CImpl
                 {
                     *pReduced = ReducedJpeg(*pReader, *placementHint, width, height);
                     Restart();
-                    // Placed at its own size, only what the page may show is
-                    // decoded (a progressive picture's coefficients are
-                    // still held whole by libjpeg, its pixels no more).
-                    if (const std::optional<QRect> window =
-                            ShownWindow(*placementHint, width, height))
-                    {
-                        pReader->setClipRect(*window);
-                    }
                 }
                 if (IsVectorFormat(format) && placementHint)
                 {
-                    *pReduced = ReducedDrawing(*placementHint, width, height);
+                    *pReduced = ReducedDrawing(*placementHint, width, height, true);
+                }
+                // Placed at its own size, only what the page may show is
+                // decoded or drawn (a progressive JPEG picture's
+                // coefficients are still held whole by libjpeg, its pixels
+                // no more).
+                const bool bWindowed = format == "jpeg" || IsVectorFormat(format);
+                if (const std::optional<QRect> window =
+                        bWindowed && placementHint ? ShownWindow(*placementHint, width, height)
+                                                   : std::nullopt)
+                {
+                    pReader->setClipRect(*window);
                 }
                 if (*pReduced)
                 {

@@ -62,6 +62,9 @@ timeout 300 wineboot -i >>"$work/wine.log" 2>&1
 
 # Starts the virtual module with the given options; COM5 is its device.
 start_module() {
+    # Emptied first: the module's output of an earlier start would be read
+    # before the new one's redirection truncates it.
+    : >"$work/module.out"
     "$module_sim" --received "$work/received.bin" "$@" >"$work/module.out" 2>&1 &
     sim_pid=$!
     for _ in $(seq 600); do # 30 s at most, for a loaded machine

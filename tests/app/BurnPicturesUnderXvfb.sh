@@ -97,6 +97,7 @@ wait_bits "$px" "$py" 3 "$lit" "$(inverted <"$work/p1.bits")" "the settings as t
 echo "== Start: every picture with those settings"
 focus_window "$settings"
 xdotool key Return
+wait_window_gone "$settings" "the settings, after Return the second time,"
 summary="$(wait_for_window '^Burn pictures$')"
 [ -n "$summary" ] && [ "$summary" != "$settings" ] || fail "no summary the second time"
 focus_window "$summary"

@@ -8,6 +8,7 @@
 #include "app/CPagesPage.h"
 #include "app/CVARNPainterDlg.h"
 #include "bmp/PagePicture.h"
+#include "editor/PageQImage.h"
 #include "modulemap/CPageMapStore.h"
 #include "tests/editor/CPageUnderTest.h"
 #include "tests/support/CChildProcess.h"
@@ -328,6 +329,42 @@ TEST_F(PagesReachTest, TheZoomChangesTheThumbnailsAndKeepsTheSelectedPageInView)
     EXPECT_TRUE(RunEventsUntil([&] { return zoomIs(1); }));
     pBox->setCurrentIndex(2);
     EXPECT_TRUE(RunEventsUntil([&] { return zoomIs(2); })) << "the box sets the zoom";
+}
+
+// A small thumbnail's pixel is the mean of the four module pixels under it,
+// so that a line one module pixel wide, on an odd row or column, stays in
+// sight (halfway between the panel's dark and the lit colour) instead of
+// falling between the pixels kept.
+TEST_F(PagesReachTest, ASmallThumbnailKeepsALineOfOnePixel)
+{
+    OledPageImage image{};
+    for (std::int32_t x = 0; x < kPageColumns; ++x)
+    {
+        image.SetLit(x, 11, true);
+    }
+    for (std::int32_t y = 0; y < kPageRows; ++y)
+    {
+        image.SetLit(13, y, true);
+    }
+    Open([&](CPageMap& map) { map.MarkWritten(0, image, {"lines.bmp", {}, {}}, 1); });
+    Grid()->Select(1, 1); // no selection frame round page 0
+    const QImage shown = Grid()->grab().toImage();
+    const QRect thumb = Grid()->ThumbRect(0);
+    ASSERT_EQ(thumb.size(), QSize(64, 32));
+    const auto isBetween = [](QRgb colour)
+    {
+        // The mean of a lit and a dark pixel, each component within 8.
+        const QColor dark(kModuleDarkColour);
+        const QColor lit(kModuleLitColour);
+        const QColor got(colour);
+        return std::abs(got.red() - (dark.red() + lit.red()) / 2) <= 8 &&
+               std::abs(got.green() - (dark.green() + lit.green()) / 2) <= 8 &&
+               std::abs(got.blue() - (dark.blue() + lit.blue()) / 2) <= 8;
+    };
+    const QPoint origin = thumb.topLeft() * shown.devicePixelRatio();
+    EXPECT_TRUE(isBetween(shown.pixel(origin + QPoint(40, 5)))) << "row 11 in row 5";
+    EXPECT_TRUE(isBetween(shown.pixel(origin + QPoint(6, 20)))) << "column 13 in column 6";
+    EXPECT_EQ(shown.pixel(origin + QPoint(40, 20)), kModuleDarkColour) << "nothing lit there";
 }
 
 TEST_F(PagesReachTest, EveryControlOfTheTabSaysWhatItDoes)

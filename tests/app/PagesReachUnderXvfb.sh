@@ -67,7 +67,6 @@ echo "whole thumbnails of 64 x 32 in view: $thumbs"
 first="$(boxes "$work/shot.png" "$unknown" "$dark" | grep '^64x32+' | sort -t+ -k3,3n -k2,2n | head -n 1)"
 first_x=$(($(echo "$first" | cut -d+ -f2) + 32))
 first_y=$(($(echo "$first" | cut -d+ -f3) + 16))
-xdotool mousemove "$first_x" "$first_y" click 1 # page 0; the keys go to the grid
 
 # The selection's frame round one small thumbnail, as WxH+X+Y.
 frame_now() { shot; boxes "$work/shot.png" "$selection" | grep '^68x36+' | head -n 1; }
@@ -106,9 +105,10 @@ frame_at() { # left|last (page 511's column) top|bottom
     bottom) [ $y -ge "$grid_bottom" ] ;;
     esac
 }
-wait_until frame_at left top || fail "a click on page 0 did not select it"
+wait_until frame_at left top || fail "page 0 is not selected at first"
 
 echo "== End, Home, Page Down"
+# The keys go to the grid as soon as the tab shows.
 xdotool key End
 wait_until frame_at last bottom || fail "End did not select and show page 511, the last of the last row"
 xdotool key Home

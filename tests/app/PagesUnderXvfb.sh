@@ -229,7 +229,11 @@ wait_until screen_shows "$work/frames/frame1.bmp" ||
     fail "after Play the module's screen does not show page 6"
 
 echo "== Play in a loop, and Stop"
+# The play settings take clicks again once the play has ended: the Loop box,
+# unticked, is white then (grey while a play runs).
+wait_pixel $((x0 + 603)) $((y0 + 178)) "$white" "the Loop box, usable once the play has ended"
 xdotool mousemove $((x0 + 603)) $((y0 + 178)) click 1 # Loop on
+wait_until screen_pixel_is_not $((x0 + 603)) $((y0 + 178)) "$white" || fail "Loop did not tick"
 start=$(received_size)
 button Play
 wait_until received_more_than $((start + 9)) || fail "the loop did not show four frames"

@@ -69,10 +69,21 @@ module_item r
 wait_probes "$work/second.bin" 1 "Module > Reconnect"
 
 # The next start without --port opens the remembered port.
-focus_window "$window"
-xdotool key ctrl+q
+# The probe reaches the module before the Reconnect has ended; Quit while it
+# runs asks whether to stop it, and that is answered No until it has ended.
 ended() { ! kill -0 "$app_pid" 2>/dev/null; }
-wait_until ended || fail "File > Quit did not end the program"
+quit_when_idle() {
+    ended && return 0
+    local question
+    question="$(xdotool search --onlyvisible --name '^Glyphora$' 2>/dev/null | head -n1 || true)"
+    if [ -n "$question" ]; then
+        focus_window "$question" && xdotool key Escape
+    else
+        focus_window "$window" && xdotool key ctrl+q
+    fi
+    return 1
+}
+wait_until quit_when_idle || fail "File > Quit did not end the program"
 start_window
 wait_probes "$work/second.bin" 2 "the start on the remembered port"
 grep -q "Open Com port failed" "$work/app.log" && fail "the start did not open $link"

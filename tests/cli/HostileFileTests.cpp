@@ -41,6 +41,23 @@ std::string SecretPath(const std::filesystem::path& folder)
 
 const char* const kNotAPicture = "This file is not a picture that can be imported.";
 
+// 1,000 frames of one pixel each, far apart, on a screen of 16384 x 4096.
+Bytes GifOf1000FramesAllOver(const std::filesystem::path&)
+{
+    return hostile::Gif(16384, 4096, 1000, true);
+}
+
+// 2,000 white rects of 16384 x 4096, then a black left half.
+Bytes SvgOf2000Rects(const std::filesystem::path&)
+{
+    std::string body;
+    for (int i = 0; i < 2000; ++i)
+    {
+        body += "<rect width=\"16384\" height=\"4096\" fill=\"#fff\"/>";
+    }
+    return hostile::Svg(16384, 4096, body + "<rect width=\"8192\" height=\"4096\"/>");
+}
+
 const CHostileRow kRows[] = {
     // The renderer reads an href under any prefix, declared or not.
     {"SvgImageWithUndeclaredXlink",
@@ -176,8 +193,32 @@ const CHostileRow kRows[] = {
     // now the screen is made at four times the placement's size, and a
     // frame changes its own rectangles of it only.
     {"GifOf1000FramesAllOverA16384x4096Screen",
-     [](const std::filesystem::path&) { return hostile::Gif(16384, 4096, 1000, true); },
+     &GifOf1000FramesAllOver,
      {"--frame", "all"},
+     0,
+     "",
+     1000,
+     10,
+     500,
+     -1,
+     true},
+    // Was about 60 s: placed at its own size, every frame's whole screen
+    // turned grey and placed; now only the window that the page shows.
+    {"GifOf1000FramesAllOverA16384x4096ScreenPlacedAtItsOwnSize",
+     &GifOf1000FramesAllOver,
+     {"--frame", "all", "--fit", "none"},
+     0,
+     "",
+     1000,
+     10,
+     500,
+     -1,
+     true},
+    // Was about 60 s: by the nearest pixel, every frame's whole screen
+    // turned grey and placed; now only the pixels it picks.
+    {"GifOf1000FramesAllOverA16384x4096ScreenByTheNearestPixel",
+     &GifOf1000FramesAllOver,
+     {"--frame", "all", "--filter", "nearest"},
      0,
      "",
      1000,
@@ -190,7 +231,7 @@ const CHostileRow kRows[] = {
     // Its screen black (the background colour), contained in 128 x 32, the
     // bands white; the white pixels of the frames are too few to show.
     {"GifFrame999Of1000OnA16384x4096Screen",
-     [](const std::filesystem::path&) { return hostile::Gif(16384, 4096, 1000, true); },
+     &GifOf1000FramesAllOver,
      {"--frame", "999"},
      0,
      "",
@@ -201,23 +242,30 @@ const CHostileRow kRows[] = {
      true},
     // Was 79 s: drawn at its own size, not the placement's. 2,000 white
     // rects and a black left half: contained at 128 x 32, 64 x 32 dark.
-    {"SvgOf2000RectsOf16384x4096",
-     [](const std::filesystem::path&)
-     {
-         std::string body;
-         for (int i = 0; i < 2000; ++i)
-         {
-             body += "<rect width=\"16384\" height=\"4096\" fill=\"#fff\"/>";
-         }
-         return hostile::Svg(16384, 4096, body + "<rect width=\"8192\" height=\"4096\"/>");
-     },
-     {},
+    {"SvgOf2000RectsOf16384x4096", &SvgOf2000Rects, {}, 0, "", 1, 10, 400, 128 * 64 - 64 * 32},
+    // Was 49 s: with the nearest pixel the drawing was drawn at its own
+    // size; now at four times the placement's, as for area averaging.
+    {"SvgOf2000RectsOf16384x4096ByTheNearestPixel",
+     &SvgOf2000Rects,
+     {"--filter", "nearest"},
      0,
      "",
      1,
      10,
      400,
      128 * 64 - 64 * 32},
+    // Was 46 s: placed at its own size, the whole drawing was drawn; now
+    // only the window about its centre that the page shows, whose left
+    // half is dark.
+    {"SvgOf2000RectsOf16384x4096PlacedAtItsOwnSize",
+     &SvgOf2000Rects,
+     {"--fit", "none"},
+     0,
+     "",
+     1,
+     10,
+     400,
+     64 * 64},
     // Was 675 MB: placed at its own size, the whole picture was decoded to
     // 32 bits a pixel beside libjpeg's coefficients; now only the window
     // about its centre that the page shows. Left half black, right half

@@ -44,6 +44,17 @@ for entry in "picture.png" "picture.jpg" "picture.webp" "picture.tiff" "animatio
         "$(differing_pixels "$work/linux.bin" "$work/windows.bin")"
 done
 
+# Several pictures in one import, decoded on a pool of threads (Qt's list of
+# readers made by two threads at once crashed the program).
+several=(picture.png picture.jpg picture.webp picture.png)
+"$linux_cli" import "${several[@]/#/$pictures/}" -o "$work/linux.bin"
+status=0
+timeout 120 wine "$folder/glyphora-cli.exe" import "${several[@]/#/Z:$pictures/}" \
+    -o "Z:$work/windows.bin" >"$work/out.txt" 2>"$work/err.txt" || status=$?
+check "import of ${several[*]} at once exits 0 with the Linux build's pages" \
+    "0 $(stat -c %s "$work/linux.bin") 0" \
+    "$status $(stat -c %s "$work/windows.bin" 2>/dev/null || echo none) $(differing_pixels "$work/linux.bin" "$work/windows.bin")"
+
 # Qt's SVG module could not be fetched for Windows: the import says so.
 if grep -q "qt6-svg=" "$folder/licences/Qt-sources.txt"; then
     echo "(Qt's SVG reader is part of this build: the SVG import is tested on Linux)"

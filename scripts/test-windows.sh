@@ -9,7 +9,8 @@
 # (scripts/build-windows.sh, scripts/package-windows.sh, the Windows Qt built
 # once into its cache): the import beside the Linux build's
 # (tests/windows/ImportUnderWine.sh), the window in Xvfb
-# (tests/windows/WindowUnderWine.sh) and the installer
+# (tests/windows/WindowUnderWine.sh), its port dialog and arguments
+# (tests/windows/PortUnderWine.sh) and the installer
 # (tests/windows/InstallerUnderWine.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -197,6 +198,7 @@ stop_module
 
 source tests/windows/ImportUnderWine.sh
 source tests/windows/WindowUnderWine.sh
+source tests/windows/PortUnderWine.sh
 source tests/windows/InstallerUnderWine.sh
 
 echo "A burn under Wine took ${burn_seconds} s (the probe, the erase with its 1 s wait," \

@@ -1,5 +1,6 @@
 #include "app/CModuleConnection.h"
 
+#include "app/PortChoice.h"
 #include "editor/CPainterPage.h"
 #include "editor/CSessionRunner.h"
 
@@ -55,6 +56,17 @@ bool CModuleConnection::ConnectTo(const std::string& device)
     if (bStarted)
     {
         m_pConnecting = std::move(pResult);
+        m_strPortToRemember.clear();
+    }
+    return bStarted;
+}
+
+bool CModuleConnection::ChoosePort(const std::string& device)
+{
+    const bool bStarted = ConnectTo(device);
+    if (bStarted)
+    {
+        m_strPortToRemember = device;
     }
     return bStarted;
 }
@@ -76,11 +88,16 @@ void CModuleConnection::OnCommandFinished()
             std::exchange(m_pConnecting, nullptr))
     {
         m_failed = pResult->outcome;
+        const std::string portToRemember = std::exchange(m_strPortToRemember, {});
         switch (pResult->outcome)
         {
         case ConnectOutcome::ModuleConnected:
             m_failed.reset();
             m_failure.clear();
+            if (!portToRemember.empty())
+            {
+                RememberPort(portToRemember);
+            }
             m_page.OnModuleConnected();
             break;
         case ConnectOutcome::PortOpenFailed:

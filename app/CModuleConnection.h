@@ -39,6 +39,10 @@ public:
     // command runs.
     bool Connect();
     bool ConnectTo(const std::string& device);
+    // ConnectTo for Module > Port…: once the module answers on device, it is
+    // remembered for the next start (RememberPort). A device that cannot be
+    // opened, or where no module answers, leaves the remembered port as it was.
+    bool ChoosePort(const std::string& device);
     bool Disconnect();
 
     // Short, for beside the menus: "Connected to DEVICE", "Line lost:
@@ -61,6 +65,9 @@ private:
     CPainterPage& m_page;
     // The connect that runs, set on the session's thread before its end is told.
     std::shared_ptr<CSessionRunner::CConnectResult> m_pConnecting;
+    // The device that the connect which runs remembers once it connected;
+    // empty for a connect that remembers nothing.
+    std::string m_strPortToRemember;
     // How the last connect failed, and its text; none when it succeeded.
     std::optional<ConnectOutcome> m_failed;
     QString m_failure;

@@ -2,7 +2,6 @@
 
 #include "app/CModuleConnection.h"
 #include "app/CPortDialog.h"
-#include "app/PortChoice.h"
 #include "platform/Platform.h"
 
 #include <QBoxLayout>
@@ -25,9 +24,7 @@ void ChoosePort(QMenuBar& menuBar, CModuleConnection& connection, CPlatform& pla
     CPortDialog dialog(connection.Device(), menuBar.window());
     if (platform.ExecDialog(dialog) && !dialog.Device().isEmpty())
     {
-        const std::string device = dialog.Device().toStdString();
-        RememberPort(device);
-        (void)connection.ConnectTo(device);
+        (void)connection.ChoosePort(dialog.Device().toStdString());
     }
 }
 } // namespace

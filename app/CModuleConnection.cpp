@@ -3,6 +3,7 @@
 #include "app/PortChoice.h"
 #include "editor/CPainterPage.h"
 #include "editor/CSessionRunner.h"
+#include "link/CComPort.h"
 
 #include <utility>
 
@@ -63,7 +64,9 @@ bool CModuleConnection::ConnectTo(const std::string& device)
 
 bool CModuleConnection::ChoosePort(const std::string& device)
 {
-    const bool bStarted = ConnectTo(device);
+    // Remembered as given; opened as the port's device (COM12 is \\.\COM12
+    // on Windows), as --port is.
+    const bool bStarted = ConnectTo(CComPort::DeviceForPortName(device));
     if (bStarted)
     {
         m_strPortToRemember = device;

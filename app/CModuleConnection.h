@@ -39,8 +39,9 @@ public:
     // command runs.
     bool Connect();
     bool ConnectTo(const std::string& device);
-    // ConnectTo for Module > Port…: once the module answers on device, it is
-    // remembered for the next start (RememberPort). A device that cannot be
+    // ConnectTo for Module > Port…, of the port's device (COM12 is \\.\COM12
+    // on Windows): once the module answers there, device is remembered as
+    // given for the next start (RememberPort). A device that cannot be
     // opened, or where no module answers, leaves the remembered port as it was.
     bool ChoosePort(const std::string& device);
     bool Disconnect();

@@ -8,11 +8,18 @@
 #include "tests/support/TestFiles.h"
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QTimer>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <thread>
 
 namespace
 {
@@ -187,3 +194,71 @@ TEST_P(RememberedFolderTest, IsTheFolderOfTheFileLastOpenedOrWritten)
 
 INSTANTIATE_TEST_SUITE_P(Commands, RememberedFolderTest, ::testing::ValuesIn(kRememberCases),
                          CaseName());
+
+namespace
+{
+// Answers the file dialog that the desktop's platform opens: what it shows,
+// then Cancel.
+struct CDialogSeen
+{
+    QString folder;
+    bool bTypesTold = false; // of /proc/kmsg, within the wait
+};
+
+CDialogSeen LookAtTheFileDialog(const std::function<void()>& open)
+{
+    CDialogSeen seen;
+    QTimer::singleShot(0,
+                       [&]
+                       {
+                           auto* pDialog =
+                               qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                           ASSERT_NE(pDialog, nullptr);
+                           seen.folder = pDialog->directory().absolutePath();
+                           // /proc/kmsg waits for the kernel's next message
+                           // when read: its type and icon must come from its
+                           // name. On a thread of its own, so that a read
+                           // that waits fails the test instead of stopping it.
+                           const QAbstractFileIconProvider* pIcons = pDialog->iconProvider();
+                           ASSERT_NE(pIcons, nullptr);
+                           auto pDone = std::make_shared<std::atomic<bool>>(false);
+                           std::thread(
+                               [pIcons, pDone]
+                               {
+                                   const QFileInfo kmsg(QStringLiteral("/proc/kmsg"));
+                                   (void)pIcons->type(kmsg);
+                                   (void)pIcons->icon(kmsg);
+                                   *pDone = true;
+                               })
+                               .detach();
+                           seen.bTypesTold = RunEventsUntil([&] { return pDone->load(); },
+                                                            std::chrono::seconds(20));
+                           pDialog->reject();
+                       });
+    open();
+    return seen;
+}
+} // namespace
+
+// The desktop's own dialogs: a remembered /proc is not where they open, and
+// nothing in /proc is read for its icon or type.
+TEST(DesktopFileDialog, OpensBesideAKernelFolderAndReadsNoFileForItsType)
+{
+    const CTempFolder scratch;
+    const std::unique_ptr<CPlatform> pPlatform = CreateQtPlatform();
+    RememberFolderOf(Text(scratch.Path() / "earlier.bmp"));
+    CDialogSeen seen = LookAtTheFileDialog(
+        [&] { (void)pPlatform->ChooseOpenFile(nullptr, QString::fromLatin1(kBmpFileFilter)); });
+    EXPECT_EQ(seen.folder, Text(scratch.Path()));
+    EXPECT_TRUE(seen.bTypesTold);
+
+    RememberFolderOf(QStringLiteral("/proc/x.bin"));
+    seen = LookAtTheFileDialog(
+        [&]
+        {
+            (void)pPlatform->ChooseSaveFile(nullptr, QString::fromLatin1(kBmpFileFilter),
+                                            QStringLiteral("x.bin"));
+        });
+    EXPECT_FALSE(seen.folder.startsWith(QStringLiteral("/proc")));
+    EXPECT_TRUE(seen.bTypesTold);
+}

@@ -31,6 +31,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -323,6 +324,49 @@ TEST_F(PagesTabTest, ViewModuleScreenFollowsTheScreenWindow)
     pItem->trigger();
     EXPECT_FALSE(screen.isVisible()) << "the item hides it";
     EXPECT_FALSE(pItem->isChecked());
+
+}
+
+// However the editor's tab comes back, the keys go to the page as at start,
+// never to one of the page's module buttons: Return there sends nothing.
+TEST_F(PagesTabTest, TheEditorsTabComingBackGivesTheKeysToThePage)
+{
+    Open([](CPageMap& map) { map.MarkWritten(3, Pattern(7), {"logo.bmp", {}, {}}, 1); });
+    QTabWidget* pTabs = m_pDialog->Sheet()->Tabs();
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Ctrl+Tab",
+         [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier); }},
+        {"a click on the tab",
+         [pTabs] {
+             QTest::mouseClick(pTabs->tabBar(), Qt::LeftButton, {},
+                               pTabs->tabBar()->tabRect(0).center());
+         }},
+        {"Load into editor",
+         [this]
+         {
+             Select(3, 3);
+             Click(Pages()->LoadButton());
+         }},
+    };
+    m_pDialog->show();
+    QApplication::setActiveWindow(m_pDialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pDialog.get()));
+    // The start's probe has reached the module.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_module.Received().empty(); }, 60000));
+    const std::size_t received = m_module.Received().size();
+    for (const auto& [name, comeBack] : ways)
+    {
+        SCOPED_TRACE(name);
+        pTabs->setCurrentWidget(Pages());
+        Pages()->LoadButton()->setFocus();
+        comeBack();
+        ASSERT_EQ(pTabs->currentWidget(), &Editor());
+        EXPECT_EQ(QApplication::focusWidget(), &Editor());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_FALSE(Editor().IsCommandRunning());
+        EXPECT_EQ(m_module.Received().size(), received);
+    }
 }
 
 TEST_F(PagesTabTest, AnActionTakesTheMapAsAnotherProgramLeftIt)

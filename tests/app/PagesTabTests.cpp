@@ -325,6 +325,15 @@ TEST_F(PagesTabTest, ViewModuleScreenFollowsTheScreenWindow)
     EXPECT_FALSE(screen.isVisible()) << "the item hides it";
     EXPECT_FALSE(pItem->isChecked());
 
+    // Shown by the item while the main window has the keys, the screen
+    // leaves them there: the main window is active again, not the screen.
+    m_pDialog->show();
+    QApplication::setActiveWindow(m_pDialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pDialog.get()));
+    pItem->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(m_pDialog.get()));
+    EXPECT_NE(QApplication::activeWindow(), &screen);
 }
 
 // However the editor's tab comes back, the keys go to the page as at start,

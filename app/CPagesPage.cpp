@@ -7,12 +7,13 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStringList>
@@ -139,12 +140,25 @@ CPagesPage::CPagesPage(QWidget* pParent)
 
 QLayout* CPagesPage::CreateFinding()
 {
-    m_pGoToField->setValidator(new QIntValidator(0, CPageMap::kPageCount - 1, m_pGoToField));
+    // Digits only, as many as the last page has; a number past it is
+    // answered on the status line instead of being left in the field unheard.
+    m_pGoToField->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(
+            QStringLiteral("\\d{1,%1}").arg(QString::number(CPageMap::kPageCount - 1).size())),
+        m_pGoToField));
     m_pGoToField->setPlaceholderText(QStringLiteral("0-511"));
     connect(m_pGoToField, &QLineEdit::returnPressed, this,
             [this]
             {
                 const std::int32_t page = m_pGoToField->text().toInt();
+                if (page >= CPageMap::kPageCount)
+                {
+                    SetStatus(QStringLiteral("There is no page %1; the pages are 0-%2.")
+                                  .arg(page)
+                                  .arg(CPageMap::kPageCount - 1));
+                    m_pGoToField->selectAll();
+                    return;
+                }
                 m_pGrid->Select(page, page);
                 m_pGrid->ShowCurrentPage();
                 m_pGrid->setFocus();

@@ -490,7 +490,10 @@ TEST_P(ExportPagesTest, FileExportPageWritesWhatTheCommandLinesConvertWritesOfTh
     }
     ASSERT_NE(pItem, nullptr);
     pItem->trigger();
-    EXPECT_TRUE(m_platform.m_messages.empty());
+    // No refusal; the word of the export written, naming the file.
+    EXPECT_EQ(m_platform.MessageTexts(),
+              std::vector<QString>{
+                  QStringLiteral("The canvas written to %1.").arg(QString::fromUtf8(row.file))});
     const std::filesystem::path expected = m_files.Path() / "cli" / row.file;
     RunCli({"convert", picture.string(), "-o", expected.string(), "--format", row.format});
     EXPECT_EQ(ReadBytes(written), ReadBytes(expected));

@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QStringList>
 #include <QVBoxLayout>
+#include <algorithm>
 
 CPagesPage::CPagesPage(QWidget* pParent)
     : QWidget(pParent), m_pGrid(new CPageGrid), m_pRecordLabel(new QLabel),
@@ -91,6 +92,10 @@ CPagesPage::CPagesPage(QWidget* pParent)
 
     m_pProgress->hide();
     m_pCancelButton->hide();
+    // The row keeps its height with or without a run, so that nothing above
+    // it moves or shrinks when one starts.
+    m_pStatusLabel->setMinimumHeight(
+        std::max(m_pProgress->sizeHint().height(), m_pCancelButton->sizeHint().height()));
 
     connect(m_pGrid, &CPageGrid::SelectionChanged, this,
             [this]
@@ -175,12 +180,12 @@ QLayout* CPagesPage::CreateFinding()
     pFinding->setContentsMargins(0, 0, 0, 0);
     auto* pGoToLabel = new QLabel(QStringLiteral("&Go to page:"));
     pGoToLabel->setBuddy(m_pGoToField);
-    pFinding->addRow(pGoToLabel);
-    pFinding->addRow(m_pGoToField);
+    // Each label beside its control: the column keeps the height that a
+    // run's progress row takes from it.
+    pFinding->addRow(pGoToLabel, m_pGoToField);
     auto* pZoomLabel = new QLabel(QStringLiteral("&Zoom:"));
     pZoomLabel->setBuddy(m_pZoomBox);
-    pFinding->addRow(pZoomLabel);
-    pFinding->addRow(m_pZoomBox);
+    pFinding->addRow(pZoomLabel, m_pZoomBox);
     return pFinding;
 }
 

@@ -20,8 +20,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -334,6 +336,39 @@ TEST_F(PagesTabTest, ViewModuleScreenFollowsTheScreenWindow)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
     EXPECT_TRUE(QTest::qWaitForWindowActive(m_pDialog.get()));
     EXPECT_NE(QApplication::activeWindow(), &screen);
+}
+
+// The progress row of a run takes no height from the tab's other controls:
+// Go to page and Zoom keep theirs, idle or running.
+TEST_F(PagesTabTest, TheProgressRowLeavesTheFindingControlsTheirHeight)
+{
+    Open();
+    m_pDialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pDialog.get()));
+    const std::pair<const char*, std::function<void()>> states[] = {
+        {"idle", [this] { Pages()->SetActivity(CPagesPage::Activity::Idle); }},
+        {"a run with its progress",
+         [this]
+         {
+             Pages()->SetActivity(CPagesPage::Activity::CancellableRun);
+             Pages()->SetProgress(1, 8);
+             Pages()->SetStatus(QStringLiteral("page 10: The page is under writing. Please wait..."));
+         }},
+    };
+    for (const auto& [name, enter] : states)
+    {
+        SCOPED_TRACE(name);
+        enter();
+        Pages()->layout()->activate();
+        for (QWidget* pControl : std::initializer_list<QWidget*>{
+                 Pages()->GoToPageField(), Pages()->ZoomBox(), Pages()->ExportButton()})
+        {
+            EXPECT_GE(pControl->height(), pControl->sizeHint().height())
+                << pControl->metaObject()->className();
+        }
+        EXPECT_GE(Pages()->CancelButton()->height(), Pages()->CancelButton()->sizeHint().height());
+    }
+    Pages()->SetActivity(CPagesPage::Activity::Idle);
 }
 
 // However the editor's tab comes back, the keys go to the page as at start,

@@ -352,7 +352,8 @@ TEST_F(PagesTabTest, TheProgressRowLeavesTheFindingControlsTheirHeight)
          {
              Pages()->SetActivity(CPagesPage::Activity::CancellableRun);
              Pages()->SetProgress(1, 8);
-             Pages()->SetStatus(QStringLiteral("page 10: The page is under writing. Please wait..."));
+             Pages()->SetStatus(
+                 QStringLiteral("page 10: The page is under writing. Please wait..."));
          }},
     };
     for (const auto& [name, enter] : states)
@@ -978,16 +979,34 @@ TEST_F(PagesTabTest, TheSummarySaysWhichPagesAndHowLongAndBackGoesBackToTheSetti
         EXPECT_FALSE(Editor().IsCommandRunning());
     }
 
-    // Frames past the module's last page: said after the settings, no summary.
-    Select(510, 510);
-    m_platform.m_dialogsRun = 0;
-    m_platform.m_onDialog = [](QDialog& dialog)
-    { return qobject_cast<CImportPictureDialog*>(&dialog) != nullptr; };
-    m_platform.m_fileLists.push_back({animation});
-    Click(Pages()->BurnPicturesButton());
-    EXPECT_EQ(m_platform.MessageTexts().back(),
-              "3 pages from page 510 would end at page 512; the module's last page is 511.");
-    EXPECT_EQ(m_platform.m_dialogsRun, 1);
+    // Frames past the module's last page: said before the settings, counted
+    // from the files' headers, and no summary.
+    const struct
+    {
+        const char* name;
+        std::int32_t first;
+        std::vector<QString> files;
+        const char* message;
+    } pastTheEnd[] = {
+        {"an animation's frames",
+         510,
+         {animation},
+         "3 frames from page 510 would end at page 512; the module's last page is 511."},
+        {"eight pictures", 508, eight,
+         "8 frames from page 508 would end at page 515; the module's last page is 511."},
+    };
+    for (const auto& c : pastTheEnd)
+    {
+        SCOPED_TRACE(c.name);
+        Select(c.first, c.first);
+        m_platform.m_dialogsRun = 0;
+        m_platform.m_onDialog = [](QDialog&) { return true; };
+        m_platform.m_fileLists.push_back(c.files);
+        Click(Pages()->BurnPicturesButton());
+        ASSERT_FALSE(m_platform.MessageTexts().empty());
+        EXPECT_EQ(m_platform.MessageTexts().back(), c.message);
+        EXPECT_EQ(m_platform.m_dialogsRun, 0) << "no settings asked for";
+    }
 
     EXPECT_EQ(m_module.Received().size(), 1u) << "only the probe of the start";
     EXPECT_EQ(StoredMap().KnownCount(), 1);

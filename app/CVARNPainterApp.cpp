@@ -2,9 +2,9 @@
 
 #include "app/CStopSignalWatcher.h"
 #include "app/CVARNPainterDlg.h"
+#include "platform/CButtonLabelStyle.h"
 
 #include <QEventLoop>
-#include <QImageReader>
 
 CVARNPainterApp::CVARNPainterApp(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -13,16 +13,8 @@ CVARNPainterApp::CVARNPainterApp(int& argc, char** argv) : QApplication(argc, ar
     setOrganizationName(QString::fromLatin1(kApplicationName));
     setApplicationVersion(QStringLiteral(GLYPHORA_VERSION));
     setDesktopFileName(QStringLiteral("glyphora"));
-    // Every picture reader of the toolkit is looked for and loaded at the
-    // first picture read (the icons, the menu bar's own), which costs the
-    // start as much as the fonts: on a thread of its own, while the window
-    // is made.
-    m_pictureReaders = std::thread([] { (void)QImageReader::supportedImageFormats(); });
-}
-
-CVARNPainterApp::~CVARNPainterApp()
-{
-    m_pictureReaders.join();
+    // The system's style, with buttons' labels kept whole.
+    setStyle(new CButtonLabelStyle(style()->name()));
 }
 
 bool CVARNPainterApp::InitInstance(CPlatform& platform, const CPageSetup& pageSetup,

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/CPictureReadersWarmUp.h"
 #include "app/WindowSetup.h"
 
 #include <QApplication>
-#include <thread>
 
 class CPlatform;
 
@@ -12,7 +12,6 @@ class CVARNPainterApp final : public QApplication
 {
 public:
     CVARNPainterApp(int& argc, char** argv);
-    ~CVARNPainterApp() override;
 
     // Creates the main window and runs it until it is closed or a quit
     // request arrives; then destroys it (the page closes the port). Returns
@@ -23,5 +22,5 @@ public:
                       QWidget* pModuleScreen = nullptr);
 
 private:
-    std::thread m_pictureReaders; // loads the toolkit's picture readers at start
+    CPictureReadersWarmUp m_pictureReaders;
 };

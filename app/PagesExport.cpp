@@ -23,7 +23,8 @@ void CPagesController::OnExportPages(std::int32_t first, std::int32_t last)
     const QString proposed = first == last ? QStringLiteral("page%1.bin").arg(first)
                                            : QStringLiteral("pages%1-%2.bin").arg(first).arg(last);
     const std::optional<QString> path =
-        ExportPagesToFile(m_platform, &m_pages, *pictures, proposed);
+        ExportPagesToFile(m_platform, &m_pages, *pictures, proposed,
+                          m_pEditor != nullptr ? m_pEditor->PictureFile() : QString());
     if (path)
     {
         const QString pages = first == last ? QStringLiteral("Page %1").arg(first)

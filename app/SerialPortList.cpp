@@ -1,6 +1,7 @@
 #include "app/SerialPortList.h"
 
 #include "app/SystemSerialPorts.h"
+#include "link/CComPort.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,9 +46,12 @@ CSerialPortEntry DescribeDevicePath(const QString& path,
                                     const std::vector<CSerialPortEntry>& listed)
 {
     const QString device = DeviceOf(path);
+    const QString portDevice =
+        QString::fromStdString(CComPort::DeviceForPortName(path.toStdString()));
     for (const CSerialPortEntry& entry : listed)
     {
-        if (entry.device == path || entry.device == device || entry.stableNames.contains(path))
+        if (entry.device == path || entry.device == device || entry.device == portDevice ||
+            entry.stableNames.contains(path))
         {
             return entry;
         }

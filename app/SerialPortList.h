@@ -23,15 +23,16 @@ struct CSerialPortEntry
 inline constexpr const char* kStableNamesFolder = "/dev/serial/by-id";
 
 // The serial ports present, as the system lists them (SystemSerialPorts:
-// Qt Serial Port's QSerialPortInfo), in the order of their devices, each with the names in
-// stableNamesFolder that link to it; a name that links to a device the
-// system does not list makes an entry of its own. A folder that does not
-// exist (on Windows, on a machine without USB adapters) adds nothing.
+// Qt Serial Port's QSerialPortInfo, or the Windows lists), in the order of their devices, each with
+// the names in stableNamesFolder that link to it; a name that links to a device the system does not
+// list makes an entry of its own. A folder that does not exist (on Windows, on a machine without
+// USB adapters) adds nothing.
 std::vector<CSerialPortEntry>
 ListSerialPorts(const QString& stableNamesFolder = QString::fromLatin1(kStableNamesFolder));
 
 // What is known of a device path typed by the user: the listed entry that
-// it names, by its device or by one of its stable names (links followed), or
+// it names, by its device (a port name as the port opens it: COM3 is
+// \\.\COM3 on Windows) or by one of its stable names (links followed), or
 // else an entry of its own (not listed) that says whether the path exists
 // and to which device it links.
 CSerialPortEntry DescribeDevicePath(const QString& path,

@@ -5,6 +5,7 @@
 #include "link/CLineTrace.h"
 #include "modulemap/ModuleMapLocation.h"
 #include "platform/Platform.h"
+#include "util/CommandLineArguments.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -13,11 +14,13 @@
 
 int main(int argc, char** argv)
 {
-    // Read before the application exists, so that --help needs no display.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
+    // Read before the application exists, so that --help needs no display;
+    // in UTF-8 from every system (on Windows from its UTF-16 command line, so
+    // that a name in any script arrives whole).
+    QStringList arguments(QString::fromLocal8Bit(argc > 0 ? argv[0] : ""));
+    for (const std::string& argument : CommandLineArguments(argc, argv))
     {
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << QString::fromStdString(argument);
     }
     const CCommandLine line = ParseCommandLine(arguments);
     switch (line.action)

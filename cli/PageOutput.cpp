@@ -202,10 +202,8 @@ bool IsOutputNoneOfTheInputs(const COutputArgs& args, std::span<const std::strin
     }
     for (const std::string_view input : inputs)
     {
-        std::error_code error;
         const std::filesystem::path path = PathFromUtf8(input);
-        if (args.IsStandardOutput() ? IsStandardOutputFile(path)
-                                    : std::filesystem::equivalent(output, path, error) && !error)
+        if (args.IsStandardOutput() ? IsStandardOutputFile(path) : IsTheSameFile(output, path))
         {
             std::fprintf(stderr, "glyphora-cli: %s is the input %s; nothing was written.\n",
                          OutputName(args).c_str(), PrintableName(input).c_str());

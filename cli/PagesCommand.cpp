@@ -87,8 +87,8 @@ std::optional<CPagesArgs> ParsePagesArgs(std::span<const std::string_view> args)
     parsed.last = *last;
     if (parsed.output.Format() == EOutputFormat::Bmp && parsed.first != parsed.last)
     {
-        std::fprintf(stderr, "glyphora-cli: a BMP picture holds one page, not %d.\n",
-                     int(parsed.last - parsed.first + 1));
+        std::fprintf(stderr, "glyphora-cli: %s\n",
+                     BmpPageCountText(std::size_t(parsed.last - parsed.first + 1)).c_str());
         return std::nullopt;
     }
     return parsed;

@@ -1,11 +1,11 @@
 #include "cli/CliCommands.h"
-#include "cli/CommandLineArguments.h"
 #include "cli/HelpTexts.h"
 #include "cli/PageOutput.h"
 #include "cli/StandardStreams.h"
 #include "cli/UsageTable.h"
 #include "link/CComPort.h"
 #include "pageset/ImportOptions.h"
+#include "util/CommandLineArguments.h"
 #include "util/PrintableName.h"
 
 #include <cstdio>

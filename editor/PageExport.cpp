@@ -11,10 +11,14 @@
 
 std::optional<QString> ExportPagesToFile(CPlatform& platform, QWidget* pOwner,
                                          std::span<const OledPageImage> pages,
-                                         const QString& proposedName)
+                                         const QString& proposedName, const QString& openPicture)
 {
-    const std::optional<CPlatform::CSavedFile> chosen =
-        platform.ChooseSaveFileOfType(pOwner, QString::fromLatin1(kPageFileFilter), proposedName);
+    const bool bOnePage = pages.size() == 1;
+    const std::optional<CPlatform::CSavedFile> chosen = platform.ChooseSaveFileOfType(
+        pOwner,
+        QString::fromLatin1(kPageFileFilter) +
+            (bOnePage ? QString::fromLatin1(kBmpPictureFilter) : QString()),
+        proposedName);
     if (!chosen)
     {
         return std::nullopt;
@@ -29,14 +33,25 @@ std::optional<QString> ExportPagesToFile(CPlatform& platform, QWidget* pOwner,
                              path);
         return std::nullopt;
     };
-    // The filter's types in order: page images, C source, C header.
-    const std::optional<EOutputFormat> named = FormatForFileName(file);
-    const EOutputFormat format = named && *named != EOutputFormat::Bmp ? *named
-                                 : chosen->type == 0                   ? EOutputFormat::Bin
-                                                                       : EOutputFormat::C;
+    // The filter's types in order: page images, C source, C header, BMP picture.
+    const EOutputFormat format =
+        FormatForFileName(file).value_or(chosen->type == 0   ? EOutputFormat::Bin
+                                         : chosen->type == 3 ? EOutputFormat::Bmp
+                                                             : EOutputFormat::C);
     if (IsAFileOfTheModuleMaps(&file))
     {
         return refuse(name + QString::fromLatin1(kAFileOfTheModuleMapsText));
+    }
+    if (!openPicture.isEmpty() &&
+        IsTheSameFile(file, std::filesystem::path(QFile::encodeName(openPicture).toStdString())))
+    {
+        return refuse(name +
+                      QStringLiteral(" is the picture open in the editor; nothing was written."));
+    }
+    if (format == EOutputFormat::Bmp && !bOnePage)
+    {
+        return refuse(QStringLiteral("%1 was not written: %2")
+                          .arg(name, QString::fromStdString(BmpPageCountText(pages.size()))));
     }
     CPageOutput output(format, CArrayNameFor(file));
     output.AddPages(pages);
@@ -61,8 +76,8 @@ void CPainterPage::OnExportPage()
     const QString stem = m_strPictureFile.isEmpty()
                              ? QStringLiteral("page%1").arg(m_pageNumber)
                              : QFileInfo(m_strPictureFile).completeBaseName();
-    const std::optional<QString> path =
-        ExportPagesToFile(m_platform, this, {&page, 1}, stem + QStringLiteral(".bin"));
+    const std::optional<QString> path = ExportPagesToFile(
+        m_platform, this, {&page, 1}, stem + QStringLiteral(".bin"), m_strPictureFile);
     if (path)
     {
         m_platform.ShowMessage(this, WrittenToFileText(QStringLiteral("The canvas"), *path),

@@ -114,6 +114,17 @@ std::string MissingPagesText(const std::vector<std::int32_t>& missing)
            (missing.size() == 1 ? " " : "s ") + PageRangesText(missing);
 }
 
+bool IsTheSameFile(const std::filesystem::path& first, const std::filesystem::path& second)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(first, second, error) && !error;
+}
+
+std::string BmpPageCountText(std::size_t count)
+{
+    return "a BMP picture holds one page, not " + std::to_string(count) + ".";
+}
+
 bool IsAFileOfTheModuleMaps(const std::filesystem::path* pFile)
 {
     const std::optional<std::filesystem::path> folder = ModuleMapFolder();
@@ -121,22 +132,18 @@ bool IsAFileOfTheModuleMaps(const std::filesystem::path* pFile)
     {
         return false;
     }
-    std::error_code error;
-    if (pFile != nullptr)
+    if (pFile != nullptr &&
+        IsTheSameFile(pFile->has_parent_path() ? pFile->parent_path() : std::filesystem::path("."),
+                      *folder))
     {
-        const std::filesystem::path parent =
-            pFile->has_parent_path() ? pFile->parent_path() : std::filesystem::path(".");
-        if (std::filesystem::equivalent(parent, *folder, error) && !error)
-        {
-            return true;
-        }
+        return true;
     }
+    std::error_code error;
     for (const std::filesystem::directory_entry& entry :
          std::filesystem::directory_iterator(*folder, error))
     {
-        std::error_code same;
         if (pFile == nullptr ? IsStandardOutputFile(entry.path())
-                             : std::filesystem::equivalent(*pFile, entry.path(), same) && !same)
+                             : IsTheSameFile(*pFile, entry.path()))
         {
             return true;
         }

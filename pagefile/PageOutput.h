@@ -59,6 +59,14 @@ std::optional<std::vector<OledPageImage>> RecordedPictures(const CPageMap& map, 
 // "the module map holds no picture of page 3" or "... of pages 3, 5-7".
 std::string MissingPagesText(const std::vector<std::int32_t>& missing);
 
+// Whether the two paths name the same file: the same device and inode, so by
+// a hard or a symbolic link too; false when either is not there.
+bool IsTheSameFile(const std::filesystem::path& first, const std::filesystem::path& second);
+
+// Why count pages (more than one) do not go into one BMP picture: "a BMP
+// picture holds one page, not 4."
+std::string BmpPageCountText(std::size_t count);
+
 // Whether the file is one of the module maps' folder (any module's map or
 // lock), or the folder itself is the file's; with no file, whether standard
 // output is one of its files. Written over, a map would be lost.

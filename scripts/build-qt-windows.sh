@@ -4,12 +4,14 @@
 # Debian's patches applied, and installs it into a cache outside the tree:
 #   ${XDG_CACHE_HOME:-$HOME/.cache}/glyphora/QT_VERSION-RECIPE_HASH/
 # Core, Gui, Widgets, the Windows platform plugin, the styles and the
-# image-format plugins (qtbase's, qt6-imageformats' and qt6-svg's), as DLLs.
-# The recipe hash covers this script, the compilers' version and the Debian
-# source versions, so a changed recipe builds a new folder; a complete
-# folder (its file glyphora-qt-recipe written last) is reused as it is. The
-# first build takes about 8 minutes on 8 cores, about 30 on 2 (GLYPHORA_QT_JOBS,
-# at most 8 by default, under nice). Prints the prefix last.
+# image-format plugins (qtbase's, qt6-imageformats' and qt6-svg's), as DLLs;
+# nothing the programs do not load (no Xml, Concurrent, Test, FreeType).
+# The recipe hash covers this script's commands (not its comments), the
+# compilers' version and the Debian source versions, so a changed recipe
+# builds a new folder; a complete folder (its file glyphora-qt-recipe written
+# last) is reused as it is. The first build takes about 8 minutes with 8 jobs,
+# about 30 on 2 cores (GLYPHORA_QT_JOBS, at most 8 by default, under nice).
+# Prints the prefix last.
 set -euo pipefail
 script="$(realpath "$0")"
 cd "$(dirname "$0")/.."
@@ -27,7 +29,7 @@ declare -A versions=(
 qt_version="${versions[qt6-base]%%+*}"
 qt_version="${qt_version%%-*}"
 recipe="$(
-    cat "$script"
+    grep -v -e '^\s*#' -e '^\s*$' "$script"
     for p in qt6-base qt6-imageformats qt6-svg; do echo "$p=${versions[$p]}"; done
     dpkg-query -W g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
 )"
@@ -59,7 +61,7 @@ if ! apt-get indextargets 'Created-By: Sources' | grep -q .; then
     apt-get update -qq
 fi
 
-echo "Building Qt $qt_version for Windows into $prefix (about 9 minutes on 8 cores, 30 on 2)." >&2
+echo "Building Qt $qt_version for Windows into $prefix (about 8 minutes with 8 jobs, 30 on 2 cores)." >&2
 start=$(date +%s)
 # What an interrupted build left, of this recipe or another.
 for d in "$cache"/*/; do
@@ -113,9 +115,10 @@ nice cmake -S "$base_src" -B "$work/qtbase" -G Ninja \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
     -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_vulkan=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF \
+    -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF -DFEATURE_testlib=OFF -DFEATURE_freetype=OFF \
     -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF \
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
-    -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF \
+    -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF \
     -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF >"$work/qtbase-configure.log" 2>&1 ||
     { tail -n 40 "$work/qtbase-configure.log" >&2; exit 1; }
 nice cmake --build "$work/qtbase" --parallel "$jobs" >"$work/qtbase-build.log" 2>&1 ||

@@ -9,7 +9,8 @@
 # (scripts/build-windows.sh, scripts/package-windows.sh, the Windows Qt built
 # once into its cache): the import beside the Linux build's
 # (tests/windows/ImportUnderWine.sh), the window in Xvfb
-# (tests/windows/WindowUnderWine.sh) and the installer
+# (tests/windows/WindowUnderWine.sh), its port dialog and arguments
+# (tests/windows/PortUnderWine.sh) and the installer
 # (tests/windows/InstallerUnderWine.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -61,6 +62,9 @@ timeout 300 wineboot -i >>"$work/wine.log" 2>&1
 
 # Starts the virtual module with the given options; COM5 is its device.
 start_module() {
+    # Emptied first: the module's output of an earlier start would be read
+    # before the new one's redirection truncates it.
+    : >"$work/module.out"
     "$module_sim" --received "$work/received.bin" "$@" >"$work/module.out" 2>&1 &
     sim_pid=$!
     for _ in $(seq 600); do # 30 s at most, for a loaded machine
@@ -194,6 +198,7 @@ stop_module
 
 source tests/windows/ImportUnderWine.sh
 source tests/windows/WindowUnderWine.sh
+source tests/windows/PortUnderWine.sh
 source tests/windows/InstallerUnderWine.sh
 
 echo "A burn under Wine took ${burn_seconds} s (the probe, the erase with its 1 s wait," \

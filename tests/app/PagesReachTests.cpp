@@ -18,8 +18,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -115,6 +117,25 @@ protected:
     {
         const std::vector<std::int32_t> pages = PagesInView();
         return std::find(pages.begin(), pages.end(), page) != pages.end();
+    }
+    // File > Export page… of the menu bar.
+    void TriggerFileExportPage() const
+    {
+        QAction* pItem = nullptr;
+        for (QAction* pMenu : m_pDialog->MenuBar()->actions())
+        {
+            for (QAction* pAction :
+                 pMenu->menu() != nullptr ? pMenu->menu()->actions() : QList<QAction*>())
+            {
+                if (pMenu->text().remove('&') == "File" &&
+                    pAction->text().remove('&') == QStringLiteral("Export page\u2026"))
+                {
+                    pItem = pAction;
+                }
+            }
+        }
+        ASSERT_NE(pItem, nullptr);
+        pItem->trigger();
     }
     // Runs glyphora-cli with the test's module maps; its standard error.
     std::string RunCli(const std::vector<std::string>& args) const
@@ -414,8 +435,8 @@ struct CExportCase
     const char* name;
     std::int32_t first;
     std::int32_t last;
-    const char* file;   // the file's name
-    int type;           // the type chosen in the save dialog: page images, C source, C header
+    const char* file; // the file's name
+    int type; // the type chosen in the save dialog: page images, C source, C header, BMP picture
     const char* format; // what the name or else the type says, as glyphora-cli's --format
 };
 
@@ -428,7 +449,9 @@ const CExportCase kExportCases[] = {
     {"TheNameSaysTheFormatWhateverTheType", 3, 4, "walk.bin", 2, "bin"},
     {"ANameWithoutAnEndingTakesTheType", 3, 4, "walk", 1, "c"},
     {"ANameOfAnotherEndingTakesTheType", 3, 3, "page.txt", 2, "c"},
-    {"APictureNameTakesTheTypeToo", 3, 3, "page.bmp", 0, "bin"},
+    {"APictureNameIsABmpPictureWhateverTheType", 3, 3, "page.bmp", 0, "bmp"},
+    {"APictureNameInCapitals", 5, 5, "PAGE.BMP", 1, "bmp"},
+    {"ANameWithoutAnEndingTakesTheBmpType", 4, 4, "logo", 3, "bmp"},
 };
 
 class ExportPagesTest : public PagesReachTest, public ::testing::WithParamInterface<CExportCase>
@@ -458,6 +481,8 @@ TEST_P(ExportPagesTest, WritesWhatTheCommandLinesPagesExportWrites)
     EXPECT_TRUE(m_platform.m_saveDialogs[0].filter.contains("*.bin"));
     EXPECT_TRUE(m_platform.m_saveDialogs[0].filter.contains("*.c"));
     EXPECT_TRUE(m_platform.m_saveDialogs[0].filter.contains("*.h"));
+    // A BMP picture is offered for one page only, as it holds one.
+    EXPECT_EQ(m_platform.m_saveDialogs[0].filter.contains("*.bmp"), row.first == row.last);
     EXPECT_TRUE(Pages()->StatusLabel()->text().contains(QString::fromUtf8(row.file)));
 }
 
@@ -475,21 +500,7 @@ TEST_P(ExportPagesTest, FileExportPageWritesWhatTheCommandLinesConvertWritesOfTh
     const std::filesystem::path written = m_files.Path() / "window" / row.file;
     m_platform.m_files.push_back(QString::fromStdString(written.string()));
     m_platform.m_saveTypes.push_back(row.type);
-    QAction* pItem = nullptr;
-    for (QAction* pMenu : m_pDialog->MenuBar()->actions())
-    {
-        for (QAction* pAction :
-             pMenu->menu() != nullptr ? pMenu->menu()->actions() : QList<QAction*>())
-        {
-            if (pMenu->text().remove('&') == "File" &&
-                pAction->text().remove('&') == QStringLiteral("Export page\u2026"))
-            {
-                pItem = pAction;
-            }
-        }
-    }
-    ASSERT_NE(pItem, nullptr);
-    pItem->trigger();
+    TriggerFileExportPage();
     // No refusal; the word of the export written, naming the file.
     EXPECT_EQ(m_platform.MessageTexts(),
               std::vector<QString>{
@@ -498,6 +509,7 @@ TEST_P(ExportPagesTest, FileExportPageWritesWhatTheCommandLinesConvertWritesOfTh
     RunCli({"convert", picture.string(), "-o", expected.string(), "--format", row.format});
     EXPECT_EQ(ReadBytes(written), ReadBytes(expected));
     ASSERT_EQ(m_platform.m_saveDialogs.size(), 1u);
+    EXPECT_TRUE(m_platform.m_saveDialogs[0].filter.contains("*.bmp"));
     EXPECT_EQ(m_platform.m_saveDialogs[0].proposedName, "picture.bin");
 }
 
@@ -538,6 +550,10 @@ const CRefusalCase kRefusalCases[] = {
      3, 4, "full.bin cannot be written: No space left on device. Nothing was written.", true},
     {"AFileOfTheModuleMaps", [](const auto&, const auto& maps) { return maps / "default.bin"; }, 3,
      4, "default.bin is a file of the module map; nothing was written.", true},
+    // As glyphora-cli pages export says it.
+    {"SeveralPagesIntoABmpPicture",
+     [](const auto& folder, const auto&) { return folder / "walk.bmp"; }, 3, 6,
+     "walk.bmp was not written: a BMP picture holds one page, not 4.", true},
 };
 
 class ExportRefusalTest : public PagesReachTest, public ::testing::WithParamInterface<CRefusalCase>
@@ -570,3 +586,106 @@ TEST_P(ExportRefusalTest, NamesTheFileAndTheReasonAndWritesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ExportRefusalTest, ::testing::ValuesIn(kRefusalCases), CaseName());
+
+namespace
+{
+// How the file of the picture open in the editor, or one that a lost write
+// would take with it, is named in the save dialog.
+struct COpenPictureCase
+{
+    const char* name;
+    // The path typed in the dialog, made beside the picture or the module maps.
+    std::function<std::filesystem::path(const std::filesystem::path& picture,
+                                        const std::filesystem::path& mapFolder)>
+        place;
+    bool bFromPagesTab; // Export pages… of page 4, else File > Export page…
+    const char* message;
+};
+
+const COpenPictureCase kOpenPictureCases[] = {
+    {"ItsOwnPath", [](const auto& picture, const auto&) { return picture; }, false,
+     "pic.bmp is the picture open in the editor; nothing was written."},
+    {"AnotherPathToIt",
+     [](const auto& picture, const auto&)
+     { return picture.parent_path() / "." / ".." / picture.parent_path().filename() / "pic.bmp"; },
+     false, "pic.bmp is the picture open in the editor; nothing was written."},
+    {"AHardLink",
+     [](const auto& picture, const auto&)
+     {
+         std::filesystem::create_hard_link(picture, picture.parent_path() / "hard.bmp");
+         return picture.parent_path() / "hard.bmp";
+     },
+     false, "hard.bmp is the picture open in the editor; nothing was written."},
+    {"ASymbolicLink",
+     [](const auto& picture, const auto&)
+     {
+         std::filesystem::create_symlink(picture.filename(), picture.parent_path() / "soft.bin");
+         return picture.parent_path() / "soft.bin";
+     },
+     false, "soft.bin is the picture open in the editor; nothing was written."},
+    {"ItsOwnPathFromThePagesTab", [](const auto& picture, const auto&) { return picture; }, true,
+     "pic.bmp is the picture open in the editor; nothing was written."},
+    {"AHardLinkFromThePagesTab",
+     [](const auto& picture, const auto&)
+     {
+         std::filesystem::create_hard_link(picture, picture.parent_path() / "hard.c");
+         return picture.parent_path() / "hard.c";
+     },
+     true, "hard.c is the picture open in the editor; nothing was written."},
+    {"TheModuleMapItself", [](const auto&, const auto& maps) { return maps / "default.pages"; },
+     false, "default.pages is a file of the module map; nothing was written."},
+    {"ASymbolicLinkToTheModuleMap",
+     [](const auto& picture, const auto& maps)
+     {
+         std::filesystem::create_symlink(maps / "default.pages", picture.parent_path() / "m.bin");
+         return picture.parent_path() / "m.bin";
+     },
+     true, "m.bin is a file of the module map; nothing was written."},
+};
+
+class ExportOpenPictureTest : public PagesReachTest,
+                              public ::testing::WithParamInterface<COpenPictureCase>
+{
+};
+} // namespace
+
+TEST_P(ExportOpenPictureTest, IsRefusedAndTheFileKeepsEveryByte)
+{
+    const COpenPictureCase& row = GetParam();
+    OpenWithPagesThreeToSix();
+    // The user's own picture: 24 bits a pixel, colours the page cannot hold.
+    const std::filesystem::path picture = m_files.Path() / "pic.bmp";
+    QImage colours(128, 64, QImage::Format_RGB888);
+    for (int y = 0; y < colours.height(); ++y)
+    {
+        for (int x = 0; x < colours.width(); ++x)
+        {
+            colours.setPixelColor(x, y, QColor(x * 2, y * 4, (x + y) % 256));
+        }
+    }
+    ASSERT_TRUE(colours.save(QString::fromStdString(picture.string()), "BMP"));
+    ASSERT_TRUE(m_pDialog->Page()->OpenPicture(QString::fromStdString(picture.string())));
+    const std::vector<std::uint8_t> pictureBefore = ReadBytes(picture);
+    ASSERT_EQ(pictureBefore.size(), 54u + 128u * 64u * 3u) << "a 24-bit BMP";
+    const std::vector<std::uint8_t> mapBefore = ReadBytes(MapFolder() / "default.pages");
+    const std::filesystem::path path = row.place(picture, MapFolder());
+    m_platform.m_files.push_back(QString::fromStdString(path.string()));
+    if (row.bFromPagesTab)
+    {
+        Grid()->Select(4, 4);
+        Pages()->ExportButton()->click();
+    }
+    else
+    {
+        TriggerFileExportPage();
+    }
+    ASSERT_EQ(m_platform.m_saveDialogs.size(), 1u);
+    ASSERT_EQ(m_platform.m_messages.size(), 1u);
+    EXPECT_EQ(m_platform.m_messages[0].text.toStdString(), row.message);
+    EXPECT_EQ(ReadBytes(picture), pictureBefore);
+    EXPECT_EQ(ReadBytes(MapFolder() / "default.pages"), mapBefore);
+    EXPECT_EQ(m_pDialog->Page()->PictureFile().toStdString(), picture.string());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ExportOpenPictureTest, ::testing::ValuesIn(kOpenPictureCases),
+                         CaseName());

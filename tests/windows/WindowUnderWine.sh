@@ -19,6 +19,15 @@ restart_wine_server() {
     wineserver -p 2>>"$work/wine.log"
 }
 restart_wine_server
+# The end of the display and of the server that drew on it (PortUnderWine.sh
+# calls it).
+stop_display() {
+    unset DISPLAY
+    restart_wine_server
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+}
 
 window_pid=""
 start_program() { # arguments of glyphora.exe
@@ -43,6 +52,15 @@ end_program() { # what is left of a program that failed a check
         kill "$window_pid" 2>/dev/null || true
         wait "$window_pid" 2>/dev/null || true
         window_pid=""
+    fi
+}
+# Checks that the program ends within 30 s, with status 0; ends it otherwise.
+check_ended() { # what ends it
+    if ended_within 30; then
+        check "$1 ends the program" "0" "$ended_status"
+    else
+        check "$1 ends the program" "ended" "still running"
+        end_program
     fi
 }
 # Gives the window the keyboard (no window manager does), then the keys.
@@ -85,12 +103,7 @@ check "it tells that COM5 could not be opened" "glyphora: Open Com port failed."
 if [ -n "$message" ]; then
     keys_to "$message" Return
 fi
-if ended_within 30; then
-    check "OK ends the program" "0" "$ended_status"
-else
-    check "OK ends the program" "ended" "still running"
-    end_program
-fi
+check_ended "OK"
 
 echo "-- the virtual module behind COM5"
 start_module
@@ -163,15 +176,5 @@ if [ -n "$canvas" ]; then
     check "Ctrl+Z takes the stroke back" "yes" "$undone"
     keys_to "$window" alt+F4
 fi
-if ended_within 30; then
-    check "closing ends the program" "0" "$ended_status"
-else
-    check "closing ends the program" "ended" "still running"
-    end_program
-fi
+check_ended "closing"
 stop_module
-unset DISPLAY
-restart_wine_server
-kill "$xvfb_pid" 2>/dev/null || true
-wait "$xvfb_pid" 2>/dev/null || true
-xvfb_pid=""

@@ -1,6 +1,6 @@
-#include "cli/CommandLineArguments.h"
+#include "util/CommandLineArguments.h"
 
-#include "link/Win32Text.h"
+#include "util/Utf8Path.h"
 
 #include <windows.h>
 // (after windows.h, which it needs)
@@ -17,7 +17,7 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv)
     std::vector<std::string> arguments;
     for (int i = 1; i < count; ++i)
     {
-        arguments.push_back(Utf8FromWide(ppWide[i]));
+        arguments.push_back(Utf8FromPath(std::filesystem::path(ppWide[i])));
     }
     ::LocalFree(ppWide);
     return arguments;

@@ -1,4 +1,4 @@
-#include "cli/CommandLineArguments.h"
+#include "util/CommandLineArguments.h"
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv)
 {

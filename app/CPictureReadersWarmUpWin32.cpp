@@ -1,0 +1,5 @@
+#include "app/CPictureReadersWarmUp.h"
+
+CPictureReadersWarmUp::CPictureReadersWarmUp() = default;
+
+CPictureReadersWarmUp::~CPictureReadersWarmUp() = default;

@@ -1,6 +1,0 @@
-#include "app/SystemSerialPorts.h"
-
-std::vector<CSerialPortEntry> SystemSerialPorts()
-{
-    return {};
-}

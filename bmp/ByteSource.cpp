@@ -108,3 +108,8 @@ std::optional<std::size_t> CByteSource::ReadAt(std::uint64_t offset, std::span<s
     }
     return got;
 }
+
+bool CByteSource::Stamp(CFileStamp* pStamp) const
+{
+    return m_hFile >= 0 && StampFile(m_hFile, pStamp);
+}

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+struct CFileStamp;
+
 // The bytes of a file being read, taken a piece at a time from the file
 // itself or from a copy held in memory, so that a reader never needs more of
 // a file in memory than the piece it is looking at.
@@ -37,6 +39,10 @@ public:
     // when a read fails; *pReason (when given) then says why.
     std::optional<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> to,
                                       std::string* pReason = nullptr) const;
+
+    // The file's stamp now (util/ReadOnlyFile.h); false for bytes in memory
+    // or when the system cannot tell it.
+    bool Stamp(CFileStamp* pStamp) const;
 
 private:
     CByteSource(int hFile, std::uint64_t size);

@@ -2,8 +2,11 @@
 // files through the program's own codec, one frame each.
 
 #include "bmp/BmpCodec.h"
+#include "bmp/ByteSource.h"
 #include "readers/PictureRefusal.h"
+#include "util/ReadOnlyFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -13,14 +16,28 @@ namespace
 constexpr const char* kOnlyBmpText =
     "This build reads uncompressed 24-bit BMP files only (it was built without the picture "
     "readers).";
+constexpr const char* kFileChangedText = "The file changed while it was read.";
+
+// Stored rows read at a time: the picture's grey levels are all the memory
+// a frame needs, beside this band.
+constexpr std::uint64_t kBandBytes = std::uint64_t(1) << 20;
 } // namespace
 
+// The file (or the bytes) stays open from its headers to its frame, whose
+// rows are read then, a band at a time, into grey levels. The file's stamp
+// from before its first byte was read tells a rewrite in place, even to the
+// same size; rows missing at the frame tell a cut.
 struct CPictureReader::CImpl
 {
-    CBmpPixels pixels;
+    std::vector<std::uint8_t> bytes; // OpenBytes's, which source reads
+    std::optional<CByteSource> source;
+    CBmpLayout layout;
+    CFileStamp stamp;
+    bool bStamped = false;
 
-    bool Take(const std::optional<CBmpPixels>& parsed, CPictureProblem* pProblem)
+    bool Take(CPictureProblem* pProblem)
     {
+        const std::optional<CBmpLayout> parsed = ReadBmpHeaders(*source);
         if (!parsed)
         {
             return Refuse(pProblem, EPictureRefusal::NotInThisBuild, kOnlyBmpText);
@@ -32,7 +49,57 @@ struct CPictureReader::CImpl
             return Refuse(pProblem, parsed->width <= 0 ? EPictureRefusal::NotAPicture
                                                        : EPictureRefusal::TooLarge);
         }
-        pixels = *parsed;
+        layout = *parsed;
+        return true;
+    }
+
+    bool IsUnchanged() const
+    {
+        CFileStamp now;
+        return !bStamped || (source->Stamp(&now) && now == stamp);
+    }
+
+    // The stored rows into the picture's grey levels, the bottom row first
+    // unless stored from the top. False, with the reason, when a read fails
+    // or rows are missing.
+    bool ReadGrey(CGreyPicture* pPicture, CPictureProblem* pProblem) const
+    {
+        const auto width = std::size_t(layout.width);
+        const auto height = std::size_t(layout.height);
+        const auto stride = std::size_t(BmpStride(layout.width));
+        const std::size_t bandRows = std::max<std::size_t>(1, kBandBytes / stride);
+        std::vector<std::uint8_t> band(bandRows * stride);
+        std::vector<std::uint8_t> rgb(3 * width);
+        for (std::size_t first = 0; first < height; first += bandRows)
+        {
+            const std::size_t rows = std::min(bandRows, height - first);
+            // The last row of the file may lack its padding.
+            const std::size_t need = (rows - 1) * stride + 3 * width;
+            std::string reason;
+            const std::optional<std::size_t> got = source->ReadAt(
+                layout.pixelOffset + first * stride, std::span(band).first(rows * stride), &reason);
+            if (!got)
+            {
+                return Refuse(pProblem, EPictureRefusal::Unreadable, reason);
+            }
+            if (*got < need)
+            {
+                return Refuse(pProblem, EPictureRefusal::Unreadable, kFileChangedText);
+            }
+            for (std::size_t row = 0; row < rows; ++row)
+            {
+                const std::uint8_t* pFrom = band.data() + row * stride;
+                for (std::size_t x = 0; x < width; ++x)
+                {
+                    rgb[3 * x] = pFrom[3 * x + 2];
+                    rgb[3 * x + 1] = pFrom[3 * x + 1];
+                    rgb[3 * x + 2] = pFrom[3 * x];
+                }
+                const std::size_t stored = first + row;
+                const std::size_t y = layout.bTopDown ? stored : height - 1 - stored;
+                GreyFromRgb(rgb.data(), width, pPicture->grey.data() + y * width);
+            }
+        }
         return true;
     }
 };
@@ -56,26 +123,36 @@ bool CPictureReader::Open(const std::filesystem::path& path, CPictureProblem* pP
     {
         return Refuse(pProblem, EPictureRefusal::Unreadable, std::strerror(errno));
     }
-    return m_pImpl->Take(ReadBmpFile(path), pProblem);
+    std::optional<CByteSource> source = CByteSource::OpenFile(path);
+    if (!source)
+    {
+        return Refuse(pProblem, EPictureRefusal::NotInThisBuild, kOnlyBmpText);
+    }
+    m_pImpl->source.emplace(std::move(*source));
+    // Before a byte of it is read.
+    m_pImpl->bStamped = m_pImpl->source->Stamp(&m_pImpl->stamp);
+    return m_pImpl->Take(pProblem);
 }
 
 bool CPictureReader::OpenBytes(std::vector<std::uint8_t> bytes, CPictureProblem* pProblem)
 {
     m_pImpl = std::make_unique<CImpl>();
-    return m_pImpl->Take(ParseBmpFile(bytes), pProblem);
+    m_pImpl->bytes = std::move(bytes);
+    m_pImpl->source.emplace(m_pImpl->bytes);
+    return m_pImpl->Take(pProblem);
 }
 
 std::int32_t CPictureReader::FrameCount() const
 {
-    return m_pImpl->pixels.height > 0 ? 1 : 0;
+    return m_pImpl->layout.height > 0 ? 1 : 0;
 }
 std::int32_t CPictureReader::Width() const
 {
-    return m_pImpl->pixels.width;
+    return m_pImpl->layout.width;
 }
 std::int32_t CPictureReader::Height() const
 {
-    return m_pImpl->pixels.height;
+    return m_pImpl->layout.height;
 }
 std::string CPictureReader::FormatName() const
 {
@@ -91,14 +168,16 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
     {
         return Refuse(pProblem, EPictureRefusal::NoSuchFrame, NoSuchFrameDetail(index, 1));
     }
-    const CBmpPixels& pixels = m_pImpl->pixels;
-    const auto rgb = BmpRowsToRgb(pixels.width, pixels.data, pixels.height, pixels.bTopDown);
-    if (!rgb)
+    CPictureFrame frame;
+    frame.picture = MakeGreyPicture(m_pImpl->layout.width, m_pImpl->layout.height, false);
+    if (!m_pImpl->ReadGrey(&frame.picture, pProblem))
     {
-        return Refuse(pProblem, EPictureRefusal::NotAPicture);
+        return false;
     }
-    pFrame->picture = MakeGreyPicture(pixels.width, pixels.height, false);
-    GreyFromRgb(rgb->data(), pFrame->picture.PixelCount(), pFrame->picture.grey.data());
-    pFrame->delayMs = 0;
+    if (!m_pImpl->IsUnchanged())
+    {
+        return Refuse(pProblem, EPictureRefusal::Unreadable, kFileChangedText);
+    }
+    *pFrame = std::move(frame);
     return true;
 }

@@ -24,6 +24,13 @@
 
 constexpr std::int64_t kMaxDecodeBytes = std::int64_t(384) << 20; // 4 bytes a pixel: 96 Mi pixels
 constexpr std::int32_t kMaxPictureSide = 16384;
+// The pixels of all the frames of one file together, by its headers (a GIF
+// animation's image rectangles, a TIFF file's pages): 1 Gi, for example
+// 300 frames of 1920 x 1080 or 100 pages of an A4 fax at 200 dpi, but not
+// 11 pictures of the size limit. A file of more is refused when it is
+// opened, whatever frame is asked for (a GIF animation's frame is made from
+// the frames before it).
+constexpr std::int64_t kMaxFramesPixels = std::int64_t(1) << 30;
 
 inline constexpr const char* kNotAPictureText = "This file is not a picture that can be imported.";
 inline constexpr const char* kTooLargeText = "The picture is too large.";
@@ -32,7 +39,7 @@ enum class EPictureRefusal
 {
     Unreadable,     // the file could not be opened or read; detail: the system's reason
     NotAPicture,    // kNotAPictureText, and the detail when there is one (a damaged page)
-    TooLarge,       // kTooLargeText
+    TooLarge,       // kTooLargeText, or the detail when there is one (frames too large together)
     NoSuchFrame,    // detail says which frames there are
     NotInThisBuild, // a picture this build has no reader for (built without the readers)
 };

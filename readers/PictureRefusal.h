@@ -8,3 +8,7 @@ bool Refuse(CPictureProblem* pProblem, EPictureRefusal refusal, std::string deta
 
 // The detail of EPictureRefusal::NoSuchFrame.
 std::string NoSuchFrameDetail(std::int32_t index, std::int32_t frameCount);
+
+// The detail of EPictureRefusal::TooLarge for a file whose frames need
+// pixels together, more than kMaxFramesPixels.
+std::string FramesTooLargeDetail(std::int64_t pixels);

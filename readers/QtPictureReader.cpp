@@ -197,6 +197,7 @@ struct CPictureReader::CImpl
     std::vector<CGifImageRect> gifRects;        // a GIF file's images, in order
     CGifFramePictures gifPictures;              // a GIF file's frames, kept from one to the next
     std::int32_t tiffPageCount = 0;             // a TIFF file's pages, counted by the reader when 0
+    std::int64_t tiffPixels = 0;                // their pixels together, by their directories
     std::vector<std::uint32_t> tiffOffsets;     // where their directories lie, when walked
     std::int64_t svgImageBytes = 0;             // what an SVG picture's inline images need decoded
     std::optional<CPngColourKey> pngColourKey;  // a 16-bit PNG's key, for Qt's reader
@@ -314,6 +315,7 @@ struct CPictureReader::CImpl
                           "Its page " + std::to_string(pages->count) + " is damaged.");
         }
         tiffPageCount = pages ? pages->count : 0;
+        tiffPixels = pages ? pages->pixels : 0;
         if (pages)
         {
             tiffOffsets = pages->offsets;
@@ -348,6 +350,12 @@ struct CPictureReader::CImpl
         if (!values || values->held < values->needed)
         {
             return Refuse(pProblem, EPictureRefusal::NotAPicture);
+        }
+        if (!values->tooLarge.empty())
+        {
+            return Refuse(pProblem, EPictureRefusal::NotAPicture,
+                          "Its value " + values->tooLarge + " does not fit in " +
+                              std::to_string(values->bits) + " bits.");
         }
         if (values->held > values->needed)
         {
@@ -384,6 +392,27 @@ struct CPictureReader::CImpl
                Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
     }
 
+    // The pixels that decoding every frame needs, by the headers: a GIF
+    // animation's image rectangles, a TIFF file's pages by their
+    // directories, else as many pictures of the header's size as frames.
+    std::int64_t FramesPixels() const
+    {
+        if (format == "gif" && !gifRects.empty())
+        {
+            std::int64_t pixels = 0;
+            for (const CGifImageRect& rect : gifRects)
+            {
+                pixels += rect.width * rect.height; // each side below 2^16
+            }
+            return pixels;
+        }
+        if (tiffPageCount > 0)
+        {
+            return tiffPixels;
+        }
+        return std::int64_t(frameCount) * width * height;
+    }
+
     bool Start(CPictureProblem* pProblem)
     {
         static std::once_flag limitSet;
@@ -395,8 +424,8 @@ struct CPictureReader::CImpl
             return Refuse(pProblem, EPictureRefusal::Unreadable, "cannot read the bytes");
         }
         // constData: the non-const data() would copy a mapped file's bytes.
-        const std::span<const std::uint8_t> all(
-            reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+        std::span<const std::uint8_t> all(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                          std::size_t(bytes.size()));
         // Several of Qt's readers take no header beyond their own limits, or
         // fail to allocate it, instead of telling its size.
         const std::optional<CDeclaredSize> declared = DeclaredPictureSize(all);
@@ -405,9 +434,25 @@ struct CPictureReader::CImpl
         {
             return Refuse(pProblem, EPictureRefusal::TooLarge);
         }
+        // Qt's XBM reader knows a picture by decoding it, and takes two hex
+        // digits of a value only: an X10 picture (16-bit values) and one of
+        // values written short ("0x1") are known once rewritten.
+        const auto probe = [this]
         {
-            QImageReader probe(&buffer);
-            format = probe.canRead() ? probe.format() : QByteArray();
+            QImageReader reader(&buffer);
+            return reader.canRead() ? reader.format() : QByteArray();
+        };
+        format = probe();
+        const bool bXbmTaken = format.isEmpty() && declared && bytes.contains("_bits");
+        if (bXbmTaken)
+        {
+            if (!TakeXbmText(declared, pProblem))
+            {
+                return false;
+            }
+            format = probe();
+            all = std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                            std::size_t(bytes.size()));
         }
         if (format.isEmpty() && IsSvgWithoutReader(bytes))
         {
@@ -432,7 +477,7 @@ struct CPictureReader::CImpl
         {
             return false;
         }
-        if (format == "xbm" && !TakeXbmText(declared, pProblem))
+        if (format == "xbm" && !bXbmTaken && !TakeXbmText(declared, pProblem))
         {
             return false;
         }
@@ -473,6 +518,10 @@ struct CPictureReader::CImpl
         Restart();
         bAnimation = pReader->supportsAnimation();
         frameCount = tiffPageCount > 0 ? tiffPageCount : std::max(1, pReader->imageCount());
+        if (const std::int64_t pixels = FramesPixels(); pixels > kMaxFramesPixels)
+        {
+            return Refuse(pProblem, EPictureRefusal::TooLarge, FramesTooLargeDetail(pixels));
+        }
         ReadFromTheFile();
         Restart();
         return true;

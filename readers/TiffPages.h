@@ -9,12 +9,17 @@
 // walked once from the header: how many there are, or the first that is
 // damaged (its entries, or the link to the next, outside the file, or a
 // link back to an earlier one). No result for a file that is no classic
-// TIFF ("II*" or "MM*"; BigTIFF is left to the reader).
+// TIFF ("II*" or "MM*"; BigTIFF is left to the reader). The pages' sizes are
+// read from their directories, so that the work of decoding them all is
+// known before any is decoded.
 struct CTiffPages
 {
     std::int32_t count = 0;             // the whole pages before the damaged one, or all
     bool bDamaged = false;              // page `count` (numbered from 0) is damaged
     std::vector<std::uint32_t> offsets; // where the directories of the whole pages lie
+    // The whole pages' pixels together, by their directories' ImageWidth and
+    // ImageLength (a page without them counts none), at most 2^61.
+    std::int64_t pixels = 0;
 };
 
 std::optional<CTiffPages> TiffPages(std::span<const std::uint8_t> file);

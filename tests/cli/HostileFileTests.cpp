@@ -41,6 +41,13 @@ std::string SecretPath(const std::filesystem::path& folder)
 
 const char* const kNotAPicture = "This file is not a picture that can be imported.";
 
+// The refusal of a file whose frames need pixels together, more than 2^30.
+std::string FramesTooLarge(long long pixels)
+{
+    return "The picture's frames are too large together: " + std::to_string(pixels) +
+           " pixels, where 1073741824 are the most.\n";
+}
+
 // 1,000 frames of one pixel each, far apart, on a screen of 16384 x 4096.
 Bytes GifOf1000FramesAllOver(const std::filesystem::path&)
 {
@@ -150,6 +157,19 @@ const CHostileRow kRows[] = {
      1,
      std::string(kNotAPicture) +
          " Its data holds 2048 values where its size, 128 x 64, needs 1024.\n",
+     0,
+     30,
+     400},
+    // Was taken as 0x1f: a value of more bits than its type.
+    {"XbmWithAValueOf9Bits",
+     [](const std::filesystem::path&)
+     {
+         return hostile::TextBytes("#define x_width 8\n#define x_height 2\n"
+                                   "static unsigned char x_bits[] = { 0x01, 0x1ff };\n");
+     },
+     {},
+     1,
+     std::string(kNotAPicture) + " Its value 0x1ff does not fit in 8 bits.\n",
      0,
      30,
      400},
@@ -292,6 +312,36 @@ const CHostileRow kRows[] = {
      700,
      -1,
      true},
+    // The frames of a file together are bounded, by the sizes in its
+    // headers, before a frame is decoded: 10 such pages took 6 s, 500 were
+    // unfinished after 250 s; 40 frames of a whole 16,384 x 4,096 screen
+    // took 40 s. 500 x 12,288 x 8,192 and 40 x 16,384 x 4,096 pixels.
+    {"TiffOf500PagesOf12288x8192",
+     [](const std::filesystem::path&) { return hostile::Tiff(500, -1, 12288, 8192); },
+     {"--frame", "all"},
+     1,
+     FramesTooLarge(50331648000),
+     0,
+     5,
+     400},
+    {"GifOf40WholeScreenFramesOn16384x4096",
+     [](const std::filesystem::path&) { return hostile::Gif(16384, 4096, 40, false, true); },
+     {"--frame", "all"},
+     1,
+     FramesTooLarge(2684354560),
+     0,
+     5,
+     400},
+    // Frame 1 of a GIF animation is made from frame 0: the whole file's
+    // frames count, whichever is asked for.
+    {"GifOf40WholeScreenFramesOn16384x4096AskedForFrame1",
+     [](const std::filesystem::path&) { return hostile::Gif(16384, 4096, 40, false, true); },
+     {"--frame", "1"},
+     1,
+     FramesTooLarge(2684354560),
+     0,
+     5,
+     400},
     // Was 25 s: every page walked the directories from the first.
     {"TiffOf2000Pages",
      [](const std::filesystem::path&) { return hostile::Tiff(2000); },

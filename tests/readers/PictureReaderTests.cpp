@@ -1,5 +1,6 @@
 #include "readers/CCutMappingGuard.h"
 #include "readers/PictureReader.h"
+#include "tests/readers/FileChange.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/HostileFiles.h"
 #include "tests/support/TestFiles.h"
@@ -174,6 +175,124 @@ TEST(PictureReader, GivesEachPageOfATiffFromItsOwnDirectory)
         ASSERT_TRUE(reader.ReadFrame(page, &frame));
         ASSERT_EQ(frame.picture.width, 1);
         EXPECT_EQ(LevelAt(frame.picture, 0, 0), std::uint8_t(page * 37));
+    }
+}
+
+// XBM pictures of both kinds: X11's 8-bit values and X10's 16-bit ones
+// ("short"), each value's lowest bit the leftmost pixel, black where set.
+// The rows expected are ImageMagick's (convert FILE txt:-) for the same
+// text. A value of more bits than its type is refused, naming it.
+TEST(PictureReader, ReadsXbmValuesOfTheirType)
+{
+    const struct
+    {
+        const char* name;
+        const char* text;
+        std::vector<std::string> rows; // '#' black; empty: refused
+        const char* refusal;
+    } cases[] = {
+        {"X10Of16x4",
+         "#define x_width 16\n#define x_height 4\nstatic short x_bits[] = {\n"
+         " 0xffff, 0x00ff, 0xff00, 0x0f0f };\n",
+         {"################", "########........", "........########", "####....####...."},
+         ""},
+        {"X10Of12x3",
+         "#define y_width 12\n#define y_height 3\nstatic short y_bits[] = {\n"
+         " 0x0801, 0x0f0f, 0x0ff0 };\n",
+         {"#..........#", "####....####", "....########"},
+         ""},
+        {"X10OfValuesWrittenShort",
+         "#define x_width 16\n#define x_height 3\nstatic short x_bits[] = {\n"
+         " 0x1000, 0x1, 0x2 };\n",
+         {"............#...", "#...............", ".#.............."},
+         ""},
+        {"X11Of12x2",
+         "#define z_width 12\n#define z_height 2\nstatic unsigned char z_bits[] = {\n"
+         " 0x01, 0x08, 0xf0, 0x0f };\n",
+         {"#..........#", "....########"},
+         ""},
+        {"X11WithAValueOf9Bits",
+         "#define x_width 8\n#define x_height 2\nstatic char x_bits[] = { 0x01, 0x1ff };\n",
+         {},
+         "This file is not a picture that can be imported. Its value 0x1ff does not fit in 8 "
+         "bits."},
+        {"X10WithAValueOf17Bits",
+         "#define x_width 16\n#define x_height 2\nstatic short x_bits[] = { 0x10000, 0x1 };\n",
+         {},
+         "This file is not a picture that can be imported. Its value 0x10000 does not fit in 16 "
+         "bits."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CPictureReader reader;
+        CPictureProblem problem;
+        const bool bOpened = reader.OpenBytes(hostile::TextBytes(c.text), &problem);
+        ASSERT_EQ(bOpened, !c.rows.empty()) << PictureProblemText(problem);
+        if (!bOpened)
+        {
+            EXPECT_EQ(PictureProblemText(problem), c.refusal);
+            continue;
+        }
+        CPictureFrame frame;
+        ASSERT_TRUE(reader.ReadFrame(0, &frame, &problem)) << PictureProblemText(problem);
+        std::vector<std::string> rows(std::size_t(frame.picture.height));
+        for (std::int32_t y = 0; y < frame.picture.height; ++y)
+        {
+            for (std::int32_t x = 0; x < frame.picture.width; ++x)
+            {
+                rows[std::size_t(y)] += LevelAt(frame.picture, x, y) < 128 ? '#' : '.';
+            }
+        }
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
+// The frames of one file together may need up to 2^30 pixels, counted from
+// its headers when it is opened (a GIF animation's image rectangles, a TIFF
+// file's directories): ordinary animations and documents open, a small file
+// of many large frames is refused at once, whichever frame is asked for.
+TEST(PictureReader, BoundsTheFramesOfAFileTogether)
+{
+    const struct
+    {
+        const char* name;
+        hostile::Bytes bytes;
+        std::int32_t frames; // 0: refused
+        const char* refusal;
+    } cases[] = {
+        {"GifOf1000FramesOf128x64", hostile::Gif(128, 64, 1000, false, true), 1000, ""},
+        {"GifOf300FramesOf1920x1080", hostile::Gif(1920, 1080, 300, false, true), 300, ""},
+        {"TiffOf100A4FaxPagesAt200Dpi", hostile::Tiff(100, -1, 1728, 2200), 100, ""},
+        {"TiffOf10PagesOfTheSizeLimit", hostile::Tiff(10, -1, 12288, 8192), 10, ""},
+        {"TiffOf11PagesOfTheSizeLimit", hostile::Tiff(11, -1, 12288, 8192), 0,
+         "The picture's frames are too large together: 1107296256 pixels, where 1073741824 are "
+         "the most."},
+        {"TiffOf500PagesOf12288x8192", hostile::Tiff(500, -1, 12288, 8192), 0,
+         "The picture's frames are too large together: 50331648000 pixels, where 1073741824 are "
+         "the most."},
+        {"GifOf40FramesOf16384x4096", hostile::Gif(16384, 4096, 40, false, true), 0,
+         "The picture's frames are too large together: 2684354560 pixels, where 1073741824 are "
+         "the most."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CPictureReader reader;
+        CPictureProblem problem;
+        const auto start = std::chrono::steady_clock::now();
+        const bool bOpened = reader.OpenBytes(c.bytes, &problem);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(bOpened, c.frames > 0) << PictureProblemText(problem);
+        if (bOpened)
+        {
+            EXPECT_EQ(reader.FrameCount(), c.frames);
+        }
+        else
+        {
+            EXPECT_EQ(problem.refusal, EPictureRefusal::TooLarge);
+            EXPECT_EQ(PictureProblemText(problem), c.refusal);
+        }
     }
 }
 
@@ -430,8 +549,7 @@ TEST(PictureReader, ReadsSvgWithinThePictureEnvironment)
 // refused with the reason, never the end of the program by a bus error nor
 // a page of the other bytes. The decoders read the file (or its mapping)
 // once its checks are done, and a stamp (size, times) that changed since
-// before the first byte was read is told. The file's times are set an hour
-// back first, so that the rewrite moves them whatever the clock's grain.
+// before the first byte was read is told.
 TEST(PictureReader, RefusesAFileChangedWhileItIsRead)
 {
     CTempFolder folder;
@@ -451,30 +569,18 @@ TEST(PictureReader, RefusesAFileChangedWhileItIsRead)
         {"rewritten.jpg", ReadBytes(Picture("quadrants.jpg")), false},
         {"rewritten.tiff", ReadBytes(Picture("quadrants.tiff")), false},
         {"rewritten.gif", ReadBytes(Picture("anim-3frames.gif")), false},
+        {"rewritten.bmp", ReadBytes(TestDataPath("sample-128x64.bmp")), false},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         const std::filesystem::path path = folder / c.name;
         WriteBytes(path, c.bytes);
-        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) -
-                                                   std::chrono::hours(1));
+        SetFileTimesBack(path);
         CPictureReader reader;
         CPictureProblem problem;
         ASSERT_TRUE(reader.Open(path, &problem)) << PictureProblemText(problem);
-        if (c.bCut)
-        {
-            std::filesystem::resize_file(path, 1000);
-        }
-        else
-        {
-            // Other bytes of the same count, in place: the last one turned.
-            std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-            file.seekp(std::streamoff(c.bytes.size() - 1));
-            file.put(char(c.bytes.back() ^ 0xFF));
-            file.close();
-            ASSERT_EQ(std::filesystem::file_size(path), c.bytes.size());
-        }
+        ChangeFile(path, c.bytes, c.bCut);
         CPictureFrame frame;
         EXPECT_FALSE(reader.ReadFrame(0, &frame, &problem));
         EXPECT_EQ(problem.refusal, EPictureRefusal::Unreadable) << PictureProblemText(problem);

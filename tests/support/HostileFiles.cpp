@@ -73,7 +73,8 @@ Bytes Png(std::uint32_t width, std::uint32_t height, std::uint8_t colourType, st
     return out;
 }
 
-Bytes Gif(std::uint16_t width, std::uint16_t height, std::int32_t frames, bool bSpread)
+Bytes Gif(std::uint16_t width, std::uint16_t height, std::int32_t frames, bool bSpread,
+          bool bWholeScreen)
 {
     Bytes out = {'G', 'I', 'F', '8', '9', 'a'};
     PutLittle(out, width, 2);
@@ -90,7 +91,9 @@ Bytes Gif(std::uint16_t width, std::uint16_t height, std::int32_t frames, bool b
         out.push_back(0x2C);
         PutLittle(out, left, 2);
         PutLittle(out, top, 2);
-        out.insert(out.end(), {1, 0, 1, 0, 0, 2, 2, 0x4C, 0x01, 0});
+        PutLittle(out, bWholeScreen ? width : 1u, 2);
+        PutLittle(out, bWholeScreen ? height : 1u, 2);
+        out.insert(out.end(), {0, 2, 2, 0x4C, 0x01, 0});
     }
     out.push_back(0x3B);
     return out;
@@ -232,13 +235,13 @@ Bytes ProgressiveJpeg(std::uint16_t width, std::uint16_t height)
     return out;
 }
 
-Bytes Tiff(std::int32_t pages, std::int32_t damagedPage)
+Bytes Tiff(std::int32_t pages, std::int32_t damagedPage, std::uint16_t width, std::uint16_t height)
 {
     Bytes out = {'I', 'I', 42, 0, 8, 0, 0, 0};
     // Width, height, bits a sample, no compression, black is zero, the
     // strip's offset, one sample a pixel, the strip's bytes.
     const std::uint16_t tags[8] = {256, 257, 258, 259, 262, 273, 277, 279};
-    const std::uint32_t values[8] = {1, 1, 8, 1, 1, 0, 1, 1};
+    const std::uint32_t values[8] = {width, height, 8, 1, 1, 0, 1, 1};
     constexpr std::uint32_t kDirectoryBytes = 2 + 8 * 12 + 4;
     for (std::int32_t page = 0; page < pages; ++page)
     {

@@ -19,8 +19,11 @@ Bytes Png(std::uint32_t width, std::uint32_t height, std::uint8_t colourType, st
           int level = 1);
 
 // A GIF of frames 1 x 1 frames at the top left of a screen of width x height,
-// or with bSpread each at a place of its own, far from the one before.
-Bytes Gif(std::uint16_t width, std::uint16_t height, std::int32_t frames, bool bSpread = false);
+// or with bSpread each at a place of its own, far from the one before. With
+// bWholeScreen each frame's rectangle is the whole screen instead (its data
+// still one pixel: for the checks before decoding).
+Bytes Gif(std::uint16_t width, std::uint16_t height, std::int32_t frames, bool bSpread = false,
+          bool bWholeScreen = false);
 
 // A progressive JPEG of width x height (multiples of 16), colour in 4:2:0,
 // its left half black and its right half white, of its DC scan alone (the
@@ -29,8 +32,11 @@ Bytes Gif(std::uint16_t width, std::uint16_t height, std::int32_t frames, bool b
 Bytes ProgressiveJpeg(std::uint16_t width, std::uint16_t height);
 
 // A little-endian TIFF of pages 1 x 1 grey pages; with damagedPage >= 0 that
-// page's entry count reads 0xFFFF.
-Bytes Tiff(std::int32_t pages, std::int32_t damagedPage = -1);
+// page's entry count reads 0xFFFF. Pages of another width and height
+// declare that size (their strip still one pixel: for the checks before
+// decoding).
+Bytes Tiff(std::int32_t pages, std::int32_t damagedPage = -1, std::uint16_t width = 1,
+           std::uint16_t height = 1);
 
 // An XBM of width x height, every pixel black; bOneLine puts all its values
 // on one line, and cutAt (when not 0) keeps that many bytes only.

@@ -64,6 +64,24 @@ std::optional<CDeclaredSize> PnmDeclaredSize(std::string_view text)
     return TakeSides(text, 2, true);
 }
 
+// Its IHDR chunk's, right after the signature: widths past 2^31 - 1, which
+// Qt's reader takes for damage, are too large.
+std::optional<CDeclaredSize> PngDeclaredSize(std::span<const std::uint8_t> file)
+{
+    const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
+    if (file.size() < 24 || text.substr(0, 8) != "\x89PNG\r\n\x1a\n" ||
+        text.substr(12, 4) != "IHDR")
+    {
+        return std::nullopt;
+    }
+    const auto side = [&](std::size_t at)
+    {
+        return std::int64_t(file[at]) << 24 | std::int64_t(file[at + 1]) << 16 |
+               std::int64_t(file[at + 2]) << 8 | std::int64_t(file[at + 3]);
+    };
+    return CDeclaredSize{side(16), side(20)};
+}
+
 std::optional<CDeclaredSize> WebpDeclaredSize(std::span<const std::uint8_t> file)
 {
     const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
@@ -144,8 +162,9 @@ std::optional<CDeclaredSize> DeclaredPictureSize(std::span<const std::uint8_t> f
 {
     const std::string_view text = HeaderText(file);
     for (const auto& declared :
-         {BmpDeclaredSize(file), GifDeclaredSize(file), PnmDeclaredSize(text),
-          WebpDeclaredSize(file), XpmDeclaredSize(text), XbmDeclaredSize(text)})
+         {BmpDeclaredSize(file), GifDeclaredSize(file), PngDeclaredSize(file),
+          PnmDeclaredSize(text), WebpDeclaredSize(file), XpmDeclaredSize(text),
+          XbmDeclaredSize(text)})
     {
         if (declared)
         {

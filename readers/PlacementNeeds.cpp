@@ -94,10 +94,14 @@ std::optional<QRect> ShownWindow(const CPictureSettings& settings, std::int32_t 
     {
         return std::nullopt;
     }
-    // The page's wider side and twice the offset each way: enough on every
-    // turn of the picture.
-    const std::int64_t needed = kPageColumns + 2 * (std::abs(std::int64_t(settings.offsetX)) +
-                                                    std::abs(std::int64_t(settings.offsetY)));
+    // The page's wider side and twice the larger offset: enough on every
+    // turn of the picture, where either offset moves along either side. A
+    // picture moved off the page on every turn shows nothing of itself: the
+    // smallest window does as well.
+    const std::int64_t offset = std::max(std::abs(std::int64_t(settings.offsetX)),
+                                         std::abs(std::int64_t(settings.offsetY)));
+    const bool bOffThePage = 2 * offset > std::int64_t(std::max(width, height)) + kPageColumns + 2;
+    const std::int64_t needed = kPageColumns + (bOffThePage ? 0 : 2 * offset);
     const std::int32_t windowWidth = WindowSide(width, needed);
     const std::int32_t windowHeight = WindowSide(height, needed);
     if (windowWidth == width && windowHeight == height)

@@ -45,7 +45,9 @@ std::optional<CReducedSize> ReducedDrawing(const CPictureSettings& settings, std
 // about its centre that holds what the page may show, on every turn and
 // flip, when it is smaller than the picture. Each side of the window has the
 // parity of the picture's, so that the window, placed in its stead, shows
-// the same page. No result when the whole picture is needed.
+// the same page: 128 pixels and twice the larger offset on each side, or
+// 128 for a picture moved off the page. No result when the whole picture is
+// needed.
 std::optional<QRect> ShownWindow(const CPictureSettings& settings, std::int32_t width,
                                  std::int32_t height);
 

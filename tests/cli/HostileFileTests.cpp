@@ -299,6 +299,16 @@ const CHostileRow kRows[] = {
      10,
      600,
      64 * 64},
+    // Was 676 MB: the window grew with both offsets together, past the
+    // whole picture; a picture moved off the page needs none of itself.
+    {"ProgressiveJpegOf12000x8000MovedOffThePage",
+     [](const std::filesystem::path&) { return hostile::ProgressiveJpeg(12000, 8000); },
+     {"--fit", "none", "--offset", "100000,0"},
+     0,
+     "",
+     1,
+     10,
+     450},
     // Was 18.7 s: libtiff still walked the directories on from the first
     // for each page; now each is read from its own directory, found by
     // the one walk of the checks.

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <span>
+#include <zlib.h>
 
 // Pictures made by ImageMagick and python3 (tests/data/import/
 // make_import_pictures.sh), read through the import's readers.
@@ -313,6 +314,24 @@ std::vector<std::uint8_t> FirstHalf(const std::string& name)
     return bytes;
 }
 
+// The PNG header file of 16385 x 1 declaring width x height instead, its
+// IHDR chunk's CRC made again.
+std::vector<std::uint8_t> PngHeaderOf(std::uint32_t width, std::uint32_t height)
+{
+    std::vector<std::uint8_t> bytes = ReadBytes(Picture("header-16385x1.png"));
+    const auto put = [&bytes](std::size_t at, std::uint32_t value)
+    {
+        for (std::size_t i = 0; i < 4; ++i)
+        {
+            bytes[at + i] = std::uint8_t(value >> (24 - 8 * i));
+        }
+    };
+    put(16, width);
+    put(20, height);
+    put(29, std::uint32_t(crc32(0, bytes.data() + 12, 17)));
+    return bytes;
+}
+
 std::vector<std::uint8_t> WithoutLast(const std::string& name, std::size_t count)
 {
     std::vector<std::uint8_t> bytes = ReadBytes(Picture(name));
@@ -361,6 +380,7 @@ std::vector<CHostileCase> HostileCases()
         {"PngOf100000x100000", ReadBytes(Picture("header-100000x100000.png")),
          EPictureRefusal::TooLarge},
         {"PngWiderThan16384", ReadBytes(Picture("header-16385x1.png")), EPictureRefusal::TooLarge},
+        {"PngOf2147483647x1", PngHeaderOf(0x7FFFFFFF, 1), EPictureRefusal::TooLarge},
         {"PngOfMoreThan384MiB", ReadBytes(Picture("header-12288x8193.png")),
          EPictureRefusal::TooLarge},
         {"GifScreenOf16384x16384", GifOneFrame(16384, 16384, 0), EPictureRefusal::TooLarge},

@@ -5,12 +5,6 @@
 
 #include <utility>
 
-struct CModuleConnection::CConnectResult
-{
-    ConnectOutcome outcome = ConnectOutcome::PortOpenFailed;
-    std::string reason; // why the port did not open, in the system's words
-};
-
 CModuleConnection::CModuleConnection(CSessionRunner& runner, CPainterPage& page, QObject* pParent)
     : QObject(pParent), m_runner(runner), m_page(page)
 {
@@ -45,7 +39,7 @@ bool CModuleConnection::Connect()
 
 bool CModuleConnection::ConnectTo(const std::string& device)
 {
-    auto pResult = std::make_shared<CConnectResult>();
+    auto pResult = std::make_shared<CSessionRunner::CConnectResult>();
     const bool bStarted = m_runner.Run(
         [device, pResult](CModuleSession& session)
         {
@@ -78,7 +72,8 @@ bool CModuleConnection::Disconnect()
 
 void CModuleConnection::OnCommandFinished()
 {
-    if (const std::shared_ptr<CConnectResult> pResult = std::exchange(m_pConnecting, nullptr))
+    if (const std::shared_ptr<CSessionRunner::CConnectResult> pResult =
+            std::exchange(m_pConnecting, nullptr))
     {
         m_failed = pResult->outcome;
         switch (pResult->outcome)

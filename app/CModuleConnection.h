@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/CSessionRunner.h"
 #include "link/CModuleLink.h"
 
 #include <QObject>
@@ -9,7 +10,6 @@
 #include <string>
 
 class CPainterPage;
-class CSessionRunner;
 
 // The window's connection to its module, for the Module menu: Connect,
 // Disconnect and Reconnect while the window runs, each a command on the
@@ -55,13 +55,12 @@ Q_SIGNALS:
     void Failed(const QString& text);
 
 private:
-    struct CConnectResult;
     void OnCommandFinished();
 
     CSessionRunner& m_runner;
     CPainterPage& m_page;
     // The connect that runs, set on the session's thread before its end is told.
-    std::shared_ptr<CConnectResult> m_pConnecting;
+    std::shared_ptr<CSessionRunner::CConnectResult> m_pConnecting;
     // How the last connect failed, and its text; none when it succeeded.
     std::optional<ConnectOutcome> m_failed;
     QString m_failure;

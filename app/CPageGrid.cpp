@@ -7,14 +7,19 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 
 namespace
 {
 constexpr QRgb kUnknownColour = 0xFF6E7378;
 constexpr QRgb kSelectionColour = 0xFF2F7FD8;
 constexpr int kSelectionFrame = 2;
+// The thumbnails' sizes, small to large.
+constexpr QSize kThumbSizes[CPageGrid::kZoomCount] = {{64, 32}, {128, 64}, {256, 128}};
 } // namespace
 
 QString PageRecordTooltip(std::int32_t page, const CPageRecord& record)
@@ -41,20 +46,84 @@ QString PageRecordTooltip(std::int32_t page, const CPageRecord& record)
 CPageGrid::CPageGrid(QWidget* pParent) : QWidget(pParent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setAttribute(Qt::WA_OpaquePaintEvent);
     UpdateLayout();
 }
 
+QSize CPageGrid::ThumbSize() const
+{
+    return kThumbSizes[int(m_zoom)];
+}
+
+int CPageGrid::Gap() const
+{
+    return m_zoom == EZoom::Small ? 4 : 6;
+}
+
+int CPageGrid::CaptionHeight() const
+{
+    return m_zoom == EZoom::Small ? 0 : fontMetrics().height();
+}
+
+int CPageGrid::RowLabelWidth() const
+{
+    return m_zoom == EZoom::Small ? fontMetrics().horizontalAdvance(QStringLiteral("511")) : 0;
+}
+
 int CPageGrid::CellHeight() const
 {
-    return kThumbHeight + fontMetrics().height() + kGap;
+    return ThumbSize().height() + CaptionHeight() + Gap();
 }
 
 QSize CPageGrid::sizeHint() const
 {
+    // Four medium thumbnails a row, whatever the zoom, so that the tab's
+    // layout stays as it is when the zoom changes.
     constexpr int kColumns = 4;
-    const int rows = (CPageMap::kPageCount + kColumns - 1) / kColumns;
-    return {kGap + kColumns * CellWidth(), kGap + rows * CellHeight()};
+    const QSize medium = kThumbSizes[int(EZoom::Medium)];
+    constexpr int kMediumGap = 6;
+    return {kMediumGap + kColumns * (medium.width() + kMediumGap), kMediumGap + medium.height()};
+}
+
+void CPageGrid::SetZoom(EZoom zoom)
+{
+    if (zoom == m_zoom)
+    {
+        return;
+    }
+    m_zoom = zoom;
+    for (std::int32_t page = 0; page < CPageMap::kPageCount; ++page)
+    {
+        const CPageRecord& record = m_map.Page(page);
+        m_thumbs[std::size_t(page)] =
+            record.state == PageState::Written ? Thumbnail(record) : QImage();
+    }
+    UpdateLayout();
+    updateGeometry();
+    update();
+    Q_EMIT ZoomChanged(zoom);
+    // Once the scroll area has taken the new height.
+    QTimer::singleShot(0, this, &CPageGrid::ShowCurrentPage);
+}
+
+void CPageGrid::StepZoom(int step)
+{
+    SetZoom(EZoom(std::clamp(int(m_zoom) + step, 0, kZoomCount - 1)));
+}
+
+void CPageGrid::ShowCurrentPage()
+{
+    Q_EMIT CurrentPageMoved(
+        QRect(ThumbRect(m_current).topLeft(), QSize(ThumbSize().width(), CellHeight() - Gap())));
+}
+
+int CPageGrid::PageStep() const
+{
+    const int rows = visibleRegion().boundingRect().height() / CellHeight();
+    return m_columns * std::max(1, rows);
 }
 
 void CPageGrid::SetMap(const CPageMap& map)
@@ -75,7 +144,19 @@ void CPageGrid::SetMap(const CPageMap& map)
 
 QImage CPageGrid::Thumbnail(const CPageRecord& record) const
 {
-    return PageToQImage(record.image);
+    const QImage image = PageToQImage(record.image);
+    switch (m_zoom)
+    {
+    case EZoom::Small:
+        // Each screen pixel the mean of four module pixels: a line of one
+        // pixel stays, dimmer.
+        return image.scaled(ThumbSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    case EZoom::Large:
+        return image.scaled(ThumbSize(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    case EZoom::Medium:
+        break;
+    }
+    return image;
 }
 
 void CPageGrid::Select(std::int32_t first, std::int32_t last)
@@ -97,8 +178,7 @@ void CPageGrid::SetSelection(std::int32_t anchor, std::int32_t current)
     Q_EMIT SelectionChanged(SelectionFirst(), SelectionLast());
     if (bMoved)
     {
-        Q_EMIT CurrentPageMoved(
-            QRect(ThumbRect(current).topLeft(), QSize(kThumbWidth, CellHeight() - kGap)));
+        ShowCurrentPage();
     }
 }
 
@@ -106,31 +186,50 @@ QRect CPageGrid::ThumbRect(std::int32_t page) const
 {
     const int column = page % m_columns;
     const int row = page / m_columns;
-    return {kGap + column * CellWidth(), kGap + row * CellHeight(), kThumbWidth, kThumbHeight};
+    return {QPoint(RowLabelWidth() + Gap() + column * CellWidth(), Gap() + row * CellHeight()),
+            ThumbSize()};
 }
 
 std::optional<std::int32_t> CPageGrid::PageAt(const QPoint& point) const
 {
-    if (point.x() < kGap || point.y() < kGap)
+    const int x = point.x() - RowLabelWidth() - Gap();
+    const int y = point.y() - Gap();
+    if (x < 0 || y < 0)
     {
         return std::nullopt;
     }
-    const int column = (point.x() - kGap) / CellWidth();
-    const int row = (point.y() - kGap) / CellHeight();
+    const int column = x / CellWidth();
+    const int row = y / CellHeight();
     const std::int32_t page = row * m_columns + column;
     if (column >= m_columns || page >= CPageMap::kPageCount ||
-        (point.x() - kGap) % CellWidth() >= kThumbWidth)
+        x % CellWidth() >= ThumbSize().width() || y % CellHeight() >= CellHeight() - Gap())
     {
         return std::nullopt;
     }
     return page;
 }
 
+int CPageGrid::ColumnsAt(int width) const
+{
+    return std::max(1, (width - RowLabelWidth() - Gap()) / CellWidth());
+}
+
+int CPageGrid::heightForWidth(int width) const
+{
+    const int columns = ColumnsAt(width);
+    return Gap() + (CPageMap::kPageCount + columns - 1) / columns * CellHeight();
+}
+
 void CPageGrid::UpdateLayout()
 {
-    m_columns = std::max(1, (width() - kGap) / CellWidth());
-    const int rows = (CPageMap::kPageCount + m_columns - 1) / m_columns;
-    setMinimumHeight(kGap + rows * CellHeight());
+    const int columns = ColumnsAt(width());
+    if (columns != m_columns)
+    {
+        // The current page moved with its row: shown again once the scroll
+        // area has taken the new height.
+        m_columns = columns;
+        QTimer::singleShot(0, this, &CPageGrid::ShowCurrentPage);
+    }
 }
 
 void CPageGrid::resizeEvent(QResizeEvent* pEvent)
@@ -150,6 +249,10 @@ bool CPageGrid::event(QEvent* pEvent)
             QToolTip::showText(pHelp->globalPos(), PageRecordTooltip(*page, m_map.Page(*page)),
                                this, ThumbRect(*page));
         }
+        else if (!toolTip().isEmpty())
+        {
+            QToolTip::showText(pHelp->globalPos(), toolTip(), this);
+        }
         else
         {
             QToolTip::hideText();
@@ -164,9 +267,16 @@ void CPageGrid::paintEvent(QPaintEvent* pEvent)
 {
     QPainter painter(this);
     painter.fillRect(pEvent->rect(), palette().window());
-    const int captionHeight = fontMetrics().height();
+    const int captionHeight = CaptionHeight();
     for (std::int32_t page = 0; page < CPageMap::kPageCount; ++page)
     {
+        if (RowLabelWidth() > 0 && page % m_columns == 0)
+        {
+            const QRect thumb = ThumbRect(page);
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawText(QRect(0, thumb.top(), RowLabelWidth(), thumb.height()),
+                             Qt::AlignRight | Qt::AlignVCenter, QString::number(page));
+        }
         const QRect thumb = ThumbRect(page);
         const QRect cell = thumb.adjusted(-kSelectionFrame, -kSelectionFrame, kSelectionFrame,
                                           captionHeight + kSelectionFrame);
@@ -192,6 +302,10 @@ void CPageGrid::paintEvent(QPaintEvent* pEvent)
             painter.fillRect(thumb, QColor(kUnknownColour));
             painter.fillRect(thumb, QBrush(QColor(kModuleDarkColour), Qt::BDiagPattern));
             break;
+        }
+        if (captionHeight == 0)
+        {
+            continue;
         }
         const QRect caption(thumb.left(), thumb.bottom() + 1, thumb.width(), captionHeight);
         painter.setPen(bSelected ? palette().color(QPalette::HighlightedText)
@@ -232,28 +346,64 @@ void CPageGrid::mouseDoubleClickEvent(QMouseEvent* pEvent)
     }
 }
 
-void CPageGrid::keyPressEvent(QKeyEvent* pEvent)
+std::optional<std::int32_t> CPageGrid::PageForKey(int key) const
 {
-    int step = 0;
-    switch (pEvent->key())
+    switch (key)
     {
     case Qt::Key_Left:
-        step = -1;
-        break;
+        return m_current - 1;
     case Qt::Key_Right:
-        step = 1;
-        break;
+        return m_current + 1;
     case Qt::Key_Up:
-        step = -m_columns;
-        break;
+        return m_current - m_columns;
     case Qt::Key_Down:
-        step = m_columns;
-        break;
+        return m_current + m_columns;
+    case Qt::Key_PageUp:
+        return m_current - PageStep();
+    case Qt::Key_PageDown:
+        return m_current + PageStep();
+    case Qt::Key_Home:
+        return 0;
+    case Qt::Key_End:
+        return CPageMap::kPageCount - 1;
     default:
+        return std::nullopt;
+    }
+}
+
+void CPageGrid::keyPressEvent(QKeyEvent* pEvent)
+{
+    const bool bControl = (pEvent->modifiers() & Qt::ControlModifier) != 0;
+    if (bControl && (pEvent->key() == Qt::Key_Plus || pEvent->key() == Qt::Key_Equal ||
+                     pEvent->key() == Qt::Key_Minus))
+    {
+        StepZoom(pEvent->key() == Qt::Key_Minus ? -1 : 1);
+        return;
+    }
+    const std::optional<std::int32_t> page = PageForKey(pEvent->key());
+    if (!page)
+    {
         QWidget::keyPressEvent(pEvent);
         return;
     }
-    const std::int32_t current = std::clamp(m_current + step, 0, CPageMap::kPageCount - 1);
+    const std::int32_t current = std::clamp(*page, 0, CPageMap::kPageCount - 1);
     const bool bExtend = (pEvent->modifiers() & Qt::ShiftModifier) != 0;
     SetSelection(bExtend ? m_anchor : current, current);
+}
+
+void CPageGrid::wheelEvent(QWheelEvent* pEvent)
+{
+    if ((pEvent->modifiers() & Qt::ControlModifier) == 0 || pEvent->angleDelta().y() == 0)
+    {
+        QWidget::wheelEvent(pEvent);
+        return;
+    }
+    // A wheel's notch is 120; a touchpad tells smaller steps, which add up.
+    constexpr int kNotch = 120;
+    m_wheelAngle += pEvent->angleDelta().y();
+    if (std::abs(m_wheelAngle) >= kNotch)
+    {
+        StepZoom(m_wheelAngle > 0 ? 1 : -1);
+        m_wheelAngle = 0;
+    }
 }

@@ -7,21 +7,29 @@
 #include <array>
 #include <optional>
 
-// The 512 pages of a module map as a grid of thumbnails, one module pixel a
-// screen pixel, in the module's colours (lit pixels light on a dark panel).
-// Each page is captioned with its number and state; an unknown page is a
-// hatched grey panel, an erased one a dark panel. The tooltip of a page
-// tells its record. One page or a range is selected: a click selects a page,
-// Shift+click (or a drag) extends the selection from the last page clicked;
-// the arrow keys move it, with Shift they extend it.
+// The 512 pages of a module map as a grid of thumbnails in the module's
+// colours (lit pixels light on a dark panel), at one of three sizes: small
+// (64 x 32, two module pixels a screen pixel each way, averaged; each row
+// headed by the number of its first page), medium (128 x 64, one module
+// pixel a screen pixel) and large (256 x 128); at medium and large each page
+// is captioned with its number and state. An unknown page is a hatched grey
+// panel, an erased one a dark panel. The tooltip of a page tells its record.
+// One page or a range is selected: a click selects a page, Shift+click (or a
+// drag) extends the selection from the last page clicked; the arrow keys,
+// Home, End, Page Up and Page Down move it, with Shift they extend it.
+// Ctrl+plus and Ctrl+minus, or Ctrl and the wheel, change the size.
 class CPageGrid final : public QWidget
 {
     Q_OBJECT
 
 public:
-    static constexpr int kThumbWidth = 128;
-    static constexpr int kThumbHeight = 64;
-    static constexpr int kGap = 6;
+    enum class EZoom
+    {
+        Small,
+        Medium,
+        Large,
+    };
+    static constexpr int kZoomCount = 3;
 
     explicit CPageGrid(QWidget* pParent = nullptr);
 
@@ -40,8 +48,24 @@ public:
     QRect ThumbRect(std::int32_t page) const;
     std::optional<std::int32_t> PageAt(const QPoint& point) const;
     int Columns() const { return m_columns; }
+    // How far Page Up and Page Down move: the pages of the rows that the
+    // grid's visible part shows whole, at least a row.
+    int PageStep() const;
+
+    void SetZoom(EZoom zoom);
+    EZoom Zoom() const { return m_zoom; }
+    // A thumbnail's size at the zoom.
+    QSize ThumbSize() const;
+    // The room between thumbnails and around them.
+    int Gap() const;
+    // Shows the page that the keys and the last click moved to, as a move
+    // does (CurrentPageMoved).
+    void ShowCurrentPage();
 
     QSize sizeHint() const override;
+    // As tall as the rows of all pages at the width.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 Q_SIGNALS:
     void SelectionChanged(std::int32_t first, std::int32_t last);
@@ -50,6 +74,7 @@ Q_SIGNALS:
     void CurrentPageMoved(const QRect& cell);
     // A double click on a page.
     void PageActivated(std::int32_t page);
+    void ZoomChanged(CPageGrid::EZoom zoom);
 
 protected:
     bool event(QEvent* pEvent) override;
@@ -59,12 +84,21 @@ protected:
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
+    void wheelEvent(QWheelEvent* pEvent) override;
 
 private:
-    int CellWidth() const { return kThumbWidth + kGap; }
+    int CellWidth() const { return ThumbSize().width() + Gap(); }
     int CellHeight() const;
+    // The captions' height under the thumbnails; 0 when small.
+    int CaptionHeight() const;
+    // The room left of the first column: the rows' numbers when small.
+    int RowLabelWidth() const;
+    int ColumnsAt(int width) const;
     void UpdateLayout();
     void SetSelection(std::int32_t anchor, std::int32_t current);
+    // The page the key moves the current page to; none for another key.
+    std::optional<std::int32_t> PageForKey(int key) const;
+    void StepZoom(int step);
     QImage Thumbnail(const CPageRecord& record) const;
 
     CPageMap m_map;
@@ -72,6 +106,8 @@ private:
     std::int32_t m_anchor = 0;
     std::int32_t m_current = 0;
     int m_columns = 1;
+    EZoom m_zoom = EZoom::Small;
+    int m_wheelAngle = 0; // of Ctrl and the wheel, since the last zoom step
 };
 
 // The text that a page's tooltip shows.

@@ -1,20 +1,17 @@
 #include "app/CPagesController.h"
 
+#include "app/CBurnPicturesFlow.h"
 #include "canvas/CanvasPage.h"
 #include "editor/CImportPictureDialog.h"
 #include "editor/CSessionRunner.h"
 #include "modulemap/ModuleMapLocation.h"
-#include "modulemap/PageRecordText.h"
 #include "platform/Platform.h"
 #include "playback/CPagePlayer.h"
-#include "readers/PictureBatch.h"
-#include "readers/PictureFrames.h"
 #include "run/NameOrder.h"
 #include "session/SessionTexts.h"
-#include "util/PrintableName.h"
-#include "util/Utf8Path.h"
 
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
 #include <utility>
@@ -39,6 +36,8 @@ CPagesController::CPagesController(CPlatform& platform, CSessionRunner& runner,
     // Every run's pages, the editor's too, are recorded on the session's
     // thread as they go; the tab learns of them in order.
     connect(&m_runner, &CSessionRunner::PageRecorded, this, &CPagesController::OnPageRecorded);
+    connect(&m_runner, &CSessionRunner::PageBegun, this,
+            [this](std::int32_t page) { m_currentPage = page; });
     connect(&m_runner, &CSessionRunner::RunEnded, this,
             [this](const CRunOutcome& outcome) { m_outcome = outcome; });
     connect(&m_runner, &CSessionRunner::CommandStarted, this,
@@ -71,8 +70,9 @@ CPagesController::CPagesController(CPlatform& platform, CSessionRunner& runner,
     connect(&m_pages, &CPagesPage::EraseRequested, this, &CPagesController::OnErase);
     connect(&m_pages, &CPagesPage::BurnPicturesRequested, this, &CPagesController::OnBurnPictures);
     connect(&m_pages, &CPagesPage::PlayRequested, this, &CPagesController::OnPlay);
+    connect(&m_pages, &CPagesPage::ExportPagesRequested, this, &CPagesController::OnExportPages);
     connect(&m_pages, &CPagesPage::StopRequested, &editor, &CPainterPage::CancelCommand);
-    connect(&m_pages, &CPagesPage::CancelRequested, &editor, &CPainterPage::CancelCommand);
+    connect(&m_pages, &CPagesPage::CancelRequested, this, &CPagesController::OnCancel);
     connect(&m_tabs, &QTabWidget::currentChanged, this,
             [this](int index)
             {
@@ -129,7 +129,7 @@ void CPagesController::ShowProblem(const QString& text)
 
 bool CPagesController::Confirm(const QString& question)
 {
-    return m_platform.ShowMessage(&m_pages, question, {}, MessageButtons::YesNo,
+    return m_platform.ShowMessage(&m_pages, question, ProgramCaption(), MessageButtons::YesNo,
                                   MessageIcon::Question) == MessageAnswer::Yes;
 }
 
@@ -142,6 +142,7 @@ void CPagesController::RunOwnCommand(EOwnCommand kind, CPagesPage::Activity acti
     }
     m_ownCommand = kind;
     m_outcome.reset();
+    m_bStopAsked = false;
     m_pages.SetActivity(activity);
     if (!start())
     {
@@ -167,8 +168,27 @@ void CPagesController::OnStatus(const QString& text)
         }
         return;
     case EOwnCommand::Run:
-        m_pages.SetStatus(QStringLiteral("page %1: %2").arg(m_currentPage).arg(text));
+        // Once a stop is asked for, the notice stays until the run's last line.
+        if (!m_bStopAsked)
+        {
+            m_pages.SetStatus(QStringLiteral("page %1: %2").arg(m_currentPage).arg(text));
+        }
         return;
+    }
+}
+
+void CPagesController::OnCancel()
+{
+    if (m_ownCommand == EOwnCommand::Run && !m_bStopAsked)
+    {
+        // Said at once: the page in progress may take seconds yet.
+        m_bStopAsked = true;
+        m_pages.SetStatus(Text(StoppingText(m_currentPage)));
+        m_pages.CancelButton()->setEnabled(false);
+    }
+    if (m_pEditor)
+    {
+        m_pEditor->CancelCommand();
     }
 }
 
@@ -239,7 +259,26 @@ void CPagesController::OnBurnCanvas(std::int32_t page)
     }
     CSourcedPicture picture;
     PackPageImage(m_pEditor->Canvas(), picture.image);
-    BurnIntoPages(page, {picture});
+    std::string problem;
+    const std::optional<CRunPlan> plan = CRunPlan::Consecutive(page, {picture}, &problem);
+    if (!plan)
+    {
+        m_platform.ShowMessage(&m_pages, Text(problem), ProgramCaption());
+        return;
+    }
+    if (!MapTakesARun())
+    {
+        return;
+    }
+    ReloadMap();
+    const std::vector<std::int32_t> written = plan->RecordedPages(m_pages.Map());
+    const QString question =
+        written.size() == 1 ? QStringLiteral(" Burn over it?") : QStringLiteral(" Burn over them?");
+    if (!written.empty() && !Confirm(RecordedPagesText(written) + question))
+    {
+        return;
+    }
+    StartBurn(*plan);
 }
 
 void CPagesController::OnErase(std::int32_t first, std::int32_t last)
@@ -260,7 +299,7 @@ void CPagesController::OnErase(std::int32_t first, std::int32_t last)
                   [&] { return m_runner.RunErase(first, last, {}); });
 }
 
-std::vector<CSourcedPicture> CPagesController::ChoosePictures()
+std::vector<QString> CPagesController::ChoosePictures()
 {
     std::vector<QString> paths = m_platform.ChooseOpenFiles(
         &m_pages, QString::fromLatin1(CImportPictureDialog::kFileFilter));
@@ -272,85 +311,38 @@ std::vector<CSourcedPicture> CPagesController::ChoosePictures()
                   return IsNameBefore(QFileInfo(a).fileName().toStdString(),
                                       QFileInfo(b).fileName().toStdString());
               });
-    // Every frame of each, through the import with the settings of the
-    // Import picture dialog's last OK, into pages.
-    const CPictureSettings settings = CImportPictureDialog::StoredSettings();
-    std::vector<std::filesystem::path> files;
-    for (const QString& path : paths)
-    {
-        files.push_back(PathFromUtf8(path.toStdString()));
-    }
-    std::vector<CSourcedPicture> pictures;
-    std::size_t failed = 0;
-    CPictureProblem problem;
-    const EPictureFramesOutcome outcome = RenderPictureBatch(
-        files, settings, 0, true, 0,
-        [&](std::size_t input, std::int32_t frame, std::int32_t delayMs, const OledPageImage& page)
-        {
-            CSourcedPicture& picture = pictures.emplace_back();
-            picture.image = page;
-            picture.source.fileName = QFileInfo(paths[input]).fileName().toStdString();
-            if (delayMs > 0)
-            {
-                picture.source.frame = std::uint32_t(frame);
-                picture.source.delayMs = std::uint32_t(delayMs);
-            }
-            return true;
-        },
-        &failed, &problem);
-    if (outcome != EPictureFramesOutcome::Done)
-    {
-        const QString& path = paths[failed];
-        m_platform.ShowMessage(
-            &m_pages,
-            QStringLiteral("%1: %2").arg(
-                QString::fromStdString(PrintableName(QFileInfo(path).fileName().toStdString())),
-                QString::fromStdString(PictureProblemText(problem))),
-            {}, MessageButtons::Ok, MessageIcon::None, path);
-        return {};
-    }
-    return pictures;
+    return paths;
 }
 
 void CPagesController::OnBurnPictures(std::int32_t first)
 {
-    BurnIntoPages(first, ChoosePictures());
+    const std::vector<QString> paths = ChoosePictures();
+    if (paths.empty() || !MapTakesARun())
+    {
+        return;
+    }
+    // Every frame of each, through the import with the settings that the
+    // Import picture dialog shows first, into pages.
+    CBurnPicturesFlow flow(m_platform, m_pages, m_runner.Session().Timing());
+    const std::optional<CRunPlan> plan = flow.Plan(first, paths,
+                                                   [this](const CRunPlan& planned)
+                                                   {
+                                                       ReloadMap();
+                                                       return planned.RecordedPages(m_pages.Map());
+                                                   });
+    if (plan)
+    {
+        StartBurn(*plan);
+    }
 }
 
-void CPagesController::BurnIntoPages(std::int32_t first,
-                                     const std::vector<CSourcedPicture>& pictures)
+void CPagesController::StartBurn(const CRunPlan& plan)
 {
-    if (pictures.empty())
-    {
-        return;
-    }
-    std::string problem;
-    const std::optional<CRunPlan> plan = CRunPlan::Consecutive(first, pictures, &problem);
-    if (!plan)
-    {
-        m_platform.ShowMessage(&m_pages, Text(problem));
-        return;
-    }
-    if (!MapTakesARun())
-    {
-        return;
-    }
-    ReloadMap();
-    const std::vector<std::int32_t> written = plan->RecordedPages(m_pages.Map());
-    const QString question =
-        written.size() == 1
-            ? QStringLiteral("Page %1 holds a picture that the module map records. Burn over it?")
-            : QStringLiteral("Pages %1 hold pictures that the module map records. Burn over "
-                             "them?");
-    if (!written.empty() && !Confirm(question.arg(Text(PageRangesText(written)))))
-    {
-        return;
-    }
-    m_currentPage = first;
+    m_currentPage = plan.Items().front().page;
     RunOwnCommand(EOwnCommand::Run,
-                  pictures.size() > 1 ? CPagesPage::Activity::CancellableRun
-                                      : CPagesPage::Activity::Command,
-                  [&] { return m_runner.RunBurn(*plan, {}); });
+                  plan.Items().size() > 1 ? CPagesPage::Activity::CancellableRun
+                                          : CPagesPage::Activity::Command,
+                  [&] { return m_runner.RunBurn(plan, {}); });
 }
 
 void CPagesController::OnPlay(std::int32_t first, std::int32_t last, std::optional<int> fps,
@@ -362,7 +354,7 @@ void CPagesController::OnPlay(std::int32_t first, std::int32_t last, std::option
         m_pages.Map(), first, last, fps ? std::optional<double>(*fps) : std::nullopt, &problem);
     if (!frames)
     {
-        m_platform.ShowMessage(&m_pages, Text(problem));
+        m_platform.ShowMessage(&m_pages, Text(problem), ProgramCaption());
         return;
     }
     m_pPlayed = std::make_shared<CPlayResult>();

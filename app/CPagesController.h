@@ -5,6 +5,7 @@
 #include "modulemap/CPageMap.h"
 #include "playback/CPagePlayer.h"
 #include "run/RunOutcome.h"
+#include "run/RunPlan.h"
 
 #include <QObject>
 #include <QPointer>
@@ -51,19 +52,22 @@ private:
     void OnErase(std::int32_t first, std::int32_t last);
     void OnBurnPictures(std::int32_t first);
     void OnPlay(std::int32_t first, std::int32_t last, std::optional<int> fps, bool bLoop);
+    // Export pages…: the recorded pictures of the pages into a file.
+    void OnExportPages(std::int32_t first, std::int32_t last);
 
-    // Burns the pictures into first, first + 1, ... after asking when pages
-    // that hold pictures would be burned over.
-    void BurnIntoPages(std::int32_t first, const std::vector<CSourcedPicture>& pictures);
+    // Starts the plan's run of burns.
+    void StartBurn(const CRunPlan& plan);
     // The picture files for Burn pictures…, in the order of their names;
-    // none when cancelled, or when one is refused (after saying which).
-    std::vector<CSourcedPicture> ChoosePictures();
+    // none when cancelled.
+    std::vector<QString> ChoosePictures();
     bool Confirm(const QString& question);
     // Starts a command of the tab's own with start, which hands it to the
     // runner; nothing while a command runs.
     void RunOwnCommand(EOwnCommand kind, CPagesPage::Activity activity,
                        const std::function<bool()>& start);
     void OnStatus(const QString& text);
+    // The tab's Cancel (or Esc): a run says at once after which page it stops.
+    void OnCancel();
     void OnCommandFinished();
     // After a page of a run was recorded.
     void OnPageRecorded(std::int32_t page, const CPageMap& map, const QString& problems);
@@ -79,6 +83,7 @@ private:
     QTabWidget& m_tabs;
     EOwnCommand m_ownCommand = EOwnCommand::None;
     std::int32_t m_currentPage = 0;       // of the command in progress
+    bool m_bStopAsked = false;            // the tab's run was asked to stop
     std::optional<CRunOutcome> m_outcome; // of the tab's run that ended
     // The play's outcome, set on the session's thread before its end is told.
     std::shared_ptr<CPlayResult> m_pPlayed;

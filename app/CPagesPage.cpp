@@ -4,10 +4,13 @@
 #include "modulemap/PageRecordText.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -25,7 +28,9 @@ CPagesPage::CPagesPage(QWidget* pParent)
       m_pFpsBox(new QSpinBox), m_pLoopBox(new QCheckBox(QStringLiteral("L&oop"))),
       m_pPlayButton(new QPushButton(QStringLiteral("Pl&ay"))),
       m_pStopButton(new QPushButton(QStringLiteral("S&top"))), m_pStatusLabel(new QLabel),
-      m_pProgress(new QProgressBar), m_pCancelButton(new QPushButton(QStringLiteral("Cancel")))
+      m_pProgress(new QProgressBar), m_pCancelButton(new QPushButton(QStringLiteral("Cancel"))),
+      m_pExportButton(new QPushButton(QStringLiteral("E&xport pages\u2026"))),
+      m_pGoToField(new QLineEdit), m_pZoomBox(new QComboBox)
 {
     setWindowTitle(QString::fromLatin1(kCaption));
 
@@ -63,7 +68,10 @@ CPagesPage::CPagesPage(QWidget* pParent)
     pPlay->addWidget(m_pPlayButton);
     pPlay->addWidget(m_pStopButton);
     pActions->addLayout(pPlay);
+    pActions->addSpacing(8);
+    pActions->addWidget(m_pExportButton);
     pActions->addStretch();
+    pActions->addLayout(CreateFinding());
 
     auto* pTop = new QHBoxLayout;
     pTop->addWidget(pScroll, 1);
@@ -90,11 +98,11 @@ CPagesPage::CPagesPage(QWidget* pParent)
                 ShowSelectionRecord();
             });
     connect(m_pGrid, &CPageGrid::CurrentPageMoved, pScroll,
-            [pScroll](const QRect& cell)
+            [this, pScroll](const QRect& cell)
             {
                 pScroll->ensureVisible(cell.center().x(), cell.center().y(),
-                                       cell.width() / 2 + CPageGrid::kGap,
-                                       cell.height() / 2 + CPageGrid::kGap);
+                                       cell.width() / 2 + m_pGrid->Gap(),
+                                       cell.height() / 2 + m_pGrid->Gap());
             });
     connect(m_pGrid, &CPageGrid::PageActivated, this,
             [this](std::int32_t page)
@@ -121,9 +129,82 @@ CPagesPage::CPagesPage(QWidget* pParent)
             });
     connect(m_pStopButton, &QPushButton::clicked, this, [this] { Q_EMIT StopRequested(); });
     connect(m_pCancelButton, &QPushButton::clicked, this, [this] { Q_EMIT CancelRequested(); });
+    connect(m_pExportButton, &QPushButton::clicked, this,
+            [this] { Q_EMIT ExportPagesRequested(SelectionFirst(), SelectionLast()); });
 
+    SetToolTips();
     UpdateActions();
     ShowSelectionRecord();
+}
+
+QLayout* CPagesPage::CreateFinding()
+{
+    m_pGoToField->setValidator(new QIntValidator(0, CPageMap::kPageCount - 1, m_pGoToField));
+    m_pGoToField->setPlaceholderText(QStringLiteral("0-511"));
+    connect(m_pGoToField, &QLineEdit::returnPressed, this,
+            [this]
+            {
+                const std::int32_t page = m_pGoToField->text().toInt();
+                m_pGrid->Select(page, page);
+                m_pGrid->ShowCurrentPage();
+                m_pGrid->setFocus();
+            });
+    m_pZoomBox->addItems(
+        {QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large")});
+    m_pZoomBox->setCurrentIndex(int(m_pGrid->Zoom()));
+    connect(m_pZoomBox, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_pGrid->SetZoom(CPageGrid::EZoom(index)); });
+    connect(m_pGrid, &CPageGrid::ZoomChanged, this,
+            [this](CPageGrid::EZoom zoom) { m_pZoomBox->setCurrentIndex(int(zoom)); });
+
+    auto* pFinding = new QFormLayout;
+    pFinding->setContentsMargins(0, 0, 0, 0);
+    auto* pGoToLabel = new QLabel(QStringLiteral("&Go to page:"));
+    pGoToLabel->setBuddy(m_pGoToField);
+    pFinding->addRow(pGoToLabel);
+    pFinding->addRow(m_pGoToField);
+    auto* pZoomLabel = new QLabel(QStringLiteral("&Zoom:"));
+    pZoomLabel->setBuddy(m_pZoomBox);
+    pFinding->addRow(pZoomLabel);
+    pFinding->addRow(m_pZoomBox);
+    return pFinding;
+}
+
+void CPagesPage::SetToolTips()
+{
+    // A line break where a line would pass the width of the tab's grid: a
+    // tooltip of plain text does not wrap by itself.
+    m_pGrid->setToolTip(
+        QStringLiteral("The module's 512 pages as the module map records them.\n"
+                       "Click a page; Shift+click or drag for a range. The arrow keys, Home, End,\n"
+                       "Page Up and Page Down move the selection (with Shift they extend it);\n"
+                       "Ctrl+plus, Ctrl+minus or Ctrl and the wheel change the thumbnails' size."));
+    m_pLoadButton->setToolTip(
+        QStringLiteral("Put the selected page's recorded picture into the editor's canvas\n"
+                       "and its number into PAGE (a double click does the same)"));
+    m_pDisplayButton->setToolTip(QStringLiteral("Show the selected page on the module's screen"));
+    m_pBurnCanvasButton->setToolTip(
+        QStringLiteral("Burn the editor's canvas into the selected page of the module"));
+    m_pEraseButton->setToolTip(
+        QStringLiteral("Erase the selected pages of the module, about a second a page"));
+    m_pBurnPicturesButton->setToolTip(
+        QStringLiteral("Burn picture files, every frame of each, into the pages\n"
+                       "from the selected one on, through the Import picture settings"));
+    m_pPlayButton->setToolTip(
+        QStringLiteral("Show the selected pages on the module's screen one after the other"));
+    m_pStopButton->setToolTip(QStringLiteral("Stop playing"));
+    m_pCancelButton->setToolTip(QStringLiteral("Stop the run after the page being written (Esc)"));
+    m_pExportButton->setToolTip(
+        QStringLiteral("Write the recorded pictures of the selected pages into a file:\n"
+                       "page images (.bin) or C source (.c, .h), by the name's ending\n"
+                       "or else the file type chosen,\n"
+                       "as glyphora-cli pages export writes them"));
+    m_pGoToField->setToolTip(
+        QStringLiteral("Type a page number (0-511) and press Return to select the page"));
+    m_pZoomBox->setToolTip(QStringLiteral("The thumbnails' size:\n"
+                                          "Small, 64 x 32: 64 pages and more in view\n"
+                                          "Medium, 128 x 64: one module pixel a screen pixel\n"
+                                          "Large, 256 x 128"));
 }
 
 void CPagesPage::SetMap(const CPageMap& map)
@@ -162,6 +243,7 @@ void CPagesPage::SetActivity(Activity activity)
 {
     m_activity = activity;
     m_pCancelButton->setVisible(activity == Activity::CancellableRun);
+    m_pCancelButton->setEnabled(true); // until pressed
     if (activity == Activity::Idle)
     {
         SetProgress(0, 0);
@@ -202,8 +284,10 @@ void CPagesPage::UpdateActions()
     m_pEraseButton->setEnabled(bModule);
     m_pBurnPicturesButton->setEnabled(bModule);
     m_pPlayButton->setEnabled(bModule);
-    m_pFpsBox->setEnabled(bIdle);
-    m_pLoopBox->setEnabled(bIdle);
+    m_pExportButton->setEnabled(bIdle);
+    // Play's own settings go with it: without a module there is no play.
+    m_pFpsBox->setEnabled(bModule);
+    m_pLoopBox->setEnabled(bModule);
     m_pStopButton->setEnabled(m_activity == Activity::Playing);
 }
 

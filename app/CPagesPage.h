@@ -9,7 +9,9 @@
 
 class CPageGrid;
 class QCheckBox;
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -64,6 +66,11 @@ public:
     QPushButton* PlayButton() const { return m_pPlayButton; }
     QPushButton* StopButton() const { return m_pStopButton; }
     QPushButton* CancelButton() const { return m_pCancelButton; }
+    QPushButton* ExportButton() const { return m_pExportButton; }
+    // Return in it selects the page typed and shows it.
+    QLineEdit* GoToPageField() const { return m_pGoToField; }
+    // The thumbnails' size, as the grid's zoom.
+    QComboBox* ZoomBox() const { return m_pZoomBox; }
     QSpinBox* FramesPerSecondBox() const { return m_pFpsBox; }
     QLabel* StatusLabel() const { return m_pStatusLabel; }
     QLabel* RecordLabel() const { return m_pRecordLabel; }
@@ -79,6 +86,7 @@ Q_SIGNALS:
     void PlayRequested(std::int32_t first, std::int32_t last, std::optional<int> fps, bool bLoop);
     void StopRequested();
     void CancelRequested();
+    void ExportPagesRequested(std::int32_t first, std::int32_t last);
 
 protected:
     void keyPressEvent(QKeyEvent* pEvent) override;
@@ -86,6 +94,11 @@ protected:
 private:
     void UpdateActions();
     void ShowSelectionRecord();
+    // The tab's places to find a page: Go to page and the zoom, beside the
+    // actions.
+    QLayout* CreateFinding();
+    // What each control does, in its tooltip.
+    void SetToolTips();
 
     CPageGrid* m_pGrid;
     QLabel* m_pRecordLabel;
@@ -101,6 +114,9 @@ private:
     QLabel* m_pStatusLabel;
     QProgressBar* m_pProgress;
     QPushButton* m_pCancelButton;
+    QPushButton* m_pExportButton;
+    QLineEdit* m_pGoToField;
+    QComboBox* m_pZoomBox;
     Activity m_activity = Activity::Idle;
     bool m_bModuleAvailable = true;
 };

@@ -1,10 +1,10 @@
 #include "app/CVARNPainterApp.h"
 
-#include "app/AppIcons.h"
 #include "app/CStopSignalWatcher.h"
 #include "app/CVARNPainterDlg.h"
 
 #include <QEventLoop>
+#include <QImageReader>
 
 CVARNPainterApp::CVARNPainterApp(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -13,15 +13,26 @@ CVARNPainterApp::CVARNPainterApp(int& argc, char** argv) : QApplication(argc, ar
     setOrganizationName(QString::fromLatin1(kApplicationName));
     setApplicationVersion(QStringLiteral(GLYPHORA_VERSION));
     setDesktopFileName(QStringLiteral("glyphora"));
-    setWindowIcon(MainIcon());
+    // Every picture reader of the toolkit is looked for and loaded at the
+    // first picture read (the icons, the menu bar's own), which costs the
+    // start as much as the fonts: on a thread of its own, while the window
+    // is made.
+    m_pictureReaders = std::thread([] { (void)QImageReader::supportedImageFormats(); });
+}
+
+CVARNPainterApp::~CVARNPainterApp()
+{
+    m_pictureReaders.join();
 }
 
 bool CVARNPainterApp::InitInstance(CPlatform& platform, const CPageSetup& pageSetup,
-                                   std::function<void()> showModuleScreen)
+                                   QWidget* pModuleScreen)
 {
     CVARNPainterDlg dialog(platform, pageSetup);
-    dialog.SetModuleScreenAction(std::move(showModuleScreen));
+    dialog.SetModuleScreen(pModuleScreen);
     dialog.OnInitDialog();
+    // The program's other windows show the main window's icon.
+    setWindowIcon(dialog.BigIcon());
     {
         const CStopSignalWatcher stopSignals([&dialog] { dialog.EndWhenIdle(); });
         // Shown, not run modally: the desktop takes it for an ordinary main

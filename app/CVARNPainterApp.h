@@ -3,7 +3,7 @@
 #include "app/WindowSetup.h"
 
 #include <QApplication>
-#include <functional>
+#include <thread>
 
 class CPlatform;
 
@@ -12,11 +12,16 @@ class CVARNPainterApp final : public QApplication
 {
 public:
     CVARNPainterApp(int& argc, char** argv);
+    ~CVARNPainterApp() override;
 
     // Creates the main window and runs it until it is closed or a quit
     // request arrives; then destroys it (the page closes the port). Returns
     // false: the program then ends without an event loop of its own. With
-    // showModuleScreen, View has Module screen.
+    // pModuleScreen (the virtual module's screen window), View has Module
+    // screen.
     bool InitInstance(CPlatform& platform, const CPageSetup& pageSetup,
-                      std::function<void()> showModuleScreen = {});
+                      QWidget* pModuleScreen = nullptr);
+
+private:
+    std::thread m_pictureReaders; // loads the toolkit's picture readers at start
 };

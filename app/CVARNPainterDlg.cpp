@@ -34,9 +34,22 @@ CVARNPainterDlg::CVARNPainterDlg(CPlatform& platform, CPageSetup pageSetup)
     : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
-      m_platform(platform), m_pageSetup(std::move(pageSetup)), m_hIcon(MainIcon()),
-      m_pClient(new QWidget(this)), m_pSheetMarker(new QFrame(m_pClient))
+      m_platform(platform), m_pageSetup(std::move(pageSetup)), m_pClient(new QWidget(this)),
+      m_pSheetMarker(new QFrame(m_pClient))
 {
+    // The module first: its start-up connect waits on the line while the
+    // rest of the window is made.
+    std::string mapProblem;
+    std::optional<CPageMapStore> mapStore = WindowModuleMap(m_pageSetup, &mapProblem);
+    m_mapProblem = QString::fromStdString(mapProblem);
+    auto pSession =
+        std::make_unique<CModuleSession>(m_pageSetup.device, m_pageSetup.closeEventName);
+    pSession->SetTrace(m_pageSetup.pTrace);
+    m_pRunner = std::make_unique<CSessionRunner>(std::move(pSession), std::move(mapStore));
+    if (!m_pageSetup.bOffline)
+    {
+        m_pRunner->BeginConnect();
+    }
     setWindowTitle(QString::fromLatin1(kCaption));
     setFont(DialogFont());
     setAcceptDrops(true);
@@ -47,13 +60,8 @@ CVARNPainterDlg::~CVARNPainterDlg() = default;
 
 void CVARNPainterDlg::OnInitDialog()
 {
+    m_hIcon = MainIcon();
     setWindowIcon(m_hIcon);
-    std::string mapProblem;
-    std::optional<CPageMapStore> mapStore = WindowModuleMap(m_pageSetup, &mapProblem);
-    auto pSession =
-        std::make_unique<CModuleSession>(m_pageSetup.device, m_pageSetup.closeEventName);
-    pSession->SetTrace(m_pageSetup.pTrace);
-    m_pRunner = std::make_unique<CSessionRunner>(std::move(pSession), std::move(mapStore));
     m_pPainterPage = new CPainterPage(m_platform, *m_pRunner, m_pageSetup.bOffline);
     connect(m_pPainterPage, &CPainterPage::CommandFinished, this,
             [this]
@@ -76,7 +84,7 @@ void CVARNPainterDlg::OnInitDialog()
     m_pMainSheet->AddPage(m_pPagesPage);
     m_pMainSheet->Create();
     new CPagesController(m_platform, *m_pRunner, *m_pPainterPage, *m_pPagesPage,
-                         *m_pMainSheet->Tabs(), QString::fromStdString(mapProblem), this);
+                         *m_pMainSheet->Tabs(), m_mapProblem, this);
     // After the page's initialisation, so that a connect's end reaches the
     // page's own handlers first.
     m_pConnection = new CModuleConnection(*m_pRunner, *m_pPainterPage, this);
@@ -94,7 +102,7 @@ void CVARNPainterDlg::OnInitDialog()
 
     // The menu bar goes above the template's area; the window grows by it.
     m_pMenuBar = CreateMainMenuBar(this, *m_pPainterPage, *m_pMainSheet->Tabs(), *m_pConnection,
-                                   m_platform, m_showModuleScreen);
+                                   m_platform, m_pModuleScreen);
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->setSpacing(0);
@@ -140,7 +148,7 @@ void CVARNPainterDlg::closeEvent(QCloseEvent* pEvent)
     if (m_pPainterPage != nullptr && m_pPainterPage->IsCommandRunning())
     {
         if (!m_bCloseWhenIdle &&
-            m_platform.ShowMessage(this, QString::fromLatin1(kStopAndCloseText), {},
+            m_platform.ShowMessage(this, QString::fromLatin1(kStopAndCloseText), ProgramCaption(),
                                    MessageButtons::YesNo,
                                    MessageIcon::Question) == MessageAnswer::Yes)
         {

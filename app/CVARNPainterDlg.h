@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <QIcon>
-#include <functional>
 #include <memory>
 
 class CMainSheet;
@@ -30,22 +29,24 @@ class CVARNPainterDlg final : public QDialog
 public:
     static constexpr const char* kCaption = "Glyphora V1.0";
 
+    // Makes the module (CSessionRunner) with its map and, unless offline,
+    // begins its start-up connect on the session's thread.
     CVARNPainterDlg(CPlatform& platform, CPageSetup pageSetup);
     ~CVARNPainterDlg() override;
 
-    // View > Module screen, for the virtual module of --simulate: set before
-    // OnInitDialog.
-    void SetModuleScreenAction(std::function<void()> showModuleScreen)
-    {
-        m_showModuleScreen = std::move(showModuleScreen);
-    }
+    // The virtual module's screen window of --simulate, which View > Module
+    // screen shows and hides: set before OnInitDialog.
+    void SetModuleScreen(QWidget* pModuleScreen) { m_pModuleScreen = pModuleScreen; }
 
-    // Creates the module's session (the port not yet open), the page and the
-    // sheet (which runs the page's initialisation: the port is opened and
-    // the module probed), places the sheet below the menu bar, sets the icons
-    // and gives the page the keyboard focus.
+    // Creates the page and the sheet (which runs the page's initialisation:
+    // it takes the outcome of the start-up connect that the constructor
+    // began, opening the port and probing the module, unless offline),
+    // places the sheet below the menu bar, sets the icons and gives the page
+    // the keyboard focus.
     void OnInitDialog();
 
+    // The program's main icon, which the task bar and the switcher show.
+    const QIcon& BigIcon() const { return m_hIcon; }
     CPainterPage* Page() const { return m_pPainterPage; }
     CPagesPage* PagesPage() const { return m_pPagesPage; }
     CMainSheet* Sheet() const { return m_pMainSheet; }
@@ -76,6 +77,7 @@ private:
     CPlatform& m_platform;
     CPageSetup m_pageSetup;
     QIcon m_hIcon;
+    QString m_mapProblem; // what went wrong with the module map's file
     QWidget* m_pClient;
     QWidget* m_pSheetMarker; // control 1000: where the sheet goes
     QMenuBar* m_pMenuBar = nullptr;
@@ -86,7 +88,7 @@ private:
     CPagesPage* m_pPagesPage = nullptr; // the Pages tab, beside the editor's
     CMainSheet* m_pMainSheet = nullptr;
     CModuleConnection* m_pConnection = nullptr;
-    std::function<void()> m_showModuleScreen;
+    QWidget* m_pModuleScreen = nullptr;
     bool m_bCloseWhenIdle = false; // the user chose to stop the command and close
     bool m_bEndWhenIdle = false;   // a stop signal came: end once no command runs
 };

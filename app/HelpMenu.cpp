@@ -2,6 +2,7 @@
 
 #include "app/AppIcons.h"
 #include "app/LegalTexts.h"
+#include "app/UserManual.h"
 
 #include <QFile>
 #include <QMenu>
@@ -35,7 +36,8 @@ void ShowManual(QWidget& window, QPointer<QTextBrowser>& pManual)
         QFile file(QString::fromLatin1(kManualResource));
         if (file.open(QIODevice::ReadOnly))
         {
-            pManual->setMarkdown(QString::fromUtf8(file.readAll()));
+            pManual->setMarkdown(UserManualMarkdown(QString::fromUtf8(file.readAll())));
+            NameManualHeadings(*pManual->document());
         }
         pManual->resize(760, 640);
     }

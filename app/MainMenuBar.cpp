@@ -6,12 +6,58 @@
 #include "editor/EditorMenus.h"
 #include "editor/FileMenu.h"
 
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
 
 namespace
 {
+// Keeps a checkable item in step with a window: checked while the window is
+// shown, unchecked once it is closed or hidden, whatever did it.
+class CShownFollower final : public QObject
+{
+public:
+    CShownFollower(QAction& item, QWidget& window) : QObject(&item), m_item(item)
+    {
+        m_item.setChecked(window.isVisible());
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Show || pEvent->type() == QEvent::Hide)
+        {
+            m_item.setChecked(pEvent->type() == QEvent::Show);
+        }
+        return false;
+    }
+
+private:
+    QAction& m_item;
+};
+
+void AddModuleScreenItem(QMenu& view, QWidget& screen)
+{
+    view.addSeparator();
+    QAction* pItem = view.addAction(QStringLiteral("&Module screen"));
+    pItem->setCheckable(true);
+    new CShownFollower(*pItem, screen);
+    // Chosen by the user only: the window showing itself checks the item
+    // without taking the keyboard from the main window.
+    QObject::connect(pItem, &QAction::triggered, &screen,
+                     [&screen](bool bShow)
+                     {
+                         screen.setVisible(bShow);
+                         if (bShow)
+                         {
+                             screen.raise();
+                             screen.activateWindow();
+                         }
+                     });
+}
+
 void EnableMenu(QMenu& menu, bool bEnabled)
 {
     menu.menuAction()->setEnabled(bEnabled);
@@ -24,7 +70,7 @@ void EnableMenu(QMenu& menu, bool bEnabled)
 
 QMenuBar* CreateMainMenuBar(QWidget* pWindow, CPainterPage& page, QTabWidget& tabs,
                             CModuleConnection& connection, CPlatform& platform,
-                            const std::function<void()>& showModuleScreen)
+                            QWidget* pModuleScreen)
 {
     auto* pMenuBar = new QMenuBar(pWindow);
     // A bar inside the window on every desktop, never the desktop's own.
@@ -38,10 +84,9 @@ QMenuBar* CreateMainMenuBar(QWidget* pWindow, CPainterPage& page, QTabWidget& ta
                          EnableMenu(*menus.pEdit, bEditor);
                          EnableMenu(*menus.pDraw, bEditor);
                      });
-    if (showModuleScreen)
+    if (pModuleScreen != nullptr)
     {
-        menus.pView->addSeparator();
-        menus.pView->addAction(QStringLiteral("&Module screen"), pMenuBar, showModuleScreen);
+        AddModuleScreenItem(*menus.pView, *pModuleScreen);
     }
     AddModuleMenu(*pMenuBar, *menus.pCorner, connection, platform);
     AddHelpMenu(*pMenuBar, *pWindow);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 class CModuleConnection;
 class CPainterPage;
 class CPlatform;
@@ -12,9 +10,10 @@ class QWidget;
 // The main window's menu bar, above the sheet, with the menus for the page.
 // The Edit and Draw menus act on the editor's canvas: while another tab of
 // the sheet is shown they are disabled, their shortcuts too, so that keys
-// mean what they mean on that tab. With showModuleScreen, View has Module
-// screen, which brings back the virtual module's screen window. The Module
-// menu drives the connection (AddModuleMenu).
+// mean what they mean on that tab. With pModuleScreen (the virtual module's
+// screen window), View has Module screen, checked while that window is
+// shown, which shows and hides it. The Module menu drives the connection
+// (AddModuleMenu).
 QMenuBar* CreateMainMenuBar(QWidget* pWindow, CPainterPage& page, QTabWidget& tabs,
                             CModuleConnection& connection, CPlatform& platform,
-                            const std::function<void()>& showModuleScreen);
+                            QWidget* pModuleScreen);

@@ -42,12 +42,7 @@ struct CSimulated final : CSimulatedModule
     CVirtualModule module;
     std::unique_ptr<CModuleScreenView> pScreenView;
 
-    void ShowScreen() override
-    {
-        pScreenView->show();
-        pScreenView->raise();
-        pScreenView->activateWindow();
-    }
+    QWidget* ScreenWindow() override { return pScreenView.get(); }
 };
 
 // The program's main window once it is on the screen.

@@ -3,14 +3,17 @@
 #include <memory>
 #include <string>
 
+class QWidget;
+
 // The virtual module of --simulate, with the small window that shows its
 // screen beside the main window once that is up.
 class CSimulatedModule
 {
 public:
     virtual ~CSimulatedModule() = default;
-    // Shows the screen window again, raised, after it was closed.
-    virtual void ShowScreen() = 0;
+    // The window that shows the module's screen (View > Module screen
+    // shows and hides it).
+    virtual QWidget* ScreenWindow() = 0;
 };
 
 // Starts the virtual module before the main window; the returned object

@@ -70,12 +70,7 @@ int main(int argc, char** argv)
         }
     }
     const std::unique_ptr<CPlatform> pPlatform = CreateQtPlatform();
-    std::function<void()> showModuleScreen;
-    if (pSimulated)
-    {
-        showModuleScreen = [&pSimulated] { pSimulated->ShowScreen(); };
-    }
-    app.InitInstance(*pPlatform, setup, std::move(showModuleScreen));
+    app.InitInstance(*pPlatform, setup, pSimulated ? pSimulated->ScreenWindow() : nullptr);
     if (trace.HasFailed())
     {
         std::fprintf(stderr, "glyphora: the trace %s could not be written whole\n",

@@ -4,6 +4,7 @@
 // DitherPage under 50 us for every method.
 
 #include "readers/PictureReader.h"
+#include "readers/PngGreyDecode.h"
 #include "tone/Dither.h"
 #include "tone/PicturePipeline.h"
 
@@ -85,6 +86,26 @@ void DecodePngIntoPage(benchmark::State& state)
     state.SetLabel(std::to_string(png.size() / 1024) + " KiB PNG");
 }
 BENCHMARK(DecodePngIntoPage)->Unit(benchmark::kMillisecond);
+
+// The PNG's rows into grey alone, side by side: the faster decoder of plain
+// files and libpng.
+void DecodePngGreyBy(benchmark::State& state, decltype(&DecodePngGrey) decode)
+{
+    const std::vector<std::uint8_t> png = PhotoPng();
+    for (auto _ : state)
+    {
+        CGreyPicture picture;
+        if (decode(PngReadOfBytes(png), kPhotoWidth, kPhotoHeight, &picture) !=
+            EPngGreyDecode::Done)
+        {
+            state.SkipWithError("the PNG was not decoded");
+            return;
+        }
+        benchmark::DoNotOptimize(picture.grey.data());
+    }
+}
+BENCHMARK_CAPTURE(DecodePngGreyBy, plain, &DecodePlainPngGrey)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodePngGreyBy, libpng, &DecodePngGrey)->Unit(benchmark::kMillisecond);
 
 void PlaceAndDitherDecoded(benchmark::State& state)
 {

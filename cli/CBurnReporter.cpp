@@ -1,7 +1,7 @@
 #include "cli/CBurnReporter.h"
 
-#include "cli/DurationText.h"
 #include "cli/ModuleMapAccess.h"
+#include "run/DurationText.h"
 
 #include <algorithm>
 #include <cstdio>

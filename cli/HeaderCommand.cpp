@@ -3,9 +3,9 @@
 // is made (no dates, no paths), so it can be committed and compared.
 
 #include "cli/CliCommands.h"
-#include "cli/PageImageSource.h"
 #include "cli/PageOutput.h"
 #include "cli/SetPages.h"
+#include "pagefile/PageImageSource.h"
 #include "pageset/EntryNames.h"
 #include "util/PrintableName.h"
 #include "util/Utf8Path.h"

@@ -1,9 +1,5 @@
 #include "cli/PageOutput.h"
 
-#include "bmp/BmpCodec.h"
-#include "bmp/PagePicture.h"
-#include "cli/PageImageSource.h"
-#include "modulemap/ModuleMapLocation.h"
 #include "util/PrintableName.h"
 #include "util/SafeFileWrite.h"
 #include "util/StandardOutputFile.h"
@@ -33,20 +29,6 @@ std::optional<EOutputFormat> FormatNamed(std::string_view name)
         return EOutputFormat::Bmp;
     }
     return std::nullopt;
-}
-
-EOutputFormat FormatForOutput(const std::filesystem::path& output)
-{
-    std::string extension = Utf8FromPath(output.extension());
-    for (char& c : extension)
-    {
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    }
-    if (extension == ".c" || extension == ".h")
-    {
-        return EOutputFormat::C;
-    }
-    return extension == ".bmp" ? EOutputFormat::Bmp : EOutputFormat::Bin;
 }
 
 // Words, attributes and their arguments; nothing that could end the
@@ -137,13 +119,14 @@ COutputArgs::ETake COutputArgs::Take(std::span<const std::string_view> args, std
 
 EOutputFormat COutputArgs::Format() const
 {
-    return format.value_or(IsStandardOutput() ? EOutputFormat::Bin
-                                              : FormatForOutput(PathFromUtf8(output)));
+    return format.value_or(
+        IsStandardOutput() ? EOutputFormat::Bin
+                           : FormatForFileName(PathFromUtf8(output)).value_or(EOutputFormat::Bin));
 }
 
 std::string COutputArgs::CName() const
 {
-    return CIdentifierFor(IsStandardOutput() ? "" : Utf8FromPath(PathFromUtf8(output).stem()));
+    return CArrayNameFor(IsStandardOutput() ? std::filesystem::path() : PathFromUtf8(output));
 }
 
 CCArrayStyle COutputArgs::Style() const
@@ -191,45 +174,6 @@ const char* const kOutputOptionsHelp =
     "                   the words before the C arrays' type instead of const, for\n"
     "                   example \"static const\" or \"const PROGMEM\"\n";
 
-CPageOutput::CPageOutput(EOutputFormat format, std::string cName, CCArrayStyle style)
-    : m_format(format), m_cName(std::move(cName)), m_style(std::move(style))
-{
-}
-
-void CPageOutput::AddPage(const OledPageImage& image)
-{
-    m_images.push_back(image);
-}
-
-std::vector<std::uint8_t> CPageOutput::Bytes() const
-{
-    switch (m_format)
-    {
-    case EOutputFormat::Bmp:
-    {
-        const std::vector<std::uint8_t> rows = PagePictureRows(m_images.front());
-        const auto headers = BmpFileHeaders(std::uint32_t(rows.size()));
-        std::vector<std::uint8_t> file(headers.begin(), headers.end());
-        file.insert(file.end(), rows.begin(), rows.end());
-        return file;
-    }
-    case EOutputFormat::C:
-    {
-        const std::string text = PageImagesSource(m_images, m_cName, m_style);
-        return std::vector<std::uint8_t>(text.begin(), text.end());
-    }
-    case EOutputFormat::Bin:
-        break;
-    }
-    std::vector<std::uint8_t> bytes;
-    for (const OledPageImage& image : m_images)
-    {
-        const OledPageImage laidOut = LayOutPage(image, m_style.layout);
-        bytes.insert(bytes.end(), laidOut.begin(), laidOut.end());
-    }
-    return bytes;
-}
-
 std::string OutputName(const COutputArgs& args)
 {
     return args.IsStandardOutput() ? std::string("standard output") : PrintableName(args.output);
@@ -247,54 +191,21 @@ bool IsOutputAllowed(const COutputArgs& args, std::span<const std::string_view> 
     return IsOutputNoneOfTheInputs(args, inputs);
 }
 
-bool IsOutputAFileOfTheModuleMaps(const COutputArgs& args)
-{
-    const std::optional<std::filesystem::path> folder = ModuleMapFolder();
-    if (!folder)
-    {
-        return false;
-    }
-    std::error_code error;
-    if (!args.IsStandardOutput())
-    {
-        const std::filesystem::path output = PathFromUtf8(args.output);
-        const std::filesystem::path parent =
-            output.has_parent_path() ? output.parent_path() : std::filesystem::path(".");
-        if (std::filesystem::equivalent(parent, *folder, error) && !error)
-        {
-            return true;
-        }
-    }
-    for (const std::filesystem::directory_entry& entry :
-         std::filesystem::directory_iterator(*folder, error))
-    {
-        std::error_code same;
-        if (args.IsStandardOutput()
-                ? IsStandardOutputFile(entry.path())
-                : std::filesystem::equivalent(PathFromUtf8(args.output), entry.path(), same) &&
-                      !same)
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool IsOutputNoneOfTheInputs(const COutputArgs& args, std::span<const std::string_view> inputs)
 {
-    if (IsOutputAFileOfTheModuleMaps(args))
+    const std::filesystem::path output = PathFromUtf8(args.output);
+    if (IsAFileOfTheModuleMaps(args.IsStandardOutput() ? nullptr : &output))
     {
-        std::fprintf(stderr, "glyphora-cli: %s is a file of the module map; nothing was written.\n",
-                     OutputName(args).c_str());
+        std::fprintf(stderr, "glyphora-cli: %s%s\n", OutputName(args).c_str(),
+                     kAFileOfTheModuleMapsText);
         return false;
     }
     for (const std::string_view input : inputs)
     {
         std::error_code error;
         const std::filesystem::path path = PathFromUtf8(input);
-        if (args.IsStandardOutput()
-                ? IsStandardOutputFile(path)
-                : std::filesystem::equivalent(PathFromUtf8(args.output), path, error) && !error)
+        if (args.IsStandardOutput() ? IsStandardOutputFile(path)
+                                    : std::filesystem::equivalent(output, path, error) && !error)
         {
             std::fprintf(stderr, "glyphora-cli: %s is the input %s; nothing was written.\n",
                          OutputName(args).c_str(), PrintableName(input).c_str());

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "cli/PageImageSource.h"
-#include "protocol/OledPageImage.h"
+#include "pagefile/PageOutput.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,14 +9,8 @@
 #include <string_view>
 #include <vector>
 
-// What convert and import write, and where: the output rules they share.
-
-enum class EOutputFormat
-{
-    Bin, // the page images one after the other, 1024 bytes each
-    C,   // C source: one array of 1024 bytes, or NAME[N][1024] for several pages
-    Bmp, // the black-and-white picture as the window's SAVE writes it; one page only
-};
+// Where convert, import, pages export and header write: the output options
+// and rules they share.
 
 // -o OUTPUT, --format bin|c|bmp, --layout columns|rows, --lsb-first and
 // --c-attributes TEXT, each at most once.
@@ -56,27 +49,6 @@ struct COutputArgs
 
 // The output options' part of the usage text.
 extern const char* const kOutputOptionsHelp;
-
-// Collects the pages in the output format; bin and c in the style's layout.
-class CPageOutput
-{
-public:
-    CPageOutput(EOutputFormat format, std::string cName, CCArrayStyle style = {});
-
-    // A page as the module holds it; in bmp a lit pixel is white.
-    void AddPage(const OledPageImage& image);
-    std::size_t PageCount() const { return m_images.size(); }
-
-    // The bytes of the output file: bin, every page image in order; c, one
-    // page as "NAME[1024]", several as "NAME[N][1024]"; bmp, the first page.
-    std::vector<std::uint8_t> Bytes() const;
-
-private:
-    EOutputFormat m_format;
-    std::string m_cName;
-    CCArrayStyle m_style;
-    std::vector<OledPageImage> m_images;
-};
 
 // The output's name for messages: its path as given, or "standard output".
 std::string OutputName(const COutputArgs& args);

@@ -94,39 +94,24 @@ std::optional<CPagesArgs> ParsePagesArgs(std::span<const std::string_view> args)
     return parsed;
 }
 
-// Whether output names the map's file or its lock, by any path: written
-// over, the map would be lost, or the lock broken for the programs that hold it.
-// Standard output counts when it is the map's file or its lock (`-o - >>
-// MAP`).
 // Writes the pages first to last, which must all be recorded as written.
 int ExportPages(const CPageMap& map, const CPagesArgs& args)
 {
-    CPageOutput output(args.output.Format(), args.output.CName(), args.output.Style());
     std::vector<std::int32_t> missing;
-    for (std::int32_t page = args.first; page <= args.last; ++page)
+    const std::optional<std::vector<OledPageImage>> pictures =
+        RecordedPictures(map, args.first, args.last, &missing);
+    if (!pictures)
     {
-        const CPageRecord& record = map.Page(page);
-        if (record.state == PageState::Written)
-        {
-            output.AddPage(record.image);
-        }
-        else
-        {
-            missing.push_back(page);
-        }
-    }
-    if (!missing.empty())
-    {
-        std::fprintf(stderr,
-                     "glyphora-cli: the module map holds no picture of page%s %s; nothing was "
-                     "written.\n",
-                     missing.size() == 1 ? "" : "s", PageRangesText(missing).c_str());
+        std::fprintf(stderr, "glyphora-cli: %s; nothing was written.\n",
+                     MissingPagesText(missing).c_str());
         return kExitFailed;
     }
     if (!IsOutputAllowed(args.output, {}))
     {
         return kExitFailed;
     }
+    CPageOutput output(args.output.Format(), args.output.CName(), args.output.Style());
+    output.AddPages(*pictures);
     return WriteOutput(args.output, output.Bytes()) ? kExitOk : kExitFailed;
 }
 

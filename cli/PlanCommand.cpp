@@ -2,9 +2,9 @@
 // the time it would take on the line.
 
 #include "cli/CliCommands.h"
-#include "cli/DurationText.h"
 #include "cli/ModuleMapAccess.h"
 #include "cli/SetPlan.h"
+#include "run/DurationText.h"
 #include "util/PrintableName.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "cli/SetPlan.h"
 
 #include "protocol/CLineTiming.h"
+#include "run/RunEstimate.h"
 
 #include <algorithm>
 
@@ -9,7 +10,7 @@ std::chrono::milliseconds CSetPlan::LineTime() const
     // The module's pace: a plan is for the module, not for a line run faster.
     const CLineTiming timing;
     return std::chrono::duration_cast<std::chrono::milliseconds>(
-        timing.PageBurnTime() * std::int64_t(burns.Items().size()) +
+        BurnLineTime(burns.Items().size(), timing) +
         timing.PageEraseTime() * std::int64_t(erases.size()));
 }
 

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -154,6 +155,9 @@ CImportPictureDialog::~CImportPictureDialog() = default;
 
 void CImportPictureDialog::CreateControls()
 {
+    m_pNote = new QLabel(this);
+    m_pNote->setWordWrap(true);
+    m_pNote->hide();
     m_pName = new QLabel(this);
     m_pName->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_pOriginal = new QLabel(this);
@@ -238,6 +242,7 @@ void CImportPictureDialog::CreateControls()
             [this] { SetSettings(DefaultSettings()); });
 
     auto* pLayout = new QVBoxLayout(this);
+    pLayout->addWidget(m_pNote);
     pLayout->addWidget(m_pName);
     pLayout->addLayout(pViews);
     pLayout->addLayout(pOptions);
@@ -326,6 +331,15 @@ bool CImportPictureDialog::OpenImage(const QImage& image, const QString& name,
     TakeFirstSettings();
     ShowDecoded();
     return true;
+}
+
+void CImportPictureDialog::ShowAsSettingsOfRun(const QString& caption, const QString& note)
+{
+    setWindowTitle(caption);
+    m_pNote->setText(note);
+    m_pNote->show();
+    m_pOk->setText(QStringLiteral("Next"));
+    m_pOk->setIcon(QIcon()); // not OK's mark: nothing is taken yet
 }
 
 void CImportPictureDialog::SetFrame(std::int32_t frame)

@@ -48,6 +48,11 @@ public:
     std::int32_t FrameCount() const { return m_frameCount; }
     void SetFrame(std::int32_t frame);
 
+    // As the settings of a run of several pictures (Burn pictures…): the
+    // caption, a note above the views that says which pictures take the
+    // settings, and OK as Next, on to what the run will do.
+    void ShowAsSettingsOfRun(const QString& caption, const QString& note);
+
     // The page that the preview shows.
     const OledPageImage& Page() const { return m_page; }
     // The preview as it is drawn: 384 x 192, lit pixels light on the dark panel.
@@ -83,6 +88,7 @@ private:
     QImage m_preview;
     bool m_bUpdating = false; // while the controls are set from settings
 
+    QLabel* m_pNote = nullptr; // what the settings are for, when not the canvas
     QLabel* m_pName = nullptr;
     QLabel* m_pOriginal = nullptr;
     QLabel* m_pPreview = nullptr;

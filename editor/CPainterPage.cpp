@@ -183,14 +183,18 @@ void CPainterPage::OnInitDialog()
             });
     connect(&m_runner, &CSessionRunner::Finished, this, &CPainterPage::OnCommandFinished);
 
-    // The start-up connect waits on this thread, before the window shows.
+    // The start-up connect is waited for on this thread, before the window
+    // shows (the window began it on the session's thread, if it did).
     CModuleSession& session = m_runner.Session();
     if (!session.CloseEventProblem().empty())
     {
         m_platform.DebugOutput(QString::fromStdString(session.CloseEventProblem()));
     }
-    std::string reason;
-    switch (m_bOffline ? ConnectOutcome::ModuleConnected : session.Connect(&reason))
+    const CSessionRunner::CConnectResult connected =
+        m_bOffline ? CSessionRunner::CConnectResult{ConnectOutcome::ModuleConnected, {}}
+                   : m_runner.FinishConnect();
+    const std::string& reason = connected.reason;
+    switch (connected.outcome)
     {
     case ConnectOutcome::PortOpenFailed:
     {

@@ -132,6 +132,9 @@ public:
     // The save dialog proposing the name; true once the picture is written.
     bool SavePictureAs(const QString& proposedName);
     QString ProposedName() const;
+    // File > Export page…: the canvas's page into a bin or C file
+    // (ExportPagesToFile), proposing the picture's name or PAGE's number.
+    void OnExportPage();
     void OnBurnImage();
     void OnDisplay();
     void OnClearScreen();

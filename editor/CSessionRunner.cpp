@@ -41,7 +41,7 @@ CSessionRunner::~CSessionRunner()
 
 bool CSessionRunner::Run(Command command, int progressSteps, bool bCancellable)
 {
-    if (m_bCommandOpen)
+    if (m_bCommandOpen || m_connecting.valid())
     {
         return false;
     }
@@ -51,9 +51,38 @@ bool CSessionRunner::Run(Command command, int progressSteps, bool bCancellable)
         const std::lock_guard lock(m_mutex);
         m_pSession->ClearCancel();
         m_command = std::move(command);
+        m_bTellEnd = true;
     }
     m_wake.notify_one();
     return true;
+}
+
+void CSessionRunner::BeginConnect()
+{
+    auto pResult = std::make_shared<std::promise<CConnectResult>>();
+    m_connecting = pResult->get_future();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_command = [pResult](CModuleSession& session)
+        {
+            CConnectResult result;
+            result.outcome = session.Connect(&result.reason);
+            pResult->set_value(std::move(result));
+        };
+        m_bTellEnd = false;
+    }
+    m_wake.notify_one();
+}
+
+CSessionRunner::CConnectResult CSessionRunner::FinishConnect()
+{
+    if (m_connecting.valid())
+    {
+        return m_connecting.get();
+    }
+    CConnectResult result;
+    result.outcome = m_pSession->Connect(&result.reason);
+    return result;
 }
 
 bool CSessionRunner::RunBurn(CRunPlan plan, CRunOptions options)
@@ -76,6 +105,8 @@ void CSessionRunner::RunPages(CModuleSession& session, CRunOptions options,
                               const std::function<CRunOutcome(CPageRun&)>& run)
 {
     CRunListener listener;
+    listener.pageBegun = [this](std::int32_t page)
+    { Queue(this, [this, page] { emit PageBegun(page); }); };
     listener.pageRecorded =
         [this](std::int32_t page, const CPageMap& map, const std::string& problems)
     {
@@ -100,8 +131,14 @@ void CSessionRunner::Serve()
         }
         const Command command = std::move(m_command);
         m_command = nullptr;
+        const bool bTellEnd = m_bTellEnd;
         lock.unlock();
         command(*m_pSession);
+        if (!bTellEnd)
+        {
+            lock.lock();
+            continue;
+        }
         // Told after what the command told, once the thread is free, so that
         // a command given in answer is taken.
         Queue(this,

@@ -8,6 +8,7 @@
 #include <QString>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -27,6 +28,14 @@ class CSessionRunner final : public QObject
 
 public:
     using Command = std::function<void(CModuleSession& session)>;
+
+    // A connect's outcome, with why the port did not open in the system's
+    // words.
+    struct CConnectResult
+    {
+        ConnectOutcome outcome = ConnectOutcome::PortOpenFailed;
+        std::string reason;
+    };
 
     // mapStore: the module map that records every run of pages; none: no map.
     CSessionRunner(std::unique_ptr<CModuleSession> pSession, std::optional<CPageMapStore> mapStore,
@@ -57,10 +66,21 @@ public:
     // Asks the command in progress to stop at its next stopping point.
     void Cancel() { m_pSession->RequestCancel(); }
 
+    // The start-up connect, begun on the session's thread as soon as the
+    // window begins to be built, so that its waits pass while the window's
+    // controls, fonts and icons are made. It is no command of the window's:
+    // no signal tells of it, and no command starts before FinishConnect.
+    void BeginConnect();
+    // The outcome of the connect that BeginConnect began, waiting for its
+    // end; without one begun, connects now, on this thread.
+    CConnectResult FinishConnect();
+
 Q_SIGNALS:
     void CommandStarted(int progressSteps, bool bCancellable);
     void StatusChanged(const QString& status);
     void ProgressChanged(int done, int total);
+    // A page of a run of pages begins (before its first frame).
+    void PageBegun(std::int32_t page);
     // A step of a run in the map: the map as saved, and what went wrong
     // with it (empty: nothing).
     void PageRecorded(std::int32_t page, const CPageMap& map, const QString& problems);
@@ -81,7 +101,9 @@ private:
     bool m_bCommandOpen = false;            // this object's thread's: IsBusy
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    Command m_command;        // the command to start; empty when there is none
-    bool m_bStopping = false; // the thread is to end
-    std::thread m_thread;     // last, so that it starts once the rest is set up
+    Command m_command;                        // the command to start; empty when there is none
+    bool m_bStopping = false;                 // the thread is to end
+    bool m_bTellEnd = true;                   // the command's end is told (Finished)
+    std::future<CConnectResult> m_connecting; // the start-up connect, until taken
+    std::thread m_thread;                     // last, so that it starts once the rest is set up
 };

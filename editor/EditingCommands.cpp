@@ -46,7 +46,7 @@ bool CPainterPage::QueryClose()
     {
         return true;
     }
-    switch (m_platform.ShowMessage(this, QString::fromLatin1(kUnsavedChangesText), QString(),
+    switch (m_platform.ShowMessage(this, QString::fromLatin1(kUnsavedChangesText), ProgramCaption(),
                                    MessageButtons::SaveDiscardCancel, MessageIcon::Question))
     {
     case MessageAnswer::Save:

@@ -45,6 +45,8 @@ void AddFileMenu(QMenuBar& menuBar, CPainterPage& page)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     AddPageItem(*pMenu, "Save &As\u2026", page, [&page] { page.OnFileSaveAs(); })
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    AddPageItem(*pMenu, "&Export page\u2026", page, [&page] { page.OnExportPage(); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     pMenu->addSeparator();
     // The window asks first, as for its close button, about unsaved changes
     // and a module command that is running.

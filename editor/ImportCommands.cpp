@@ -55,7 +55,7 @@ bool CPainterPage::ImportPictureFile(const QString& path)
     CPictureProblem problem;
     if (!dialog.OpenFile(path, &problem))
     {
-        m_platform.ShowMessage(this, ProblemText(path, problem));
+        m_platform.ShowMessage(this, ProblemText(path, problem), ProgramCaption());
         return false;
     }
     return RunImportDialog(dialog);
@@ -67,14 +67,14 @@ bool CPainterPage::OfferImport(const QString& path)
     CPictureProblem problem;
     if (!dialog.OpenFile(path, &problem))
     {
-        m_platform.ShowMessage(this, ProblemText(path, problem));
+        m_platform.ShowMessage(this, ProblemText(path, problem), ProgramCaption());
         return false;
     }
     const QString question =
         QStringLiteral("%1 is not a 128 x 64 picture of 24-bit BMP. Import it instead?")
             .arg(QFileInfo(path).fileName());
-    if (m_platform.ShowMessage(this, question, {}, MessageButtons::YesNo, MessageIcon::Question) !=
-            MessageAnswer::Yes ||
+    if (m_platform.ShowMessage(this, question, ProgramCaption(), MessageButtons::YesNo,
+                               MessageIcon::Question) != MessageAnswer::Yes ||
         !RunImportDialog(dialog))
     {
         return false;
@@ -91,7 +91,7 @@ bool CPainterPage::ImportPictureImage(const QImage& image, const QString& name)
     CPictureProblem problem;
     if (!dialog.OpenImage(image, name, &problem))
     {
-        m_platform.ShowMessage(this, ProblemText(name, problem));
+        m_platform.ShowMessage(this, ProblemText(name, problem), ProgramCaption());
         return false;
     }
     return RunImportDialog(dialog);

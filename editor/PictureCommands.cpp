@@ -86,7 +86,8 @@ bool CPainterPage::WritePicture(const std::vector<std::uint8_t>& rgb, const QStr
 {
     if (!WriteBmpFile(RgbToBmpRows(rgb), FilePath(path)))
     {
-        m_platform.ShowMessage(this, QStringLiteral("The picture could not be saved."));
+        m_platform.ShowMessage(this, QStringLiteral("The picture could not be saved."),
+                               ProgramCaption());
         return false;
     }
     // Nothing can change the picture while a dialog is open.

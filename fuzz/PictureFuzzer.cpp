@@ -1,9 +1,50 @@
 #include "readers/PictureCompleteness.h"
 #include "readers/PictureDeclaredSize.h"
+#include "readers/PngGreyDecode.h"
 #include "readers/TiffPages.h"
 #include "tone/PicturePipeline.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+
+namespace
+{
+// A PNG file of up to a million pixels through the faster decoder of plain
+// files, which must never read outside the bytes and, where it takes the
+// file, give libpng's picture.
+void DecodePng(std::span<const std::uint8_t> file)
+{
+    if (file.size() < 24 || std::memcmp(file.data() + 12, "IHDR", 4) != 0)
+    {
+        return;
+    }
+    const auto Big32 = [&file](std::size_t at)
+    {
+        return std::uint32_t(file[at]) << 24 | std::uint32_t(file[at + 1]) << 16 |
+               std::uint32_t(file[at + 2]) << 8 | file[at + 3];
+    };
+    const std::uint32_t width = Big32(16);
+    const std::uint32_t height = Big32(20);
+    if (width == 0 || height == 0 || width > (1u << 20) || height > (1u << 20) / width)
+    {
+        return;
+    }
+    const auto decode = [&](decltype(&DecodePngGrey) decoder, CGreyPicture* pPicture)
+    { return decoder(PngReadOfBytes(file), std::int32_t(width), std::int32_t(height), pPicture); };
+    CGreyPicture plain;
+    if (decode(&DecodePlainPngGrey, &plain) != EPngGreyDecode::Done)
+    {
+        return;
+    }
+    CGreyPicture byLibpng;
+    if (decode(&DecodePngGrey, &byLibpng) != EPngGreyDecode::Done || plain.grey != byLibpng.grey ||
+        plain.alpha != byLibpng.alpha)
+    {
+        std::abort();
+    }
+}
+} // namespace
 
 // Any bytes as a picture file for the structure checks of the readers, which
 // must never read outside them; and the same bytes as settings and a small
@@ -43,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort(); // 16-bit fields
         }
     }
+    DecodePng(file);
     if (size < 14)
     {
         return 0;

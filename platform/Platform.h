@@ -26,8 +26,16 @@ class QWidget;
 // QT_LOGGING_RULES="glyphora.debug=true".
 Q_DECLARE_LOGGING_CATEGORY(lcGlyphoraDebug)
 
-// The caption of a message box that names none of its own.
+// The caption of a message box that names none of its own: the program's
+// file name, as the desktop shows it for a program that sets no title.
 inline constexpr const char* kApplicationName = "glyphora";
+// The program's name as people read it: the caption of the questions and
+// messages that the program adds beside the editor page's own.
+inline constexpr const char* kProgramCaption = "Glyphora";
+inline QString ProgramCaption()
+{
+    return QString::fromLatin1(kProgramCaption);
+}
 
 // The filter of the picture file dialogs, in the bar-separated form: pairs of
 // a label and its patterns (several patterns separated by ';').
@@ -37,7 +45,7 @@ enum class MessageButtons
 {
     Ok,
     YesNo,
-    SaveDiscardCancel, // Save the default button, Esc Cancel
+    SaveDiscardCancel, // &Save the default button, &Discard, Cancel also by Esc
 };
 
 enum class MessageIcon
@@ -82,6 +90,15 @@ public:
     virtual std::vector<QString> ChooseOpenFiles(QWidget* pOwner, const QString& filter) = 0;
     virtual std::optional<QString> ChooseSaveFile(QWidget* pOwner, const QString& filter,
                                                   const QString& proposedName) = 0;
+    // The save dialog of ChooseSaveFile, telling also which of the filter's
+    // types was chosen (0 for the first).
+    struct CSavedFile
+    {
+        QString path;
+        int type = 0;
+    };
+    virtual std::optional<CSavedFile> ChooseSaveFileOfType(QWidget* pOwner, const QString& filter,
+                                                           const QString& proposedName) = 0;
 
     // Runs one of the program's own dialogs modally over its parent; true
     // when it was accepted (OK), false when it was cancelled or closed.

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QWidget>
 
@@ -47,6 +48,11 @@ public:
         }
         if (buttons == MessageButtons::SaveDiscardCancel)
         {
+            // Alt and the underlined letter on every desktop: the toolkit's
+            // own texts have no mnemonics on some.
+            box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+            box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
+            box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
             box.setDefaultButton(QMessageBox::Save);
             box.setEscapeButton(QMessageBox::Cancel);
         }
@@ -94,10 +100,23 @@ public:
     std::optional<QString> ChooseSaveFile(QWidget* pOwner, const QString& filter,
                                           const QString& proposedName) override
     {
+        const std::optional<CSavedFile> file = ChooseSaveFileOfType(pOwner, filter, proposedName);
+        return file ? std::optional(file->path) : std::nullopt;
+    }
+
+    std::optional<CSavedFile> ChooseSaveFileOfType(QWidget* pOwner, const QString& filter,
+                                                   const QString& proposedName) override
+    {
         QFileDialog dialog(pOwner);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        return RunFileDialog(dialog, filter, proposedName);
+        const std::optional<QString> path = RunFileDialog(dialog, filter, proposedName);
+        if (!path)
+        {
+            return std::nullopt;
+        }
+        const int type = int(QtNameFilters(filter).indexOf(dialog.selectedNameFilter()));
+        return CSavedFile{*path, std::max(type, 0)};
     }
 
     bool ExecDialog(QDialog& dialog) override { return dialog.exec() == QDialog::Accepted; }

@@ -1,4 +1,5 @@
 #include "readers/PngGreyDecode.h"
+#include "readers/PngRows.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -140,13 +141,7 @@ EPngGreyDecode DecodePngGrey(const PngRead& read, std::int32_t width, std::int32
     {
         return result == 0 ? EPngGreyDecode::Damaged : EPngGreyDecode::NotHandled;
     }
-    CGreyPicture& picture = buffers.picture;
-    if (picture.HasAlpha() &&
-        std::ranges::all_of(picture.alpha, [](std::uint8_t a) { return a == 255; }))
-    {
-        picture.alpha.clear();
-        picture.alpha.shrink_to_fit();
-    }
-    *pPicture = std::move(picture);
+    DropOpaqueAlpha(&buffers.picture);
+    *pPicture = std::move(buffers.picture);
     return EPngGreyDecode::Done;
 }

@@ -87,6 +87,30 @@ void UpdateGreyPicture(const QImage& image, const QRect& rect, CGreyPicture* pPi
     }
 }
 
+CGreyPicture PickedGreyPicture(const QImage& image, const std::vector<std::int32_t>& columns,
+                               const std::vector<std::int32_t>& rows)
+{
+    const bool bAlpha = image.hasAlphaChannel();
+    CGreyPicture picture =
+        MakeGreyPicture(std::int32_t(columns.size()), std::int32_t(rows.size()), bAlpha);
+    std::size_t at = 0;
+    for (const std::int32_t y : rows)
+    {
+        for (const std::int32_t x : columns)
+        {
+            const QRgb pixel = image.pixel(x, y);
+            picture.grey[at] = GreyLevel(std::uint8_t(qRed(pixel)), std::uint8_t(qGreen(pixel)),
+                                         std::uint8_t(qBlue(pixel)));
+            if (bAlpha)
+            {
+                picture.alpha[at] = std::uint8_t(qAlpha(pixel));
+            }
+            ++at;
+        }
+    }
+    return picture;
+}
+
 CPictureThumbnail ThumbnailOf(const QImage& image, std::int32_t side)
 {
     CPictureThumbnail thumbnail;

@@ -2,6 +2,8 @@
 
 #include "readers/PictureReader.h"
 
+#include <vector>
+
 class QImage;
 class QRect;
 
@@ -19,6 +21,12 @@ bool GreyPictureFromImage(const QImage& image, CGreyPicture* pPicture,
 // outside rect are kept as they are; an alpha is added when the rectangle
 // holds transparency.
 void UpdateGreyPicture(const QImage& image, const QRect& rect, CGreyPicture* pPicture);
+
+// The grey picture of the image's pixels at the given columns and rows
+// (each within the image), column by column of each row: a picture of
+// columns x rows pixels, with alpha when the image has it.
+CGreyPicture PickedGreyPicture(const QImage& image, const std::vector<std::int32_t>& columns,
+                               const std::vector<std::int32_t>& rows);
 
 // A copy of the image that fits into side x side pixels, smoothly scaled,
 // as a thumbnail (never larger than the image).

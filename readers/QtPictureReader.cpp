@@ -2,9 +2,12 @@
 
 #include "readers/CCutMappingGuard.h"
 #include "readers/CQuietStandardError.h"
+#include "readers/CTiffPageDevice.h"
+#include "readers/GifFramePictures.h"
 #include "readers/PictureCompleteness.h"
 #include "readers/PictureDeclaredSize.h"
 #include "readers/PictureRefusal.h"
+#include "readers/PlacementNeeds.h"
 #include "readers/PngColourKey.h"
 #include "readers/PngGreyDecode.h"
 #include "readers/ProgramFolder.h"
@@ -12,7 +15,6 @@
 #include "readers/SvgText.h"
 #include "readers/TiffPages.h"
 #include "readers/XbmText.h"
-#include "tone/Placement.h"
 #include "util/ReadOnlyFile.h"
 
 #include <QBuffer>
@@ -98,77 +100,6 @@ QImage WithFullScaleFields(QImage image, const CBmpChannelBits& channels)
     return image;
 }
 
-// A picture decoded at a reduced scale (a JPEG picture, or an SVG drawn
-// smaller): the size to ask Qt's reader for, and the size of the full decode
-// (turned as the reader turns it).
-struct CReducedJpeg
-{
-    QSize size;
-    QSize full;
-};
-
-// How many times the placement shrinks a picture of full x (as the reader
-// turns it) at least, or none when it is not resampled by area.
-std::optional<double> PlacementShrink(const CPictureSettings& settings, QSize full)
-{
-    if (settings.fit == EFit::None || settings.filter != EFilter::Smooth || full.isEmpty())
-    {
-        return std::nullopt;
-    }
-    const bool bTurnedByUser =
-        settings.rotation == ERotation::Clockwise90 || settings.rotation == ERotation::Clockwise270;
-    const QSize placed = bTurnedByUser ? full.transposed() : full;
-    const CPlacement placement = PlacementOf(placed.width(), placed.height(), settings.fit, 0, 0);
-    return std::min(double(placed.width()) / placement.width,
-                    double(placed.height()) / placement.height);
-}
-
-// When the placement shrinks the picture at least twofold: the size at which
-// libjpeg decodes it at M/8 of its size and Qt scales it no further, M the
-// smallest that keeps it as large as its placement, and the one Qt's reader
-// takes for that size (the largest M/8 not below the smaller of the two
-// ratios asked for).
-std::optional<CReducedJpeg> ReducedJpeg(QImageReader& reader, const CPictureSettings& settings,
-                                        std::int32_t width, std::int32_t height)
-{
-    const bool bTurned = (reader.transformation() & QImageIOHandler::TransformationRotate90) != 0;
-    const QSize full = bTurned ? QSize(height, width) : QSize(width, height);
-    const std::optional<double> shrink = PlacementShrink(settings, full);
-    if (!shrink || *shrink < 2.0)
-    {
-        return std::nullopt;
-    }
-    for (auto m = std::int32_t(std::ceil(8.0 / *shrink)); m < 8; ++m)
-    {
-        const QSize size((width * m + 7) / 8, (height * m + 7) / 8);
-        const double ratio = std::min(double(width) / size.width(), double(height) / size.height());
-        if (std::clamp(std::int32_t(std::ceil(8.0 / ratio)), 1, 8) == m)
-        {
-            return CReducedJpeg{size, full};
-        }
-    }
-    return std::nullopt;
-}
-
-// An SVG picture that the placement shrinks more than fourfold is drawn at
-// four times the size of its placement instead of its own (a small file of
-// a huge drawing took minutes), and placed from its own size; area
-// averaging then gives four by four drawn pixels a page pixel.
-std::optional<CReducedJpeg> ReducedSvg(const CPictureSettings& settings, std::int32_t width,
-                                       std::int32_t height)
-{
-    const QSize full(width, height);
-    const std::optional<double> shrink = PlacementShrink(settings, full);
-    if (!shrink || *shrink <= 4.0)
-    {
-        return std::nullopt;
-    }
-    const double scale = 4.0 / *shrink;
-    return CReducedJpeg{QSize(std::max(1, int(std::ceil(width * scale))),
-                              std::max(1, int(std::ceil(height * scale)))),
-                        full};
-}
-
 CPictureReaderEnvironment::CImpl* g_pEnvironment = nullptr;
 } // namespace
 
@@ -246,8 +177,10 @@ struct CPictureReader::CImpl
     QBuffer buffer;
     QIODevice* pDevice = &buffer; // where the decoders read: the bytes, or the file
     uchar* pMapped = nullptr;
-    qint64 checkedSize = 0; // the file's size when it was mapped and checked
-    std::unique_ptr<QImageReader> pReader;
+    CFileStamp stamp; // a regular file's, before it was read
+    bool bStamped = false;
+    std::unique_ptr<CTiffPageDevice> pTiffPage; // a TIFF file read from one page's directory
+    std::unique_ptr<QImageReader> pReader;      // ends before the device it reads
     QByteArray format;
     std::int32_t frameCount = 0;
     std::int32_t width = 0;
@@ -258,11 +191,11 @@ struct CPictureReader::CImpl
     std::optional<CPictureSettings> placementHint;
     std::optional<CBmpChannelBits> bmpChannels; // a BMP file of bit fields
     std::vector<CGifImageRect> gifRects;        // a GIF file's images, in order
-    CGreyPicture lastGifPicture;                // the GIF frame read last, and its number
-    std::int32_t lastGifFrame = -1;
-    std::int32_t tiffPageCount = 0;            // a TIFF file's pages, counted by the reader when 0
-    std::int64_t svgImageBytes = 0;            // what an SVG picture's inline images need decoded
-    std::optional<CPngColourKey> pngColourKey; // a 16-bit PNG's key, for Qt's reader
+    CGifFramePictures gifPictures;              // a GIF file's frames, kept from one to the next
+    std::int32_t tiffPageCount = 0;             // a TIFF file's pages, counted by the reader when 0
+    std::vector<std::uint32_t> tiffOffsets;     // where their directories lie, when walked
+    std::int64_t svgImageBytes = 0;             // what an SVG picture's inline images need decoded
+    std::optional<CPngColourKey> pngColourKey;  // a 16-bit PNG's key, for Qt's reader
     QByteArray keylessPng; // that PNG without its key's chunk: what Qt's reader reads
 
     void Restart()
@@ -298,8 +231,10 @@ struct CPictureReader::CImpl
         {
             return Refuse(pProblem, EPictureRefusal::Unreadable, file.errorString().toStdString());
         }
+        // A file's stamp before a byte of it is read: a rewrite in place,
+        // even to the same size, is told afterwards by another.
+        bStamped = std::filesystem::is_regular_file(status) && StampFile(fd, &stamp);
         const qint64 size = file.size();
-        checkedSize = size;
         pMapped = size > 0 ? file.map(0, size) : nullptr;
         if (pMapped != nullptr && !mappingGuard.Watch(pMapped, std::size_t(size)))
         {
@@ -334,10 +269,16 @@ struct CPictureReader::CImpl
         return true;
     }
 
-    // False, with the reason, when the file was cut while it was read.
+    // False, with the reason, when the file was cut or written while it was
+    // read: the mapping's guard saw it cut, or the file's stamp is another
+    // than before its first byte was read (decoders such as libjpeg fill a
+    // cut picture's rest and say nothing; a rewrite of the same size they
+    // cannot see at all).
     bool IsWhole(CPictureProblem* pProblem) const
     {
-        return !mappingGuard.WasCut() ||
+        CFileStamp now;
+        const bool bChanged = bStamped && (!StampFile(file.handle(), &now) || now != stamp);
+        return (!mappingGuard.WasCut() && !bChanged) ||
                Refuse(pProblem, EPictureRefusal::Unreadable, kFileChangedText);
     }
 
@@ -369,17 +310,48 @@ struct CPictureReader::CImpl
                           "Its page " + std::to_string(pages->count) + " is damaged.");
         }
         tiffPageCount = pages ? pages->count : 0;
+        if (pages)
+        {
+            tiffOffsets = pages->offsets;
+            pTiffPage = std::make_unique<CTiffPageDevice>(all);
+        }
         return true;
     }
 
+    // A TIFF file's page from its own directory (readers/CTiffPageDevice.h).
+    QImage ReadTiffPage(std::int32_t index)
+    {
+        pReader.reset();
+        if (!pTiffPage->OpenAt(tiffOffsets[std::size_t(index)]))
+        {
+            return {};
+        }
+        pReader = std::make_unique<QImageReader>(pTiffPage.get(), format);
+        pReader->setAutoTransform(true);
+        nextFrame = -1;
+        return pReader->read();
+    }
+
     // An XBM picture goes to the reader with its values one to a line, and
-    // only when none is missing.
+    // only when it holds the values its size needs: none missing (cut off),
+    // none over (Qt's reader would take the first and say nothing).
     bool TakeXbmText(const std::optional<CDeclaredSize>& declared, CPictureProblem* pProblem)
     {
         QByteArray text;
-        if (!declared || !XbmTextForReader(bytes, declared->width, declared->height, &text))
+        const std::optional<CXbmValues> values =
+            declared ? XbmTextForReader(bytes, declared->width, declared->height, &text)
+                     : std::nullopt;
+        if (!values || values->held < values->needed)
         {
             return Refuse(pProblem, EPictureRefusal::NotAPicture);
+        }
+        if (values->held > values->needed)
+        {
+            return Refuse(pProblem, EPictureRefusal::NotAPicture,
+                          "Its data holds " + std::to_string(values->held) +
+                              " values where its size, " + std::to_string(declared->width) + " x " +
+                              std::to_string(declared->height) + ", needs " +
+                              std::to_string(values->needed) + ".");
         }
         return ReplaceBytes(std::move(text), pProblem);
     }
@@ -525,90 +497,102 @@ struct CPictureReader::CImpl
         pMapped = nullptr;
     }
 
-    // A PNG file straight into grey by libpng, reading the file as it is
-    // (its colour key too): the file from its start, or the bytes read.
+    // A PNG file straight into grey, reading the file as it is (its colour
+    // key too): the file from its start, or the bytes read. A plain file
+    // through the faster decoder, any other through libpng.
     EPngGreyDecode DecodePng(CGreyPicture* pPicture)
     {
-        QBuffer inMemory;
-        QIODevice* pOriginal = &file;
-        if (!bytes.isEmpty())
-        {
-            inMemory.setBuffer(&bytes);
-            pOriginal = &inMemory;
-        }
-        if (!pOriginal->isOpen() && !pOriginal->open(QIODevice::ReadOnly))
+        const bool bFromFile = bytes.isEmpty();
+        if (bFromFile && !file.isOpen() && !file.open(QIODevice::ReadOnly))
         {
             return EPngGreyDecode::Damaged;
         }
-        if (!pOriginal->seek(0))
+        const auto fromFile = [this](std::uint8_t* pOut, std::size_t count)
         {
-            return EPngGreyDecode::Damaged;
-        }
-        const auto read = [pOriginal](std::uint8_t* pOut, std::size_t count)
-        {
-            const qint64 got = pOriginal->read(reinterpret_cast<char*>(pOut), qint64(count));
+            const qint64 got = file.read(reinterpret_cast<char*>(pOut), qint64(count));
             return std::size_t(std::max<qint64>(0, got));
         };
-        return DecodePngGrey(read, width, height, pPicture);
-    }
-
-    // The grey picture of a decoded frame. The frames of a GIF animation
-    // read in order are composited over each other on the whole screen, but
-    // each changes its own rectangle and the one before only: the picture
-    // of the frame before is kept and brought up to date there (a small file
-    // of 1 x 1 frames on a screen of 16,384 x 4,096 took seconds a frame).
-    bool TakeGreyPicture(std::int32_t index, const QImage& image, CGreyPicture* pPicture,
-                         CPictureProblem* pProblem)
-    {
-        const bool bFollows = format == "gif" && index > 0 && index == lastGifFrame + 1 &&
-                              std::size_t(index) < gifRects.size() &&
-                              lastGifPicture.width == image.width() &&
-                              lastGifPicture.height == image.height();
-        if (!bFollows)
+        const std::span<const std::uint8_t> inMemory(
+            reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+        EPngGreyDecode decoded = EPngGreyDecode::NotHandled;
+        for (const auto decode : {&DecodePlainPngGrey, &DecodePngGrey})
         {
-            if (!GreyPictureFromImage(image, pPicture, pProblem))
+            if (bFromFile && !file.seek(0))
             {
-                return false;
+                return EPngGreyDecode::Damaged;
+            }
+            decoded = decode(bFromFile ? PngRead(fromFile) : PngReadOfBytes(inMemory), width,
+                             height, pPicture);
+            if (decoded != EPngGreyDecode::NotHandled)
+            {
+                break;
             }
         }
-        else
+        return decoded;
+    }
+
+    // The grey picture of a decoded frame; a GIF animation's frames, read
+    // in order, each from the picture of the frame before (readers/
+    // GifFramePictures.h), at a reduced size when the placement hint
+    // shrinks the screen more than fourfold (*pReduced then).
+    bool TakeGreyPicture(std::int32_t index, const QImage& image, CGreyPicture* pPicture,
+                         std::optional<CReducedSize>* pReduced, CPictureProblem* pProblem)
+    {
+        if (format != "gif")
         {
-            const auto rectOf = [this](std::size_t k)
+            return GreyPictureFromImage(image, pPicture, pProblem);
+        }
+        // Placed at its own size, only the window the page shows is kept;
+        // placed by the nearest pixel, only the pixels it picks.
+        std::optional<QRect> window;
+        if (placementHint)
+        {
+            *pReduced = ReducedDrawing(*placementHint, image.width(), image.height());
+            window = ShownWindow(*placementHint, image.width(), image.height());
+            if (const std::optional<CPickedPixels> picked =
+                    NearestPixels(*placementHint, image.width(), image.height()))
+            {
+                *pPicture = PickedGreyPicture(image, picked->columns, picked->rows);
+                *pReduced = CReducedSize{QSize(pPicture->width, pPicture->height), image.size()};
+                return true;
+            }
+        }
+        const QImage shown = window ? image.copy(*window) : image;
+        const QPoint origin = window ? window->topLeft() : QPoint();
+        // Two rectangles, not the one around them: they may lie far apart.
+        std::optional<std::vector<QRect>> changed;
+        if (index > 0 && std::size_t(index) < gifRects.size())
+        {
+            const auto rectOf = [this, origin](std::size_t k)
             {
                 const CGifImageRect& r = gifRects[k];
-                return QRect(int(r.left), int(r.top), int(r.width), int(r.height));
+                return QRect(int(r.left), int(r.top), int(r.width), int(r.height))
+                    .translated(-origin);
             };
-            UpdateGreyPicture(image, rectOf(std::size_t(index)) | rectOf(std::size_t(index) - 1),
-                              &lastGifPicture);
-            *pPicture = lastGifPicture;
+            changed = {rectOf(std::size_t(index)), rectOf(std::size_t(index) - 1)};
         }
-        if (format == "gif" && frameCount > 1)
-        {
-            if (!bFollows)
-            {
-                lastGifPicture = *pPicture;
-            }
-            lastGifFrame = index;
-        }
-        return true;
+        const std::optional<QSize> reduced =
+            *pReduced ? std::optional<QSize>((*pReduced)->size) : std::nullopt;
+        return gifPictures.Take(index, shown, changed, reduced, frameCount > 1, pPicture, pProblem);
     }
-
-    // Whether the decoders, reading the file after its checks, may have seen
-    // it cut (decoders such as libjpeg fill a cut picture's rest and say
-    // nothing).
-    bool IsCutSinceChecked() const { return pDevice == &file && file.size() != checkedSize; }
 
     // The next image from the reader: the next frame of an animation, or
     // image index of a file of several (ICO, TIFF). A JPEG picture at a
     // reduced scale when the placement hint allows it (*pReduced then).
     QImage ReadImage(std::int32_t index, std::int32_t& delayMs,
-                     std::optional<CReducedJpeg>* pReduced)
+                     std::optional<CReducedSize>* pReduced)
     {
         pReduced->reset();
+        if (!bAnimation && pTiffPage)
+        {
+            delayMs = 0;
+            return ReadTiffPage(index);
+        }
         if (!bAnimation)
         {
-            // A TIFF file's pages read in order go on from the last one:
-            // a jump walks the directories from the first again.
+            // The pages of a TIFF file whose directories were not walked
+            // (BigTIFF), read in order, go on from the last one: a jump
+            // walks the directories from the first again.
             const bool bSequential = format == "tiff";
             if (!bSequential || index != nextFrame || index == 0)
             {
@@ -620,7 +604,18 @@ struct CPictureReader::CImpl
                 }
                 if (IsVectorFormat(format) && placementHint)
                 {
-                    *pReduced = ReducedSvg(*placementHint, width, height);
+                    *pReduced = ReducedDrawing(*placementHint, width, height, true);
+                }
+                // Placed at its own size, only what the page may show is
+                // decoded or drawn (a progressive JPEG picture's
+                // coefficients are still held whole by libjpeg, its pixels
+                // no more).
+                const bool bWindowed = format == "jpeg" || IsVectorFormat(format);
+                if (const std::optional<QRect> window =
+                        bWindowed && placementHint ? ShownWindow(*placementHint, width, height)
+                                                   : std::nullopt)
+                {
+                    pReader->setClipRect(*window);
                 }
                 if (*pReduced)
                 {
@@ -643,6 +638,10 @@ struct CPictureReader::CImpl
         QImage image;
         while (nextFrame <= index)
         {
+            // Qt's reader composites each frame onto the screen it keeps and
+            // copies that whole screen first while a frame read before still
+            // shares it: let go of it.
+            image = QImage();
             image = pReader->read();
             if (image.isNull())
             {
@@ -721,10 +720,6 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
         {
             return false;
         }
-        if (m_pImpl->IsCutSinceChecked())
-        {
-            return Refuse(pProblem, EPictureRefusal::Unreadable, kFileChangedText);
-        }
         if (decoded == EPngGreyDecode::Damaged)
         {
             return Refuse(pProblem, EPictureRefusal::NotAPicture);
@@ -737,7 +732,7 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
         }
     }
     std::int32_t delayMs = 0;
-    std::optional<CReducedJpeg> reduced;
+    std::optional<CReducedSize> reduced;
     QImage image;
     {
         const CQuietStandardError quiet(g_pEnvironment != nullptr);
@@ -746,10 +741,6 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
     if (!m_pImpl->IsWhole(pProblem))
     {
         return false;
-    }
-    if (m_pImpl->IsCutSinceChecked())
-    {
-        return Refuse(pProblem, EPictureRefusal::Unreadable, kFileChangedText);
     }
     if (image.isNull())
     {
@@ -763,7 +754,7 @@ bool CPictureReader::ReadFrame(std::int32_t index, CPictureFrame* pFrame, CPictu
     {
         image = WithPngColourKey(image, *m_pImpl->pngColourKey);
     }
-    if (!m_pImpl->TakeGreyPicture(index, image, &pFrame->picture, pProblem))
+    if (!m_pImpl->TakeGreyPicture(index, image, &pFrame->picture, &reduced, pProblem))
     {
         return false;
     }

@@ -46,6 +46,7 @@ std::optional<CTiffPages> TiffPages(std::span<const std::uint8_t> file)
             pages.bDamaged = true;
             return pages;
         }
+        pages.offsets.push_back(offset);
         offset = Read(file, std::size_t(link), 4, bBig);
     }
     return pages;

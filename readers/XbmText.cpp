@@ -2,14 +2,14 @@
 
 #include <cctype>
 
-bool XbmTextForReader(const QByteArray& text, std::int64_t width, std::int64_t height,
-                      QByteArray* pText)
+std::optional<CXbmValues> XbmTextForReader(const QByteArray& text, std::int64_t width,
+                                           std::int64_t height, QByteArray* pText)
 {
     const qsizetype open = text.indexOf('{');
     const qsizetype close = open < 0 ? -1 : text.indexOf('}', open);
     if (close < 0 || width <= 0 || height <= 0)
     {
-        return false;
+        return std::nullopt;
     }
     // X10 pictures hold 16 bits a value, X11 pictures 8.
     const bool bShorts = text.left(open).contains("short");
@@ -34,10 +34,6 @@ bool XbmTextForReader(const QByteArray& text, std::int64_t width, std::int64_t h
         }
     }
     out += text.mid(close);
-    if (values < needed)
-    {
-        return false;
-    }
     *pText = std::move(out);
-    return true;
+    return CXbmValues{values, needed};
 }

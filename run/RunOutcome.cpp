@@ -41,6 +41,12 @@ std::string RunOutcomeText(const CRunOutcome& outcome, bool bTellStopRequest)
     return text;
 }
 
+std::string StoppingText(std::int32_t page)
+{
+    // Ended by an ellipsis, in UTF-8.
+    return "Stopping after page " + std::to_string(page) + "\xE2\x80\xA6";
+}
+
 std::string MapStopText(std::int32_t page)
 {
     return "the module map cannot record page " + std::to_string(page) +

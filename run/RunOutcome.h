@@ -45,6 +45,10 @@ struct CRunOutcome
 // not record every page." at the end when the map failed.
 std::string RunOutcomeText(const CRunOutcome& outcome, bool bTellStopRequest);
 
+// What a front end tells as soon as a stop of a run is asked for, while page
+// is still in progress: "Stopping after page 22…".
+std::string StoppingText(std::int32_t page);
+
 // The problem told when the map could not record a page of a run that ends
 // after it: "the module map cannot record page 60; the run stops after it."
 std::string MapStopText(std::int32_t page);

@@ -15,6 +15,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-serialport-dev libgl-dev libxcb1-dev fonts-wine libpng-dev
+    libisal-dev
     qt6-image-formats-plugins libqt6svg6 zlib1g-dev libtomlplusplus-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev

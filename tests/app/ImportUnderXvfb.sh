@@ -23,32 +23,6 @@ convert "$work/picture.png" -depth 8 rgb:- | od -An -v -tu1 |
                    printf "%d", (0.299 * v[3 * p] + 0.587 * v[3 * p + 1] + 0.114 * v[3 * p + 2] > 200) }' \
         >"$work/expected.bits"
 
-shot() {
-    import -window root "$work/shot.png"
-}
-# The bits of a 128 x 64 area of the last screenshot whose module pixels are
-# SCALE screen pixels wide, from (X, Y); lit is the colour of a lit pixel.
-bits_at() { # x y scale lit-colour
-    convert "$work/shot.png" -crop "$((128 * $3))x$((64 * $3))+$1+$2" +repage -filter point \
-        -resize 128x64\! -depth 8 rgb:- | od -An -v -tu1 |
-        awk -v lit="$4" '{ for (i = 1; i <= NF; ++i) v[n++] = $i }
-             END { split(lit, c, ","); for (p = 0; p < n / 3; ++p)
-                       printf "%d", v[3 * p] == c[1] && v[3 * p + 1] == c[2] && v[3 * p + 2] == c[3] }'
-}
-expect_bits() { # got expected what
-    if [ "$1" != "$2" ]; then
-        echo "FAIL: $3: $(cmp <(echo "$1" | fold -w1) <(echo "$2" | fold -w1) | head -n1)"
-        exit 1
-    fi
-}
-inverted() { tr 01 10; }
-# Waits until a screenshot shows the bits expected in the area (x y scale
-# lit-colour expected what), or fails showing the first difference.
-bits_shown() { shot; [ "$(bits_at "$1" "$2" "$3" "$4")" = "$5" ]; }
-wait_bits() {
-    wait_until bits_shown "$@" || expect_bits "$(bits_at "$1" "$2" "$3" "$4")" "$5" "$6"
-}
-
 # A pen stroke across the canvas before the import, as the screen shows it.
 xdotool mousemove $((x0 + 12)) $((y0 + 52)) mousedown 1
 xdotool mousemove $((x0 + 200)) $((y0 + 60))
@@ -82,21 +56,7 @@ fi
 # The preview: module pixels at three times their size, lit ones light on
 # the dark panel.
 lit="232,244,255"
-dark="16,20,24"
-eval "$(xdotool getwindowgeometry --shell "$import_dialog")"
-dx="$X" dy="$Y" dw="$WIDTH" dh="$HEIGHT"
-# The preview's place: the box around the dark pixels of the dialog's right
-# half, once the dialog has painted its dark panel of 384 x 192 pixels.
-preview_found() {
-    shot
-    read -r pw ph px py < <(convert "$work/shot.png" -crop "$((dw / 2))x${dh}+$((dx + dw / 2))+$dy" \
-        +repage -fill white +opaque "rgb($dark)" -fill black -opaque "rgb($dark)" -negate -trim \
-        -format "%w %h %[fx:page.x] %[fx:page.y]\n" info:)
-    [ "$pw" -ge 384 ] && [ "$ph" -ge 192 ]
-}
-wait_until preview_found || { echo "FAIL: the Import picture dialog shows no preview"; exit 1; }
-px=$((px + dx + dw / 2)) py=$((py + dy))
-echo "preview at $px,$py"
+find_preview "$import_dialog"
 wait_bits "$px" "$py" 3 "$lit" "$(cat "$work/expected.bits")" "the preview"
 
 # Invert by its underlined letter.

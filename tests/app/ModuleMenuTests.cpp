@@ -14,11 +14,13 @@
 #include "tests/support/TestFiles.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
@@ -252,6 +254,7 @@ TEST_F(ModuleMenuTest, APseudoTerminalTypedInTheFieldIsListedAndConnected)
     EXPECT_EQ(PortText(), "Not connected");
     EXPECT_EQ(ItemsEnabled(), kClosedItems);
     EXPECT_FALSE(ModuleButtonsEnabled());
+    EXPECT_FALSE(m_pDialog->PagesPage()->FramesPerSecondBox()->isEnabled());
     const QString device = Text(m_module.DevicePath());
 
     int typedRows = 0;
@@ -276,6 +279,8 @@ TEST_F(ModuleMenuTest, APseudoTerminalTypedInTheFieldIsListedAndConnected)
     EXPECT_EQ(PortText(), "Connected to " + device);
     EXPECT_TRUE(ModuleButtonsEnabled());
     EXPECT_TRUE(m_pDialog->PagesPage()->DisplayButton()->isEnabled());
+    EXPECT_TRUE(m_pDialog->PagesPage()->FramesPerSecondBox()->isEnabled());
+    EXPECT_TRUE(m_pDialog->PagesPage()->LoopBox()->isEnabled());
     // The offline notice is no longer true.
     EXPECT_EQ(Page().Status(), "");
     EXPECT_EQ(QSettings("glyphora", "glyphora").value("module/port").toString(), device);

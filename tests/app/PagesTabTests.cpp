@@ -2,6 +2,7 @@
 // and its actions on the editor page's session. A burn takes about 10.6 s of
 // line time, so the tests burn as few pages as they can.
 
+#include "app/CBurnSummaryDialog.h"
 #include "app/CMainSheet.h"
 #include "app/CPageGrid.h"
 #include "app/CPagesPage.h"
@@ -13,6 +14,7 @@
 #include "modulemap/CPageMapStore.h"
 #include "tests/editor/CPageUnderTest.h"
 #include "tests/support/ModuleTestSupport.h"
+#include "tests/support/PictureFiles.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestFiles.h"
 
@@ -51,19 +53,6 @@ OledPageImage Pattern(std::uint8_t seed)
         image[i] = std::uint8_t(i * 13 + seed);
     }
     return image;
-}
-
-// Runs the window's events until done() holds; false when it still does not
-// after the wait.
-bool RunEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds wait = 60s)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < wait.count())
-    {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return done();
 }
 
 // The main window on a virtual module, with its module map in a folder of the
@@ -296,15 +285,16 @@ TEST_F(PagesTabTest, TheEditorsMenusActOnlyOnTheEditorsTab)
     EXPECT_NE(after, before);
 }
 
-// With the virtual module of --simulate, View > Module screen brings its
-// screen window back.
-TEST_F(PagesTabTest, ViewModuleScreenCallsForTheScreenWindow)
+// With the virtual module of --simulate, View > Module screen is checked
+// while its screen window is shown, whatever showed or closed it, and
+// brings the window back once it was closed.
+TEST_F(PagesTabTest, ViewModuleScreenFollowsTheScreenWindow)
 {
-    int shown = 0;
+    QWidget screen;
     ASSERT_TRUE(m_module.Start());
     m_pDialog = std::make_unique<CVARNPainterDlg>(
         m_platform, CPageSetup{m_module.DevicePath(), m_closeEventName});
-    m_pDialog->SetModuleScreenAction([&shown] { ++shown; });
+    m_pDialog->SetModuleScreen(&screen);
     m_pDialog->OnInitDialog();
     QAction* pItem = nullptr;
     for (QAction* pMenu : m_pDialog->MenuBar()->actions())
@@ -321,8 +311,18 @@ TEST_F(PagesTabTest, ViewModuleScreenCallsForTheScreenWindow)
         }
     }
     ASSERT_NE(pItem, nullptr);
+    ASSERT_TRUE(pItem->isCheckable());
+    EXPECT_FALSE(pItem->isChecked()) << "the window is not shown yet";
+    screen.show();
+    EXPECT_TRUE(pItem->isChecked()) << "the window showed itself";
+    screen.close();
+    EXPECT_FALSE(pItem->isChecked()) << "the window was closed from its frame";
     pItem->trigger();
-    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(screen.isVisible()) << "the item brings it back";
+    EXPECT_TRUE(pItem->isChecked());
+    pItem->trigger();
+    EXPECT_FALSE(screen.isVisible()) << "the item hides it";
+    EXPECT_FALSE(pItem->isChecked());
 }
 
 TEST_F(PagesTabTest, AnActionTakesTheMapAsAnotherProgramLeftIt)
@@ -564,6 +564,8 @@ TEST_F(PagesTabTest, BurnPicturesTakesPictureFilesInTheOrderOfTheirNames)
     // A page image is no picture.
     const QString refused = QString::fromStdString(TestDataPath("sample-128x64.bin").string());
 
+    // The import's settings and the summary taken as they come.
+    m_platform.m_onDialog = [](QDialog&) { return true; };
     // One refused picture among them: its name and reason, nothing sent.
     m_platform.m_fileLists.push_back({QString::fromStdString(frame2.string()), refused});
     Click(Pages()->BurnPicturesButton());
@@ -613,6 +615,9 @@ TEST_F(PagesTabTest, WithoutAModuleOnlyLoadIntoEditorWorks)
     {
         EXPECT_FALSE(pButton->isEnabled()) << pButton->text().toStdString();
     }
+    // Play's settings too: nothing they set can run.
+    EXPECT_FALSE(Pages()->FramesPerSecondBox()->isEnabled());
+    EXPECT_FALSE(Pages()->LoopBox()->isEnabled());
 }
 
 // The window's own virtual module starts with empty pages: its map must not
@@ -647,6 +652,7 @@ TEST_F(PagesTabTest, BurnPicturesTakesEveryFrameThroughTheImportDialogsSettings)
     const QString animation =
         QString::fromStdString(TestDataPath("import/anim-3frames.gif").string());
     m_platform.m_fileLists.push_back({animation});
+    m_platform.m_onDialog = [](QDialog&) { return true; };
     Click(Pages()->BurnPicturesButton());
     ASSERT_TRUE(WaitForCommandEnd(Editor()));
 
@@ -674,4 +680,280 @@ TEST_F(PagesTabTest, BurnPicturesTakesEveryFrameThroughTheImportDialogsSettings)
         EXPECT_EQ(record.source.frame, std::uint32_t(frame));
         EXPECT_EQ(record.source.delayMs, std::uint32_t(100 * (frame + 1)));
     }
+}
+
+namespace
+{
+// A page lit in columns from to from + 9 (dark elsewhere), or the other way
+// round: the page of a 128 x 64 BMP white in that band (a pixel of
+// luminance above 200 is lit), and of the same with Invert.
+OledPageImage BandPage(int from, bool bInverted)
+{
+    OledPageImage page{};
+    for (int y = 0; y < 64; ++y)
+    {
+        for (int x = 0; x < 128; ++x)
+        {
+            page.SetLit(x, y, (x >= from && x < from + 10) != bInverted);
+        }
+    }
+    return page;
+}
+
+void WriteBand(const std::filesystem::path& path, int from)
+{
+    WriteBlackWhiteBmp(path, [from](int x, int) { return x >= from && x < from + 10; });
+}
+
+template <typename TWidget> TWidget* ChildWithText(const QWidget& parent, const QString& text)
+{
+    for (TWidget* pChild : parent.findChildren<TWidget*>())
+    {
+        if (pChild->text() == text)
+        {
+            return pChild;
+        }
+    }
+    return nullptr;
+}
+
+// The burn of n pages with prompt answers at the module's pace, in the
+// summary's words: each page's erase frame (3 bytes) and write frame (1027
+// bytes) at 1200 baud, 10 bits a byte, and its two reply waits of 1 s.
+std::string AboutSeconds(std::size_t pages)
+{
+    const long seconds = std::lround(double(pages) * ((3.0 + 1027.0) * 10.0 / 1200.0 + 2.0));
+    return "about " + (seconds >= 60 ? std::to_string(seconds / 60) + " min " : std::string()) +
+           std::to_string(seconds % 60) + " s.";
+}
+} // namespace
+
+// Burn pictures… shows Import picture first, with the first file's preview
+// and the settings in use; what is set there goes to every picture, and the
+// summary's Start begins the run.
+TEST_F(PagesTabTest, BurnPicturesShowsTheImportDialogFirstAndItsSettingsGoToEveryPicture)
+{
+    ForgetImportSettings();
+    CImportPictureDialog::StoreSettings(CPictureSettings{}); // the threshold, nothing turned
+    Open();
+    Select(40, 40);
+    const CTempFolder folder;
+    // Chosen in another order than their names': band1, band2, band10.
+    const struct
+    {
+        const char* name;
+        int from;
+    } bands[] = {{"band10.bmp", 20}, {"band1.bmp", 0}, {"band2.bmp", 10}};
+    std::vector<QString> files;
+    for (const auto& band : bands)
+    {
+        WriteBand(folder.Path() / band.name, band.from);
+        files.push_back(QString::fromStdString((folder.Path() / band.name).string()));
+    }
+    std::optional<OledPageImage> shownFirst;
+    std::optional<OledPageImage> shownInverted;
+    QString nameShown;
+    QString summary;
+    m_platform.m_onDialog = [&](QDialog& dialog)
+    {
+        if (auto* pImport = qobject_cast<CImportPictureDialog*>(&dialog))
+        {
+            EXPECT_EQ(pImport->windowTitle(), "Burn pictures");
+            nameShown = ChildWithText<QLabel>(*pImport, "band1.bmp") != nullptr ? "band1.bmp" : "";
+            EXPECT_NE(ChildWithText<QLabel>(*pImport,
+                                            "These settings go to every frame of the 3 files "
+                                            "chosen; the preview shows the first, band1.bmp."),
+                      nullptr);
+            shownFirst = pImport->Page();
+            // The person turns Invert on, and goes on.
+            QCheckBox* pInvert = ChildWithText<QCheckBox>(*pImport, "&Invert");
+            EXPECT_NE(pInvert, nullptr);
+            if (pInvert != nullptr)
+            {
+                pInvert->click();
+            }
+            shownInverted = pImport->Page();
+            pImport->accept();
+            return true;
+        }
+        auto* pSummary = qobject_cast<CBurnSummaryDialog*>(&dialog);
+        EXPECT_NE(pSummary, nullptr);
+        summary = pSummary != nullptr ? pSummary->SummaryLabel()->text() : QString();
+        return true;
+    };
+    m_platform.m_fileLists.push_back(files);
+    Click(Pages()->BurnPicturesButton());
+    EXPECT_EQ(m_platform.m_dialogsRun, 2) << "the settings, then the summary";
+    EXPECT_EQ(nameShown, "band1.bmp") << "the first by name";
+    ASSERT_TRUE(shownFirst && shownInverted);
+    EXPECT_EQ(*shownFirst, BandPage(0, false)) << "the first picture with the settings in use";
+    EXPECT_EQ(*shownInverted, BandPage(0, true));
+    EXPECT_TRUE(summary.startsWith("3 pictures into pages 40-42, about ")) << summary.toStdString();
+    ASSERT_TRUE(WaitForCommandEnd(Editor()));
+
+    const CPageMap map = StoredMap();
+    const struct
+    {
+        std::int32_t page;
+        const char* fileName;
+        int from;
+    } expected[] = {{40, "band1.bmp", 0}, {41, "band2.bmp", 10}, {42, "band10.bmp", 20}};
+    for (const auto& e : expected)
+    {
+        SCOPED_TRACE(e.page);
+        EXPECT_EQ(map.Page(e.page).state, PageState::Written);
+        EXPECT_EQ(map.Page(e.page).image, BandPage(e.from, true));
+        EXPECT_EQ(map.Page(e.page).source.fileName, e.fileName);
+        EXPECT_EQ(m_module.Page(e.page), BandPage(e.from, true));
+    }
+    EXPECT_EQ(Pages()->StatusLabel()->text(), "Complete: 40-42.");
+    EXPECT_TRUE(CImportPictureDialog::StoredSettings().bInvert) << "kept, as the dialog's OK does";
+}
+
+// The summary names the pages and the time of the run on the line the
+// window drives; Back shows the settings again, Cancel there sends nothing.
+TEST_F(PagesTabTest, TheSummarySaysWhichPagesAndHowLongAndBackGoesBackToTheSettings)
+{
+    // The module's own pace, so that the time is the module's.
+    const CScopedEnvironment modulePace(CLineTiming::kSpeedUpVariable, "1");
+    ForgetImportSettings();
+    Open([](CPageMap& map) { map.MarkWritten(12, Pattern(1), {"old.bmp", {}, {}}, 1); });
+    const CTempFolder folder;
+    std::vector<QString> eight;
+    for (int k = 1; k <= 8; ++k)
+    {
+        const std::filesystem::path path = folder.Path() / ("f" + std::to_string(k) + ".bmp");
+        WriteBand(path, 10 * k);
+        eight.push_back(QString::fromStdString(path.string()));
+    }
+    const QString animation =
+        QString::fromStdString(TestDataPath("import/anim-3frames.gif").string());
+    const struct
+    {
+        const char* name;
+        std::int32_t first;
+        std::vector<QString> files;
+        std::size_t pages;
+        std::string what;
+        QString warning;
+    } cases[] = {
+        {"eight pictures over a recorded page", 10, eight, 8, "8 pictures into pages 10-17, ",
+         "Page 12 holds a picture that the module map records. Start burns over it."},
+        {"the frames of an animation",
+         30,
+         {animation},
+         3,
+         "3 frames of anim-3frames.gif into pages 30-32, ",
+         ""},
+        {"frames and a picture",
+         500,
+         {animation, eight[0]},
+         4,
+         "4 pictures from 2 files into pages 500-503, ",
+         ""},
+        {"one picture into the last page", 511, {eight[0]}, 1, "f1.bmp into page 511, ", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Select(c.first, c.first);
+        m_platform.m_dialogsRun = 0;
+        int importsShown = 0;
+        QString summary;
+        QString warning;
+        m_platform.m_onDialog = [&](QDialog& dialog)
+        {
+            if (qobject_cast<CImportPictureDialog*>(&dialog) != nullptr)
+            {
+                // Next the first time; Cancel when shown again.
+                return ++importsShown == 1;
+            }
+            auto* pSummary = qobject_cast<CBurnSummaryDialog*>(&dialog);
+            EXPECT_NE(pSummary, nullptr);
+            if (pSummary == nullptr)
+            {
+                return false;
+            }
+            summary = pSummary->SummaryLabel()->text();
+            warning = pSummary->WarningLabel()->isVisibleTo(pSummary)
+                          ? pSummary->WarningLabel()->text()
+                          : QString();
+            pSummary->BackButton()->click();
+            return false;
+        };
+        m_platform.m_fileLists.push_back(c.files);
+        Click(Pages()->BurnPicturesButton());
+        EXPECT_EQ(summary.toStdString(), c.what + AboutSeconds(c.pages));
+        EXPECT_EQ(warning, c.warning);
+        EXPECT_EQ(importsShown, 2) << "Back shows the settings again";
+        EXPECT_EQ(m_platform.m_dialogsRun, 3);
+        EXPECT_FALSE(Editor().IsCommandRunning());
+    }
+
+    // Frames past the module's last page: said after the settings, no summary.
+    Select(510, 510);
+    m_platform.m_dialogsRun = 0;
+    m_platform.m_onDialog = [](QDialog& dialog)
+    { return qobject_cast<CImportPictureDialog*>(&dialog) != nullptr; };
+    m_platform.m_fileLists.push_back({animation});
+    Click(Pages()->BurnPicturesButton());
+    EXPECT_EQ(m_platform.MessageTexts().back(),
+              "3 pages from page 510 would end at page 512; the module's last page is 511.");
+    EXPECT_EQ(m_platform.m_dialogsRun, 1);
+
+    EXPECT_EQ(m_module.Received().size(), 1u) << "only the probe of the start";
+    EXPECT_EQ(StoredMap().KnownCount(), 1);
+}
+
+// Cancel of a run says at once after which page it stops, while that page
+// is still being burned; the run's last line follows at its end.
+TEST_F(PagesTabTest, CancelSaysAtOnceAfterWhichPageTheRunStops)
+{
+    ForgetImportSettings();
+    Open();
+    Select(50, 50);
+    const CTempFolder folder;
+    std::vector<QString> files;
+    for (int k = 0; k < 3; ++k)
+    {
+        const std::filesystem::path path = folder.Path() / ("p" + std::to_string(k) + ".bmp");
+        WriteBand(path, 10 * k);
+        files.push_back(QString::fromStdString(path.string()));
+    }
+    m_platform.m_onDialog = [](QDialog&) { return true; };
+    m_platform.m_fileLists.push_back(files);
+    Click(Pages()->BurnPicturesButton());
+    ASSERT_TRUE(Pages()->CancelButton()->isVisibleTo(Pages()));
+    // The probe and page 50's erase frame: page 50 is in progress.
+    ASSERT_TRUE(RunEventsUntil([&] { return m_module.Received().size() >= 1 + 3; }));
+    Click(Pages()->CancelButton());
+    // Before any event: the run has not ended, and the line says it already.
+    EXPECT_TRUE(Editor().IsCommandRunning());
+    const QString stopping = Pages()->StatusLabel()->text();
+    EXPECT_TRUE(stopping == QStringLiteral("Stopping after page 50\u2026") ||
+                stopping == QStringLiteral("Stopping after page 51\u2026"))
+        << "the page in progress: " << stopping.toStdString();
+    EXPECT_FALSE(Pages()->CancelButton()->isEnabled()) << "asked once";
+    // The notice stays while the page finishes.
+    std::vector<QString> shown;
+    ASSERT_TRUE(RunEventsUntil(
+        [&]
+        {
+            if (Editor().IsCommandRunning() &&
+                (shown.empty() || shown.back() != Pages()->StatusLabel()->text()))
+            {
+                shown.push_back(Pages()->StatusLabel()->text());
+            }
+            return !Editor().IsCommandRunning();
+        }));
+    EXPECT_EQ(shown, std::vector<QString>{stopping});
+    const std::int32_t last = stopping == QStringLiteral("Stopping after page 50\u2026") ? 50 : 51;
+    EXPECT_EQ(Pages()->StatusLabel()->text(),
+              last == 50 ? "Complete: 50; not burned: 51-52." : "Complete: 50-51; not burned: 52.");
+    // The run stopped after that page: no frame of the next reached the module.
+    const std::size_t pageBytes = 3 + 3 + 1024;
+    EXPECT_EQ(m_module.Received().size(), 1 + std::size_t(last - 49) * pageBytes);
+    const CPageMap map = StoredMap();
+    EXPECT_EQ(map.Page(last).state, PageState::Written);
+    EXPECT_EQ(map.Page(last + 1).state, PageState::Unknown);
 }

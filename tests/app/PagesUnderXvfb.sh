@@ -2,7 +2,7 @@
 # The Pages tab in the real window under Xvfb, with the X pointer, on a
 # glyphora-module-sim of its own: Burn the canvas here, Load into editor as
 # one step of the history, Display, Burn pictures… through the file dialog,
-# Play and Stop, Erase. The frames the module received are checked byte for
+# its settings and summary, Play and Stop, Erase. The frames the module received are checked byte for
 # byte, the thumbnails on the screen, and the module map by glyphora-cli pages.
 # Usage: PagesUnderXvfb.sh PATH/TO/glyphora PATH/TO/glyphora-cli
 #        PATH/TO/glyphora-module-sim. Exits 77 (skipped) when Xvfb, xdotool or
@@ -123,6 +123,16 @@ end_stroke
 
 echo "== Burn the canvas here"
 pages_tab
+# The thumbnails at one module pixel a screen pixel (the tab starts at the
+# small zoom): Alt+Z, then the next size. Where the small zoom has page 1's
+# hatched thumbnail, the medium zoom has the room between pages 0 and 1.
+xdotool key alt+z Down
+gap_shown() {
+    local colour
+    colour="$(screen_pixel $((x0 + 135)) $((y0 + 18)))"
+    [ "$colour" != "110,115,120" ] && [ "$colour" != "$dark" ]
+}
+wait_until gap_shown || fail "the Zoom box did not make the thumbnails 128 x 64"
 import -window root "$work/shot.png"
 # A page of a fresh map is unknown: hatched, neither lit nor dark all over.
 hatch="$(for dx in 0 1 2 3 4 5; do pixel "$work/shot.png" "$(thumb_x 2 $((100 + dx)))" "$(thumb_y 2 40)"; echo; done |
@@ -178,6 +188,17 @@ xdotool type "$work/frames/"
 xdotool key Return
 xdotool type '"frame1.bmp" "frame0.bmp"'
 xdotool key Return
+# The import's settings for every picture, then what the run will do: Next
+# and Start, the default buttons.
+settings="$(wait_for_window '^Burn pictures$')"
+[ -n "$settings" ] || fail "Burn pictures… did not show the import's settings"
+focus_window "$settings"
+xdotool key Return
+wait_window_gone "$settings" "the import's settings, after Return,"
+summary="$(wait_for_window '^Burn pictures$')"
+[ -n "$summary" ] || fail "Burn pictures… showed no summary of the run"
+focus_window "$summary"
+xdotool key Return
 wait_listed "6 written"
 {
     for k in 0 1; do
@@ -208,7 +229,11 @@ wait_until screen_shows "$work/frames/frame1.bmp" ||
     fail "after Play the module's screen does not show page 6"
 
 echo "== Play in a loop, and Stop"
+# The play settings take clicks again once the play has ended: the Loop box,
+# unticked, is white then (grey while a play runs).
+wait_pixel $((x0 + 603)) $((y0 + 178)) "$white" "the Loop box, usable once the play has ended"
 xdotool mousemove $((x0 + 603)) $((y0 + 178)) click 1 # Loop on
+wait_until screen_pixel_is_not $((x0 + 603)) $((y0 + 178)) "$white" || fail "Loop did not tick"
 start=$(received_size)
 button Play
 wait_until received_more_than $((start + 9)) || fail "the loop did not show four frames"

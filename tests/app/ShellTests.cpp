@@ -17,7 +17,9 @@
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
@@ -244,6 +246,39 @@ TEST_F(MainWindowTest, ClosingWithChangesDuringACommandAsksAboutThePictureFirst)
     EXPECT_EQ(texts[1], "The picture has changes that are not saved. Save them before closing?");
     EXPECT_EQ(texts[2], "The picture has changes that are not saved. Save them before closing?");
     EXPECT_EQ(texts[3], "A module command is running. Stop it and close?");
+}
+
+// The start-up connect begins with the window, on the session's thread, so
+// that its waits pass while the window is made: the module has the probe
+// before the page's initialisation, which takes that connect's outcome and
+// probes no second time. Offline, nothing is sent.
+TEST_F(MainWindowTest, TheStartUpConnectBeginsWithTheWindowAndProbesOnce)
+{
+    m_pDialog.reset();
+    m_module.ClearReceived();
+    m_pDialog = std::make_unique<CVARNPainterDlg>(
+        m_platform, CPageSetup{m_module.DevicePath(), m_closeEventName});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (m_module.Received().empty() && std::chrono::steady_clock::now() < deadline)
+    {
+        QThread::msleep(5);
+    }
+    EXPECT_EQ(m_module.Received(), std::vector<std::uint8_t>{0xEE}) << "before the page exists";
+    m_pDialog->OnInitDialog();
+    EXPECT_EQ(m_module.Received(), std::vector<std::uint8_t>{0xEE});
+    EXPECT_TRUE(m_platform.m_messages.empty());
+    EXPECT_TRUE(m_pDialog->Page()->HasModule());
+    EXPECT_TRUE(m_pDialog->Page()->Control(kIdBurnImage)->isEnabled());
+
+    m_pDialog.reset();
+    m_module.ClearReceived();
+    m_pDialog =
+        std::make_unique<CVARNPainterDlg>(m_platform, CPageSetup{.device = m_module.DevicePath(),
+                                                                 .closeEventName = m_closeEventName,
+                                                                 .bOffline = true});
+    m_pDialog->OnInitDialog();
+    EXPECT_FALSE(m_pDialog->Page()->HasModule());
+    EXPECT_TRUE(m_module.Received().empty());
 }
 
 struct StopSignalCase

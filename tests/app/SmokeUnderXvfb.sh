@@ -19,6 +19,22 @@ if xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL; then
     echo "FAIL: the main window says it is modal"
     exit 1
 fi
+# Fixed in size, with nothing that offers to maximise or minimise it: the
+# size hints' minimum is their maximum, and the Motif hints (flags,
+# functions, decorations) name neither function (maximise 0x10, minimise
+# 0x08) nor button (maximise 0x40, minimise 0x20), while closing (function
+# 0x20) is there.
+hints="$(xprop -id "$window" WM_NORMAL_HINTS)"
+minimum="$(sed -n 's/.*minimum size: //p' <<<"$hints")"
+maximum="$(sed -n 's/.*maximum size: //p' <<<"$hints")"
+[ -n "$minimum" ] && [ "$minimum" = "$maximum" ] ||
+    { echo "FAIL: the size hints let the window change its size: $hints"; exit 1; }
+read -r flags functions decorations < <(xprop -id "$window" -notype _MOTIF_WM_HINTS |
+    sed 's/.*= //; s/,/ /g')
+if ((!(flags & 1) || (functions & 0x18) || !(functions & 0x20) || (decorations & 0x60))); then
+    echo "FAIL: the Motif hints offer more than a close box: $flags $functions $decorations"
+    exit 1
+fi
 
 # The icons the window advertises to the window manager (_NET_WM_ICON, one
 # width, height and ARGB pixels after another): icon 129 at 16 pixels, icon

@@ -4,7 +4,8 @@
 # waits for the program's windows and for pixels of the screen, and reads
 # pixels of screenshots. Nothing waits a fixed time: X delivers the pointer's
 # and the keyboard's events in order, and what they change is waited for
-# (a pixel, a window, a file). Exits 77
+# (a pixel, a window, a file). It reads the bits of a page shown on the
+# screen and finds the import dialog's preview. Exits 77
 # (skipped) when Xvfb, xdotool or ImageMagick is missing. Everything ends
 # with the sourcing script.
 
@@ -106,4 +107,49 @@ expect_pixel() { # file x y colour what
         echo "FAIL: $5: pixel ($2, $3) is $got, expected $4"
         exit 1
     fi
+}
+
+shot() {
+    import -window root "$work/shot.png"
+}
+# The bits of a 128 x 64 area of the last screenshot whose module pixels are
+# SCALE screen pixels wide, from (X, Y); lit is the colour of a lit pixel.
+bits_at() { # x y scale lit-colour
+    convert "$work/shot.png" -crop "$((128 * $3))x$((64 * $3))+$1+$2" +repage -filter point \
+        -resize 128x64\! -depth 8 rgb:- | od -An -v -tu1 |
+        awk -v lit="$4" '{ for (i = 1; i <= NF; ++i) v[n++] = $i }
+             END { split(lit, c, ","); for (p = 0; p < n / 3; ++p)
+                       printf "%d", v[3 * p] == c[1] && v[3 * p + 1] == c[2] && v[3 * p + 2] == c[3] }'
+}
+expect_bits() { # got expected what
+    if [ "$1" != "$2" ]; then
+        echo "FAIL: $3: $(cmp <(echo "$1" | fold -w1) <(echo "$2" | fold -w1) | head -n1)"
+        exit 1
+    fi
+}
+inverted() { tr 01 10; }
+# Waits until a screenshot shows the bits expected in the area (x y scale
+# lit-colour expected what), or fails showing the first difference.
+bits_shown() { shot; [ "$(bits_at "$1" "$2" "$3" "$4")" = "$5" ]; }
+wait_bits() {
+    wait_until bits_shown "$@" || expect_bits "$(bits_at "$1" "$2" "$3" "$4")" "$5" "$6"
+}
+
+# The preview of the import's dialog (window): its place (px, py), the box
+# around the dark pixels of the dialog's right half once the dialog has
+# painted its dark panel of 384 x 192 pixels; and the dialog's (dx, dy, dw,
+# dh).
+find_preview() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    dx="$X" dy="$Y" dw="$WIDTH" dh="$HEIGHT"
+    preview_found() {
+        shot
+        read -r pw ph px py < <(convert "$work/shot.png" -crop "$((dw / 2))x${dh}+$((dx + dw / 2))+$dy" \
+            +repage -fill white +opaque "rgb(16,20,24)" -fill black -opaque "rgb(16,20,24)" -negate -trim \
+            -format "%w %h %[fx:page.x] %[fx:page.y]\n" info:)
+        [ "$pw" -ge 384 ] && [ "$ph" -ge 192 ]
+    }
+    wait_until preview_found || { echo "FAIL: the import's dialog shows no preview"; exit 1; }
+    px=$((px + dx + dw / 2)) py=$((py + dy))
+    echo "preview at $px,$py"
 }

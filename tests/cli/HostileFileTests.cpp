@@ -41,6 +41,23 @@ std::string SecretPath(const std::filesystem::path& folder)
 
 const char* const kNotAPicture = "This file is not a picture that can be imported.";
 
+// 1,000 frames of one pixel each, far apart, on a screen of 16384 x 4096.
+Bytes GifOf1000FramesAllOver(const std::filesystem::path&)
+{
+    return hostile::Gif(16384, 4096, 1000, true);
+}
+
+// 2,000 white rects of 16384 x 4096, then a black left half.
+Bytes SvgOf2000Rects(const std::filesystem::path&)
+{
+    std::string body;
+    for (int i = 0; i < 2000; ++i)
+    {
+        body += "<rect width=\"16384\" height=\"4096\" fill=\"#fff\"/>";
+    }
+    return hostile::Svg(16384, 4096, body + "<rect width=\"8192\" height=\"4096\"/>");
+}
+
 const CHostileRow kRows[] = {
     // The renderer reads an href under any prefix, declared or not.
     {"SvgImageWithUndeclaredXlink",
@@ -119,6 +136,23 @@ const CHostileRow kRows[] = {
      0,
      30,
      400},
+    // Was taken, its second half left out: the data of 128 x 128 under a
+    // size of 128 x 64.
+    {"XbmWithTwiceItsData",
+     [](const std::filesystem::path&)
+     {
+         const Bytes tall = hostile::Xbm(128, 128, false);
+         std::string text(tall.begin(), tall.end());
+         text.replace(text.find("x_height 128"), 12, "x_height 64");
+         return hostile::TextBytes(text);
+     },
+     {},
+     1,
+     std::string(kNotAPicture) +
+         " Its data holds 2048 values where its size, 128 x 64, needs 1024.\n",
+     0,
+     30,
+     400},
     {"XbmOnOneLongLine",
      [](const std::filesystem::path&) { return hostile::Xbm(128, 64, true); },
      {"--fit", "none"},
@@ -155,25 +189,109 @@ const CHostileRow kRows[] = {
      700,
      -1,
      true},
+    // Was 22 s: frames far apart, and every frame's whole screen placed;
+    // now the screen is made at four times the placement's size, and a
+    // frame changes its own rectangles of it only.
+    {"GifOf1000FramesAllOverA16384x4096Screen",
+     &GifOf1000FramesAllOver,
+     {"--frame", "all"},
+     0,
+     "",
+     1000,
+     10,
+     500,
+     -1,
+     true},
+    // Was about 60 s: placed at its own size, every frame's whole screen
+    // turned grey and placed; now only the window that the page shows.
+    {"GifOf1000FramesAllOverA16384x4096ScreenPlacedAtItsOwnSize",
+     &GifOf1000FramesAllOver,
+     {"--frame", "all", "--fit", "none"},
+     0,
+     "",
+     1000,
+     10,
+     500,
+     -1,
+     true},
+    // Was about 60 s: by the nearest pixel, every frame's whole screen
+    // turned grey and placed; now only the pixels it picks.
+    {"GifOf1000FramesAllOverA16384x4096ScreenByTheNearestPixel",
+     &GifOf1000FramesAllOver,
+     {"--frame", "all", "--filter", "nearest"},
+     0,
+     "",
+     1000,
+     10,
+     500,
+     -1,
+     true},
+    // Was about 250 s: Qt's reader copied its whole screen for each frame
+    // before the one asked for while the frame before was still held.
+    // Its screen black (the background colour), contained in 128 x 32, the
+    // bands white; the white pixels of the frames are too few to show.
+    {"GifFrame999Of1000OnA16384x4096Screen",
+     &GifOf1000FramesAllOver,
+     {"--frame", "999"},
+     0,
+     "",
+     1,
+     10,
+     500,
+     128 * 64 - 128 * 32,
+     true},
     // Was 79 s: drawn at its own size, not the placement's. 2,000 white
     // rects and a black left half: contained at 128 x 32, 64 x 32 dark.
-    {"SvgOf2000RectsOf16384x4096",
-     [](const std::filesystem::path&)
-     {
-         std::string body;
-         for (int i = 0; i < 2000; ++i)
-         {
-             body += "<rect width=\"16384\" height=\"4096\" fill=\"#fff\"/>";
-         }
-         return hostile::Svg(16384, 4096, body + "<rect width=\"8192\" height=\"4096\"/>");
-     },
-     {},
+    {"SvgOf2000RectsOf16384x4096", &SvgOf2000Rects, {}, 0, "", 1, 10, 400, 128 * 64 - 64 * 32},
+    // Was 49 s: with the nearest pixel the drawing was drawn at its own
+    // size; now at four times the placement's, as for area averaging.
+    {"SvgOf2000RectsOf16384x4096ByTheNearestPixel",
+     &SvgOf2000Rects,
+     {"--filter", "nearest"},
      0,
      "",
      1,
      10,
      400,
      128 * 64 - 64 * 32},
+    // Was 46 s: placed at its own size, the whole drawing was drawn; now
+    // only the window about its centre that the page shows, whose left
+    // half is dark.
+    {"SvgOf2000RectsOf16384x4096PlacedAtItsOwnSize",
+     &SvgOf2000Rects,
+     {"--fit", "none"},
+     0,
+     "",
+     1,
+     10,
+     400,
+     64 * 64},
+    // Was 675 MB: placed at its own size, the whole picture was decoded to
+    // 32 bits a pixel beside libjpeg's coefficients; now only the window
+    // about its centre that the page shows. Left half black, right half
+    // white: the page's left half dark.
+    {"ProgressiveJpegOf12000x8000PlacedAtItsOwnSize",
+     [](const std::filesystem::path&) { return hostile::ProgressiveJpeg(12000, 8000); },
+     {"--fit", "none", "--dither", "none"},
+     0,
+     "",
+     1,
+     10,
+     600,
+     64 * 64},
+    // Was 18.7 s: libtiff still walked the directories on from the first
+    // for each page; now each is read from its own directory, found by
+    // the one walk of the checks.
+    {"TiffOf20000Pages",
+     [](const std::filesystem::path&) { return hostile::Tiff(20000); },
+     {"--frame", "all"},
+     0,
+     "",
+     20000,
+     12,
+     700,
+     -1,
+     true},
     // Was 25 s: every page walked the directories from the first.
     {"TiffOf2000Pages",
      [](const std::filesystem::path&) { return hostile::Tiff(2000); },

@@ -9,11 +9,13 @@
 #include "tests/support/CanvasCells.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMouseEvent>
 #include <QPoint>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <semaphore.h>
 #include <set>
 #include <string>
@@ -54,6 +56,20 @@ inline bool WaitForCommandEnd(CPainterPage& page,
         loop.exec();
     }
     return !page.IsCommandRunning();
+}
+
+// Runs the window's events until done() holds; false when it still does not
+// after the wait.
+inline bool RunEventsUntil(const std::function<bool()>& done,
+                           std::chrono::milliseconds wait = std::chrono::seconds(60))
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < wait.count())
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return done();
 }
 
 // Pointer events at canvas offsets, sent to a page as the desktop would.

@@ -68,6 +68,20 @@ public:
         return NextFile();
     }
 
+    // The type chosen: the next of m_saveTypes, else the first.
+    std::optional<CSavedFile> ChooseSaveFileOfType(QWidget* pOwner, const QString& filter,
+                                                   const QString& proposedName) override
+    {
+        const std::optional<QString> path = ChooseSaveFile(pOwner, filter, proposedName);
+        int type = 0;
+        if (!m_saveTypes.empty())
+        {
+            type = m_saveTypes.front();
+            m_saveTypes.pop_front();
+        }
+        return path ? std::optional(CSavedFile{*path, type}) : std::nullopt;
+    }
+
     // The program's own dialogs: m_onDialog, when set, answers in the
     // person's place (it may change the dialog first); else they are cancelled.
     bool ExecDialog(QDialog& dialog) override
@@ -106,6 +120,7 @@ public:
     std::deque<std::vector<QString>> m_fileLists; // answers of the several-files dialog
     std::vector<QString> m_openFilters;
     std::vector<CSaveDialog> m_saveDialogs;
+    std::deque<int> m_saveTypes; // the file types chosen in the save dialogs; the first when empty
     std::function<bool(QDialog&)> m_onDialog;
     int m_dialogsRun = 0;
     std::vector<int> m_quitRequests;

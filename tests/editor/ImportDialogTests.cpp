@@ -622,9 +622,13 @@ TEST_F(MainWindowImportTest, FileMenuHoldsOpenImportSaveAndQuitWithTheirKeys)
         }
     }
     const std::vector<std::pair<QString, QKeySequence>> expected = {
-        {"&Open\u2026", QKeySequence("Ctrl+O")},           {"Open &recent", QKeySequence()},
-        {"&Import picture\u2026", QKeySequence("Ctrl+I")}, {"&Save", QKeySequence("Ctrl+S")},
-        {"Save &As\u2026", QKeySequence("Ctrl+Shift+S")},  {"&Quit", QKeySequence("Ctrl+Q")},
+        {"&Open\u2026", QKeySequence("Ctrl+O")},
+        {"Open &recent", QKeySequence()},
+        {"&Import picture\u2026", QKeySequence("Ctrl+I")},
+        {"&Save", QKeySequence("Ctrl+S")},
+        {"Save &As\u2026", QKeySequence("Ctrl+Shift+S")},
+        {"&Export page\u2026", QKeySequence("Ctrl+E")},
+        {"&Quit", QKeySequence("Ctrl+Q")},
     };
     EXPECT_EQ(items, expected);
 

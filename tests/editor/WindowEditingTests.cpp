@@ -481,7 +481,8 @@ TEST_P(CloseQuestionTest, AsksOnlyAfterAChange)
         ASSERT_EQ(m_platform.m_messages.size(), 1u);
         EXPECT_EQ(m_platform.m_messages[0].text, kUnsavedText);
         EXPECT_EQ(m_platform.m_messages[0].buttons, MessageButtons::SaveDiscardCancel);
-        EXPECT_TRUE(m_platform.m_messages[0].caption.isEmpty());
+        // A question of the program's own: captioned with its name.
+        EXPECT_EQ(m_platform.m_messages[0].caption, kProgramCaption);
     }
     else
     {

@@ -198,7 +198,9 @@ std::size_t Differing(const OledPageImage& a, const OledPageImage& b)
 
 // A size, the settings, and the decoded size libjpeg gives at M/8 (M the
 // smallest that keeps the picture as large as its placement), or the full
-// size where the placement shrinks it less than twofold.
+// size where the placement shrinks it less than twofold; the size it is
+// placed from: its own, or that of the window about its centre that the page
+// shows when it is placed unscaled.
 struct CReducedCase
 {
     const char* name;
@@ -208,6 +210,8 @@ struct CReducedCase
     ERotation rotation;
     int decodedWidth;
     int decodedHeight;
+    int placedWidth = 0; // 0: width x height
+    int placedHeight = 0;
 };
 
 const CReducedCase kReducedCases[] = {
@@ -221,8 +225,9 @@ const CReducedCase kReducedCases[] = {
     {"SmallPhoto", 300, 150, EFit::Contain, ERotation::None, 150, 75},
     // 250 / 128 is less than twofold: the full decode.
     {"AlmostPageSized", 250, 125, EFit::Contain, ERotation::None, 250, 125},
-    // Unscaled placement: the full decode.
-    {"NotScaled", 1920, 1080, EFit::None, ERotation::None, 1920, 1080},
+    // Unscaled placement: the full scale, in the window of the page's width
+    // each way (both sides even, as the picture's) about the centre.
+    {"NotScaled", 1920, 1080, EFit::None, ERotation::None, 128, 128, 128, 128},
 };
 
 class ReducedJpegTest : public ::testing::TestWithParam<CReducedCase>
@@ -241,8 +246,8 @@ TEST_P(ReducedJpegTest, DecodesAtTheScaleThePlacementNeedsAndGivesNearlyTheSameP
     const CPictureFrame reduced = ReadFirst(path, &settings);
     EXPECT_EQ(reduced.picture.width, c.decodedWidth);
     EXPECT_EQ(reduced.picture.height, c.decodedHeight);
-    EXPECT_EQ(reduced.picture.FullWidth(), c.width);
-    EXPECT_EQ(reduced.picture.FullHeight(), c.height);
+    EXPECT_EQ(reduced.picture.FullWidth(), c.placedWidth > 0 ? c.placedWidth : c.width);
+    EXPECT_EQ(reduced.picture.FullHeight(), c.placedHeight > 0 ? c.placedHeight : c.height);
 
     // Against the full decode: the same placement; a threshold page within
     // a few pixels (the levels differ by little, near the threshold only).

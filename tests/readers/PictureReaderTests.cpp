@@ -7,6 +7,7 @@
 #include <QFile>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
 #include <span>
@@ -156,6 +157,24 @@ TEST(PictureReader, GivesEachPictureOfAFileOfSeveral)
     ASSERT_TRUE(reader.ReadFrame(0, &frame));
     EXPECT_EQ(frame.picture.width, 16);
     EXPECT_EQ(frame.picture.grey.front(), 255);
+}
+
+// Each page of a TIFF file is read from its own directory: page k of the
+// file made here is one pixel of grey 37 k (mod 256), in order, out of
+// order and back again.
+TEST(PictureReader, GivesEachPageOfATiffFromItsOwnDirectory)
+{
+    CPictureReader reader;
+    ASSERT_TRUE(reader.OpenBytes(hostile::Tiff(7)));
+    ASSERT_EQ(reader.FrameCount(), 7);
+    for (const std::int32_t page : {0, 1, 2, 6, 3, 3, 0, 5, 4})
+    {
+        SCOPED_TRACE(page);
+        CPictureFrame frame;
+        ASSERT_TRUE(reader.ReadFrame(page, &frame));
+        ASSERT_EQ(frame.picture.width, 1);
+        EXPECT_EQ(LevelAt(frame.picture, 0, 0), std::uint8_t(page * 37));
+    }
 }
 
 namespace
@@ -407,10 +426,13 @@ TEST(PictureReader, ReadsSvgWithinThePictureEnvironment)
     EXPECT_GT(lit, 20);
 }
 
-// A file cut while it is read: refused with the reason, never the end of
-// the program by a bus error. The decoders read the file once its checks
-// are done, and a size that changed since is told.
-TEST(PictureReader, RefusesAFileCutWhileItIsRead)
+// A file cut, or written over in place to the same size, while it is read:
+// refused with the reason, never the end of the program by a bus error nor
+// a page of the other bytes. The decoders read the file (or its mapping)
+// once its checks are done, and a stamp (size, times) that changed since
+// before the first byte was read is told. The file's times are set an hour
+// back first, so that the rewrite moves them whatever the clock's grain.
+TEST(PictureReader, RefusesAFileChangedWhileItIsRead)
 {
     CTempFolder folder;
     const std::string header = "P6\n1000 1000\n255\n";
@@ -420,26 +442,43 @@ TEST(PictureReader, RefusesAFileCutWhileItIsRead)
     {
         const char* name;
         std::vector<std::uint8_t> bytes;
-        EPictureRefusal refusal;
+        bool bCut; // else written over
     } cases[] = {
-        {"cut.png", hostile::Png(1000, 1000, 2, 8, 0), EPictureRefusal::Unreadable},
-        {"cut.ppm", ppm, EPictureRefusal::Unreadable},
+        {"cut.png", hostile::Png(1000, 1000, 2, 8, 0), true},
+        {"cut.ppm", ppm, true},
+        {"rewritten.png", hostile::Png(1000, 1000, 2, 8, 0), false},
+        {"rewritten.ppm", ppm, false},
+        {"rewritten.jpg", ReadBytes(Picture("quadrants.jpg")), false},
+        {"rewritten.tiff", ReadBytes(Picture("quadrants.tiff")), false},
+        {"rewritten.gif", ReadBytes(Picture("anim-3frames.gif")), false},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        WriteBytes(folder / c.name, c.bytes);
+        const std::filesystem::path path = folder / c.name;
+        WriteBytes(path, c.bytes);
+        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) -
+                                                   std::chrono::hours(1));
         CPictureReader reader;
         CPictureProblem problem;
-        ASSERT_TRUE(reader.Open(folder / c.name, &problem)) << PictureProblemText(problem);
-        std::filesystem::resize_file(folder / c.name, 1000);
+        ASSERT_TRUE(reader.Open(path, &problem)) << PictureProblemText(problem);
+        if (c.bCut)
+        {
+            std::filesystem::resize_file(path, 1000);
+        }
+        else
+        {
+            // Other bytes of the same count, in place: the last one turned.
+            std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(std::streamoff(c.bytes.size() - 1));
+            file.put(char(c.bytes.back() ^ 0xFF));
+            file.close();
+            ASSERT_EQ(std::filesystem::file_size(path), c.bytes.size());
+        }
         CPictureFrame frame;
         EXPECT_FALSE(reader.ReadFrame(0, &frame, &problem));
-        EXPECT_EQ(problem.refusal, c.refusal) << PictureProblemText(problem);
-        if (c.refusal == EPictureRefusal::Unreadable)
-        {
-            EXPECT_EQ(PictureProblemText(problem), "The file changed while it was read.");
-        }
+        EXPECT_EQ(problem.refusal, EPictureRefusal::Unreadable) << PictureProblemText(problem);
+        EXPECT_EQ(PictureProblemText(problem), "The file changed while it was read.");
     }
 }
 

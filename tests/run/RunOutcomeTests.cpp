@@ -56,4 +56,5 @@ TEST(RunOutcome, TheLastLineSaysWhatIsCompleteAndWhatEndedTheRun)
         EXPECT_EQ(RunOutcomeText(c.outcome, c.bTellStopRequest), c.text) << c.name;
     }
     EXPECT_EQ(MapStopText(60), "the module map cannot record page 60; the run stops after it.");
+    EXPECT_EQ(StoppingText(22), "Stopping after page 22\u2026");
 }

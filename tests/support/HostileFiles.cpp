@@ -1,5 +1,7 @@
 #include "tests/support/HostileFiles.h"
 
+#include <algorithm>
+#include <bit>
 #include <zlib.h>
 
 namespace hostile
@@ -71,7 +73,7 @@ Bytes Png(std::uint32_t width, std::uint32_t height, std::uint8_t colourType, st
     return out;
 }
 
-Bytes Gif(std::uint16_t width, std::uint16_t height, std::int32_t frames)
+Bytes Gif(std::uint16_t width, std::uint16_t height, std::int32_t frames, bool bSpread)
 {
     Bytes out = {'G', 'I', 'F', '8', '9', 'a'};
     PutLittle(out, width, 2);
@@ -82,9 +84,151 @@ Bytes Gif(std::uint16_t width, std::uint16_t height, std::int32_t frames)
         // A control block (a delay of 10 ms), a 1 x 1 image: code size 2,
         // the codes clear, 1 and end.
         out.insert(out.end(), {0x21, 0xF9, 4, 0, 1, 0, 0, 0});
-        out.insert(out.end(), {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x4C, 0x01, 0});
+        // Steps of large primes: the frames land all over the screen.
+        const auto left = bSpread ? std::uint32_t(frame) * 7919u % width : 0u;
+        const auto top = bSpread ? std::uint32_t(frame) * 104729u % height : 0u;
+        out.push_back(0x2C);
+        PutLittle(out, left, 2);
+        PutLittle(out, top, 2);
+        out.insert(out.end(), {1, 0, 1, 0, 0, 2, 2, 0x4C, 0x01, 0});
     }
     out.push_back(0x3B);
+    return out;
+}
+
+namespace
+{
+void PutBig16(Bytes& out, std::uint32_t value)
+{
+    out.push_back(std::uint8_t(value >> 8));
+    out.push_back(std::uint8_t(value));
+}
+
+void PutSegment(Bytes& out, std::uint8_t marker, const Bytes& data)
+{
+    out.insert(out.end(), {0xFF, marker});
+    PutBig16(out, std::uint32_t(data.size() + 2));
+    out.insert(out.end(), data.begin(), data.end());
+}
+
+// Entropy-coded bits, most significant first, with a 0 stuffed after each
+// byte FF; the last byte filled with ones.
+class CBitWriter
+{
+public:
+    void Put(std::uint32_t bits, int count)
+    {
+        for (int i = count - 1; i >= 0; --i)
+        {
+            m_nByte = m_nByte << 1 | ((bits >> i) & 1);
+            if (++m_nBits == 8)
+            {
+                Flush();
+            }
+        }
+    }
+    Bytes Finish()
+    {
+        while (m_nBits != 0)
+        {
+            Put(1, 1);
+        }
+        return std::move(m_bytes);
+    }
+
+private:
+    void Flush()
+    {
+        m_bytes.push_back(std::uint8_t(m_nByte));
+        if (m_nByte == 0xFF)
+        {
+            m_bytes.push_back(0);
+        }
+        m_nByte = 0;
+        m_nBits = 0;
+    }
+
+    Bytes m_bytes;
+    std::uint32_t m_nByte = 0;
+    int m_nBits = 0;
+};
+} // namespace
+
+Bytes ProgressiveJpeg(std::uint16_t width, std::uint16_t height)
+{
+    Bytes out = {0xFF, 0xD8};
+    Bytes quantisation = {0};
+    quantisation.resize(65, 1); // every step 1
+    PutSegment(out, 0xDB, quantisation);
+    Bytes frame = {8};
+    PutBig16(frame, height);
+    PutBig16(frame, width);
+    frame.insert(frame.end(), {3, 1, 0x22, 0, 2, 0x11, 0, 3, 0x11, 0});
+    PutSegment(out, 0xC2, frame);
+    // The differences' sizes 0 (code 0) and 11 (code 10).
+    Bytes table = {0x00, 1, 1};
+    table.resize(table.size() + 14, 0);
+    table.insert(table.end(), {0, 11});
+    PutSegment(out, 0xC4, table);
+    PutSegment(out, 0xDA, {3, 1, 0x00, 2, 0x00, 3, 0x00, 0, 0, 0});
+    // A block's DC is 8 times its mean less 128: black -1024, white 1016.
+    constexpr int kBlack = -1024;
+    constexpr int kWhite = 1016;
+    const auto putDifference = [](CBitWriter& bits, int difference)
+    {
+        if (difference == 0)
+        {
+            bits.Put(0, 1);
+            return;
+        }
+        bits.Put(2, 2);
+        bits.Put(std::uint32_t(difference > 0 ? difference : difference - 1) & 0x7FF, 11);
+    };
+    CBitWriter bits;
+    int luma = 0; // the prediction, kept over the rows of the scan
+    for (std::uint32_t row = 0; row < height / 16u; ++row)
+    {
+        for (std::uint32_t column = 0; column < width / 16u; ++column)
+        {
+            const int dc = column < width / 32u ? kBlack : kWhite;
+            putDifference(bits, dc - luma);
+            luma = dc;
+            for (int block = 0; block < 5; ++block) // three more luma, the chroma neutral
+            {
+                putDifference(bits, 0);
+            }
+        }
+    }
+    const Bytes data = bits.Finish();
+    out.insert(out.end(), data.begin(), data.end());
+    // A scan of each component's AC coefficients, all zero: runs of blocks
+    // at their end (EOBn of 2^n to 2^(n+1) - 1 blocks, codes of 4 bits), so
+    // that the picture is complete and libjpeg smooths no blocks.
+    Bytes acTable = {0x10, 0, 0, 0, 15};
+    acTable.resize(acTable.size() + 12, 0);
+    for (std::uint8_t n = 0; n < 15; ++n)
+    {
+        acTable.push_back(std::uint8_t(n << 4));
+    }
+    PutSegment(out, 0xC4, acTable);
+    const std::uint32_t chromaBlocks = (width / 16u) * (height / 16u);
+    const std::uint32_t blocks[3] = {4 * chromaBlocks, chromaBlocks, chromaBlocks};
+    for (std::uint8_t component = 1; component <= 3; ++component)
+    {
+        PutSegment(out, 0xDA, {1, component, 0x00, 1, 63, 0});
+        CBitWriter runs;
+        for (std::uint32_t left = blocks[component - 1]; left > 0;)
+        {
+            const std::uint32_t run = std::min<std::uint32_t>(left, 32767);
+            const int n = std::bit_width(run) - 1;
+            runs.Put(std::uint32_t(n), 4);
+            runs.Put(run - (1u << n), n);
+            left -= run;
+        }
+        const Bytes scan = runs.Finish();
+        out.insert(out.end(), scan.begin(), scan.end());
+    }
+    out.insert(out.end(), {0xFF, 0xD9});
     return out;
 }
 

@@ -18,8 +18,15 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes Png(std::uint32_t width, std::uint32_t height, std::uint8_t colourType, std::uint8_t bitDepth,
           int level = 1);
 
-// A GIF of frames 1 x 1 frames at the top left of a screen of width x height.
-Bytes Gif(std::uint16_t width, std::uint16_t height, std::int32_t frames);
+// A GIF of frames 1 x 1 frames at the top left of a screen of width x height,
+// or with bSpread each at a place of its own, far from the one before.
+Bytes Gif(std::uint16_t width, std::uint16_t height, std::int32_t frames, bool bSpread = false);
+
+// A progressive JPEG of width x height (multiples of 16), colour in 4:2:0,
+// its left half black and its right half white, of its DC scan alone (the
+// AC coefficients stay zero): a few hundred kilobytes, for which libjpeg
+// holds the coefficients of the whole picture as for any progressive one.
+Bytes ProgressiveJpeg(std::uint16_t width, std::uint16_t height);
 
 // A little-endian TIFF of pages 1 x 1 grey pages; with damagedPage >= 0 that
 // page's entry count reads 0xFFFF.

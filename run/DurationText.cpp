@@ -1,4 +1,4 @@
-#include "cli/DurationText.h"
+#include "run/DurationText.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "cli/PageImageSource.h"
+#include "pagefile/PageImageSource.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/PageLayout.h"
+#include "pagefile/PageLayout.h"
 #include "protocol/OledPageImage.h"
 
 #include <span>

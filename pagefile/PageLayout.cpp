@@ -1,4 +1,4 @@
-#include "cli/PageLayout.h"
+#include "pagefile/PageLayout.h"
 
 namespace
 {

@@ -25,12 +25,13 @@ if(WIN32)
     set(GLYPHORA_TEST_ENVIRONMENT "")
 endif()
 
-# glyphora_add_test(NAME [SERIAL] SOURCES <files...> [LIBS <targets...>])
+# glyphora_add_test(NAME [SERIAL] [QT] SOURCES <files...> [LIBS <targets...>])
 # One test executable per area, linked with the layers it tests and the shared
 # test support; each GoogleTest case becomes a CTest test. SERIAL: its cases
-# share a device and run one at a time.
+# share a device and run one at a time. QT: its files include Qt's widgets and
+# QtTest, which its precompiled header holds then.
 function(glyphora_add_test name)
-    cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "SERIAL;QT" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE glyphora::test_support GTest::gtest GTest::gtest_main
                           ${ARG_LIBS})
@@ -38,6 +39,13 @@ function(glyphora_add_test name)
         GLYPHORA_BMPSUITE_DIR="${GLYPHORA_TEST_PATH_PREFIX}${GLYPHORA_BMPSUITE_DIR}"
         GLYPHORA_TEST_DATA_DIR="${GLYPHORA_TEST_PATH_PREFIX}${PROJECT_SOURCE_DIR}/tests/data")
     glyphora_set_warnings(${name})
+    set(kind plain)
+    if(ARG_QT)
+        set(kind widgets)
+    elseif(ARG_LIBS MATCHES "Qt6::")
+        set(kind qt)
+    endif()
+    glyphora_precompile_test(${name} ${kind})
     # Only properties with a value: an empty one would drop out of the list
     # and take the next property's name as its value (SERIAL lost on Windows).
     set(properties TIMEOUT 300)

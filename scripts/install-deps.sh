@@ -9,6 +9,7 @@
 #   package  the tools that build and check the Debian package (package-deb.sh,
 #            check-package.sh: lintian too)
 #   bench    Pillow, the peer of bench/compare-pillow.sh
+#   ci       ccache, through which the CI's builds share their compiles (.ci/run)
 set -euo pipefail
 
 packages=(
@@ -28,6 +29,7 @@ for group in "$@"; do
     wine) packages+=(wine wine64) ;;
     package) packages+=(dpkg-dev file desktop-file-utils appstream lintian) ;;
     bench) packages+=(python3-pil) ;;
+    ci) packages+=(ccache) ;;
     *) echo "install-deps.sh: unknown group $group" >&2; exit 2 ;;
     esac
 done

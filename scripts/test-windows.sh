@@ -23,10 +23,13 @@ folder="$(realpath "$qt_build/Glyphora")"
 version="$(sed -n 's/^project(glyphora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 
 # The virtual module is a Linux program; the Linux build's import is the
-# Windows build's measure.
+# Windows build's measure. LINUX_BUILD_DIR may name a Linux build made before
+# (the CI's), which keeps its configuration.
 linux_build="${LINUX_BUILD_DIR:-build-windows-sim}"
-cmake -S . -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHORA_BUILD_WINDOW=OFF \
-    -DGLYPHORA_BUILD_TESTS=OFF >/dev/null
+if [ ! -f "$linux_build/CMakeCache.txt" ]; then
+    cmake -S . -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHORA_BUILD_WINDOW=OFF \
+        -DGLYPHORA_BUILD_TESTS=OFF >/dev/null
+fi
 cmake --build "$linux_build" --target glyphora-module-sim glyphora-cli >/dev/null
 module_sim="$linux_build/sim/glyphora-module-sim"
 linux_cli="$linux_build/cli/glyphora-cli"
@@ -62,9 +65,9 @@ timeout 300 wineboot -i >>"$work/wine.log" 2>&1
 
 # Starts the virtual module with the given options; COM5 is its device.
 start_module() {
-    # Emptied first: the module's output of an earlier start would be read
-    # before the new one's redirection truncates it.
-    : >"$work/module.out"
+    # The file goes first: the module's shell truncates it only once it runs,
+    # and the wait below must not read the last module's line.
+    rm -f "$work/module.out"
     "$module_sim" --received "$work/received.bin" "$@" >"$work/module.out" 2>&1 &
     sim_pid=$!
     for _ in $(seq 600); do # 30 s at most, for a loaded machine

@@ -1,7 +1,9 @@
 #include "app/CModuleConnection.h"
 
+#include "app/PortChoice.h"
 #include "editor/CPainterPage.h"
 #include "editor/CSessionRunner.h"
+#include "link/CComPort.h"
 
 #include <utility>
 
@@ -55,6 +57,19 @@ bool CModuleConnection::ConnectTo(const std::string& device)
     if (bStarted)
     {
         m_pConnecting = std::move(pResult);
+        m_strPortToRemember.clear();
+    }
+    return bStarted;
+}
+
+bool CModuleConnection::ChoosePort(const std::string& device)
+{
+    // Remembered as given; opened as the port's device (COM12 is \\.\COM12
+    // on Windows), as --port is.
+    const bool bStarted = ConnectTo(CComPort::DeviceForPortName(device));
+    if (bStarted)
+    {
+        m_strPortToRemember = device;
     }
     return bStarted;
 }
@@ -76,11 +91,16 @@ void CModuleConnection::OnCommandFinished()
             std::exchange(m_pConnecting, nullptr))
     {
         m_failed = pResult->outcome;
+        const std::string portToRemember = std::exchange(m_strPortToRemember, {});
         switch (pResult->outcome)
         {
         case ConnectOutcome::ModuleConnected:
             m_failed.reset();
             m_failure.clear();
+            if (!portToRemember.empty())
+            {
+                RememberPort(portToRemember);
+            }
             m_page.OnModuleConnected();
             break;
         case ConnectOutcome::PortOpenFailed:

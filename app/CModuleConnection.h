@@ -39,6 +39,11 @@ public:
     // command runs.
     bool Connect();
     bool ConnectTo(const std::string& device);
+    // ConnectTo for Module > Port…, of the port's device (COM12 is \\.\COM12
+    // on Windows): once the module answers there, device is remembered as
+    // given for the next start (RememberPort). A device that cannot be
+    // opened, or where no module answers, leaves the remembered port as it was.
+    bool ChoosePort(const std::string& device);
     bool Disconnect();
 
     // Short, for beside the menus: "Connected to DEVICE", "Line lost:
@@ -61,6 +66,9 @@ private:
     CPainterPage& m_page;
     // The connect that runs, set on the session's thread before its end is told.
     std::shared_ptr<CSessionRunner::CConnectResult> m_pConnecting;
+    // The device that the connect which runs remembers once it connected;
+    // empty for a connect that remembers nothing.
+    std::string m_strPortToRemember;
     // How the last connect failed, and its text; none when it succeeded.
     std::optional<ConnectOutcome> m_failed;
     QString m_failure;

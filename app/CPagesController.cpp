@@ -5,6 +5,7 @@
 #include "editor/CImportPictureDialog.h"
 #include "editor/CSessionRunner.h"
 #include "modulemap/ModuleMapLocation.h"
+#include "platform/FileFolders.h"
 #include "platform/Platform.h"
 #include "playback/CPagePlayer.h"
 #include "run/NameOrder.h"
@@ -332,6 +333,7 @@ void CPagesController::OnBurnPictures(std::int32_t first)
                                                    });
     if (plan)
     {
+        RememberFolderOf(paths.front());
         StartBurn(*plan);
     }
 }

@@ -62,7 +62,7 @@ CPortDialog::CPortDialog(const QString& device, QWidget* pParent, const QString&
         "stable name keeps to the adapter when it is plugged in again."));
     m_pField->setToolTip(QStringLiteral(
         "The module's serial device: a port of the list, or any path (a pseudo-terminal, a "
-        "link). It is remembered for the next start."));
+        "link). Once the module answers on it, it is remembered for the next start."));
     m_pField->selectAll();
 
     auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

@@ -2,8 +2,6 @@
 
 #include "app/CModuleConnection.h"
 #include "app/CPortDialog.h"
-#include "app/PortChoice.h"
-#include "link/CComPort.h"
 #include "platform/Platform.h"
 
 #include <QBoxLayout>
@@ -26,11 +24,7 @@ void ChoosePort(QMenuBar& menuBar, CModuleConnection& connection, CPlatform& pla
     CPortDialog dialog(connection.Device(), menuBar.window());
     if (platform.ExecDialog(dialog) && !dialog.Device().isEmpty())
     {
-        // Remembered as given; opened as the port's device (COM12 is \\.\COM12
-        // on Windows), as --port is.
-        const std::string device = dialog.Device().toStdString();
-        RememberPort(device);
-        (void)connection.ConnectTo(CComPort::DeviceForPortName(device));
+        (void)connection.ChoosePort(dialog.Device().toStdString());
     }
 }
 } // namespace

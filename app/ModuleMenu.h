@@ -9,7 +9,8 @@ class QWidget;
 // Adds the Module menu to the main window's menu bar, and the module's port
 // to the bar's corner (before the labels there):
 //   Port…, the serial ports present and a field for any device (CPortDialog);
-//   the port chosen there is remembered for the next start and connected;
+//   the port chosen there is connected, and remembered for the next start
+//   once the module answers on it;
 //   Connect, while the port is closed; Disconnect and Reconnect while it is
 //   open (or its line lost).
 // Every item is disabled while a module command runs; every item has a

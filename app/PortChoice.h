@@ -4,8 +4,9 @@
 
 #include <string>
 
-// The module's port as the user chose it in Module > Port…, kept in the
-// program's settings (key module/port) for the starts after.
+// The module's port as the user chose it in Module > Port… and the module
+// answered on it, kept in the program's settings (key module/port) for the
+// starts after.
 inline constexpr const char* kPortChoiceKey = "module/port";
 // Empty when none was chosen.
 std::string RememberedPort();

@@ -6,6 +6,7 @@
 #include "bmp/CellPicture.h"
 #include "editor/CPainterPage.h"
 #include "editor/RecentFiles.h"
+#include "platform/FileFolders.h"
 
 #include <QFileInfo>
 
@@ -45,9 +46,9 @@ void CPainterPage::OnFileOpen()
 {
     const std::optional<QString> path =
         m_platform.ChooseOpenFile(this, QString::fromLatin1(kOpenFilter));
-    if (path)
+    if (path && OpenAnyPicture(*path))
     {
-        OpenAnyPicture(*path);
+        RememberFolderOf(*path);
     }
 }
 

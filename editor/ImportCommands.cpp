@@ -4,6 +4,7 @@
 #include "canvas/CanvasPage.h"
 #include "editor/CImportPictureDialog.h"
 #include "editor/CPainterPage.h"
+#include "platform/FileFolders.h"
 #include "util/PrintableName.h"
 
 #include <QFileInfo>
@@ -42,9 +43,9 @@ void CPainterPage::OnImportPicture()
 {
     const std::optional<QString> path =
         m_platform.ChooseOpenFile(this, QString::fromLatin1(CImportPictureDialog::kFileFilter));
-    if (path)
+    if (path && ImportPictureFile(*path))
     {
-        ImportPictureFile(*path);
+        RememberFolderOf(*path);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "canvas/CanvasPage.h"
 #include "editor/CPainterPage.h"
 #include "pagefile/PageOutput.h"
+#include "platform/FileFolders.h"
 #include "platform/Platform.h"
 #include "util/PrintableName.h"
 
@@ -61,6 +62,7 @@ std::optional<QString> ExportPagesToFile(CPlatform& platform, QWidget* pOwner,
         return refuse(QStringLiteral("%1 cannot be written: %2. Nothing was written.")
                           .arg(name, QString::fromStdString(reason)));
     }
+    RememberFolderOf(path);
     return path;
 }
 

@@ -5,6 +5,7 @@
 #include "bmp/CellPicture.h"
 #include "bmp/PagePicture.h"
 #include "editor/CPainterPage.h"
+#include "platform/FileFolders.h"
 
 #include <QFile>
 
@@ -33,7 +34,15 @@ void CPainterPage::OnOpen()
 {
     const std::optional<QString> path =
         m_platform.ChooseOpenFile(this, QString::fromLatin1(kBmpFileFilter));
-    if (path && !OpenPicture(*path))
+    if (!path)
+    {
+        return;
+    }
+    if (OpenPicture(*path))
+    {
+        RememberFolderOf(*path);
+    }
+    else
     {
         m_platform.ShowMessage(this, QString::fromLatin1(kPictureRefusedText));
     }
@@ -79,7 +88,12 @@ bool CPainterPage::SavePictureAs(const QString& proposedName)
         return false;
     }
     ++m_saveCounter;
-    return WritePicture(rgb, *path);
+    if (!WritePicture(rgb, *path))
+    {
+        return false;
+    }
+    RememberFolderOf(*path);
+    return true;
 }
 
 bool CPainterPage::WritePicture(const std::vector<std::uint8_t>& rgb, const QString& path)

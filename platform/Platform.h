@@ -81,9 +81,10 @@ public:
 
     // Modal file dialogs with a bar-separated filter. Nothing is appended to
     // a name the user types. The save dialog proposes proposedName and asks
-    // before an existing file is replaced. Both open in the folder last
-    // chosen in either (kept in the application's QSettings). The full path
-    // on OK; no result when the user cancels.
+    // before an existing file is replaced. Every file dialog opens in the
+    // folder of the file last opened or written through one
+    // (platform/FileFolders.h: the caller remembers it once that succeeded).
+    // The full path on OK; no result when the user cancels.
     virtual std::optional<QString> ChooseOpenFile(QWidget* pOwner, const QString& filter) = 0;
     // A modal dialog for choosing one or more files that exist; their full
     // paths, none when the user cancels.

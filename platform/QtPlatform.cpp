@@ -1,21 +1,60 @@
 #include "platform/CCursorConfinement.h"
+#include "platform/FileFolders.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
-#include <QSettings>
 #include <QWidget>
 
 Q_LOGGING_CATEGORY(lcGlyphoraDebug, "glyphora", QtWarningMsg)
 
 namespace
 {
-// Where the file dialogs last went; they open there the next time.
-constexpr const char* kFolderSetting = "files/lastFolder";
+// The file dialogs' icons and types from the names alone. Qt's own provider
+// reads the start of every file shown for its type, which blocks the window
+// on a file that never ends or waits (/proc/kmsg).
+class CNameIconProvider final : public QFileIconProvider
+{
+public:
+    QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
+    QIcon icon(const QFileInfo& info) const override
+    {
+        return icon(info.isRoot() ? Drive : info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+        {
+            return QStringLiteral("Folder");
+        }
+        const QMimeType mime = m_mimeTypes.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+private:
+    QMimeDatabase m_mimeTypes;
+};
+
+// The folder a file dialog opens in: the one last used when it still holds
+// files, else the current folder, else the home folder. Given to the dialog
+// from the start, so that it never begins to read the folder that Qt
+// remembers of its own.
+QString StartFolder()
+{
+    const QString remembered = RememberedFolder();
+    if (!remembered.isEmpty())
+    {
+        return remembered;
+    }
+    return IsFolderForFiles(QDir::currentPath()) ? QDir::currentPath() : QDir::homePath();
+}
 
 class CQtPlatform final : public CPlatform
 {
@@ -77,7 +116,7 @@ public:
 
     std::optional<QString> ChooseOpenFile(QWidget* pOwner, const QString& filter) override
     {
-        QFileDialog dialog(pOwner);
+        QFileDialog dialog(pOwner, QString(), StartFolder());
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         // A typed name that does not exist is handed on, and refused when read.
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -86,7 +125,7 @@ public:
 
     std::vector<QString> ChooseOpenFiles(QWidget* pOwner, const QString& filter) override
     {
-        QFileDialog dialog(pOwner);
+        QFileDialog dialog(pOwner, QString(), StartFolder());
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFiles);
         if (!RunFileDialog(dialog, filter))
@@ -107,7 +146,7 @@ public:
     std::optional<CSavedFile> ChooseSaveFileOfType(QWidget* pOwner, const QString& filter,
                                                    const QString& proposedName) override
     {
-        QFileDialog dialog(pOwner);
+        QFileDialog dialog(pOwner, QString(), StartFolder());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         const std::optional<QString> path = RunFileDialog(dialog, filter, proposedName);
@@ -138,21 +177,18 @@ public:
     }
 
 private:
-    // Opens in the folder last chosen, with proposedName (when given) in it.
-    static std::optional<QString> RunFileDialog(QFileDialog& dialog, const QString& filter,
-                                                const QString& proposedName = {})
+    // Runs the dialog (made in StartFolder()) with proposedName, when given,
+    // in it. The folder is remembered by the caller once the file was opened
+    // or written (RememberFolderOf).
+    std::optional<QString> RunFileDialog(QFileDialog& dialog, const QString& filter,
+                                         const QString& proposedName = {})
     {
         // Qt's own dialog on every desktop, so that no default suffix is ever
         // added and replacing a file is always confirmed.
         dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setIconProvider(&m_iconProvider);
         dialog.setNameFilters(QtNameFilters(filter));
         dialog.setDefaultSuffix(QString());
-        QSettings settings;
-        const QString folder = settings.value(QString::fromLatin1(kFolderSetting)).toString();
-        if (!folder.isEmpty() && QFileInfo(folder).isDir())
-        {
-            dialog.setDirectory(folder);
-        }
         if (!proposedName.isEmpty())
         {
             dialog.selectFile(proposedName);
@@ -161,12 +197,11 @@ private:
         {
             return std::nullopt;
         }
-        const QString path = dialog.selectedFiles().front();
-        settings.setValue(QString::fromLatin1(kFolderSetting), QFileInfo(path).absolutePath());
-        return path;
+        return dialog.selectedFiles().front();
     }
 
     CCursorConfinement m_confinement;
+    CNameIconProvider m_iconProvider;
 };
 } // namespace
 

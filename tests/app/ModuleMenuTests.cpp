@@ -233,8 +233,8 @@ TEST_P(FailedConnectTest, IsToldBesideTheMenusAndOnThePagesTab)
     EXPECT_EQ(ItemsEnabled(), kClosedItems);
     EXPECT_FALSE(ModuleButtonsEnabled());
     ExpectTheWindowStays();
-    // The choice is kept all the same: the user chose that port.
-    EXPECT_EQ(RememberedPort(), device);
+    // Only a port that connected is remembered.
+    EXPECT_EQ(RememberedPort(), "");
     // The editor goes on, and the first module can be chosen again.
     EXPECT_TRUE(Page().Control(kIdOpen)->isEnabled());
     ASSERT_TRUE(ChooseTypedPort(m_module.DevicePath()));
@@ -242,6 +242,73 @@ TEST_P(FailedConnectTest, IsToldBesideTheMenusAndOnThePagesTab)
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, FailedConnectTest, ::testing::ValuesIn(kFailedConnectCases),
+                         CaseName());
+
+namespace
+{
+enum class EPortKind
+{
+    Module,  // a module that answers
+    Missing, // no such device
+    Silent,  // a port where no module answers
+};
+
+struct RememberedPortCase
+{
+    const char* name;
+    friend void PrintTo(const RememberedPortCase& test, std::ostream* pStream)
+    {
+        *pStream << test.name;
+    }
+    EPortKind chosen = EPortKind::Module;
+    bool bRemembered = false; // the port chosen is remembered, else the earlier one stays
+};
+
+class RememberedPortTest : public ModuleMenuTest,
+                           public ::testing::WithParamInterface<RememberedPortCase>
+{
+};
+
+const RememberedPortCase kRememberedPortCases[] = {
+    {.name = "ModuleAnswers", .chosen = EPortKind::Module, .bRemembered = true},
+    {.name = "DeviceMissing", .chosen = EPortKind::Missing},
+    {.name = "NoModuleAnswers", .chosen = EPortKind::Silent},
+};
+} // namespace
+
+// The port that the next plain start opens (and closes the program on when
+// it cannot): the one chosen last where the module answered, never a choice
+// that failed.
+TEST_P(RememberedPortTest, IsThePortChosenLastThatConnected)
+{
+    const RememberedPortCase& test = GetParam();
+    const std::string earlier = "/dev/glyphora-earlier-port";
+    RememberPort(earlier);
+    CVirtualModule silent;
+    CModuleFaults faults;
+    faults.bSilent = true;
+    silent.SetFaults(faults);
+    ASSERT_TRUE(silent.Start());
+    ASSERT_TRUE(m_module.Start());
+    StartWindow(kMissingPort, true);
+    const std::string device = test.chosen == EPortKind::Module   ? m_module.DevicePath()
+                               : test.chosen == EPortKind::Silent ? silent.DevicePath()
+                                                                  : kMissingPort;
+
+    ASSERT_TRUE(ChooseTypedPort(device));
+    EXPECT_EQ(m_pDialog->Connection()->IsConnected(), test.chosen == EPortKind::Module);
+    const std::string remembered = test.bRemembered ? device : earlier;
+    EXPECT_EQ(RememberedPort(), remembered);
+    EXPECT_EQ(ModuleDevice(ParseCommandLine({"glyphora"}), RememberedPort()), remembered);
+
+    // A plain Reconnect or Connect afterwards does not make a failed choice
+    // the remembered one either.
+    ASSERT_TRUE(Choose(test.chosen == EPortKind::Module ? "&Reconnect" : "&Connect"));
+    EXPECT_EQ(RememberedPort(), remembered);
+    ExpectTheWindowStays();
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, RememberedPortTest, ::testing::ValuesIn(kRememberedPortCases),
                          CaseName());
 
 // The virtual module's pseudo-terminal is no port the system lists; typed in

@@ -5,7 +5,9 @@
 #include "modulemap/PageRecordText.h"
 #include "platform/Platform.h"
 #include "readers/PictureBatch.h"
+#include "readers/PictureReader.h"
 #include "run/RunEstimate.h"
+#include "run/RunPlan.h"
 #include "util/PrintableName.h"
 #include "util/Utf8Path.h"
 
@@ -38,6 +40,21 @@ QString SettingsNote(const std::vector<QString>& paths, std::int32_t firstFrames
     }
     return QStringLiteral("These settings make the page of %1.").arg(ShownName(paths.front()));
 }
+
+// The frames of the files by their headers, a page each in the run; a file
+// that cannot be opened counts one, its refusal coming when it is read.
+std::size_t FramesInFiles(const std::vector<QString>& paths)
+{
+    std::size_t frames = 0;
+    for (const QString& path : paths)
+    {
+        CPictureReader reader;
+        const std::int32_t count =
+            reader.Open(PathFromUtf8(path.toStdString())) ? reader.FrameCount() : -1;
+        frames += count >= 0 ? std::size_t(count) : 1;
+    }
+    return frames;
+}
 } // namespace
 
 QString RecordedPagesText(const std::vector<std::int32_t>& pages)
@@ -59,6 +76,14 @@ std::optional<CRunPlan> CBurnPicturesFlow::Plan(std::int32_t first,
 {
     if (paths.empty())
     {
+        return std::nullopt;
+    }
+    // Frames past the module's last page are refused before any setting is
+    // asked for.
+    if (const std::optional<std::string> problem =
+            RangeProblem(first, FramesInFiles(paths), "frames"))
+    {
+        m_platform.ShowMessage(&m_owner, QString::fromStdString(*problem), ProgramCaption());
         return std::nullopt;
     }
     CImportPictureDialog dialog(&m_owner);

@@ -7,16 +7,18 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStringList>
 #include <QVBoxLayout>
+#include <algorithm>
 
 CPagesPage::CPagesPage(QWidget* pParent)
     : QWidget(pParent), m_pGrid(new CPageGrid), m_pRecordLabel(new QLabel),
@@ -90,6 +92,10 @@ CPagesPage::CPagesPage(QWidget* pParent)
 
     m_pProgress->hide();
     m_pCancelButton->hide();
+    // The row keeps its height with or without a run, so that nothing above
+    // it moves or shrinks when one starts.
+    m_pStatusLabel->setMinimumHeight(
+        std::max(m_pProgress->sizeHint().height(), m_pCancelButton->sizeHint().height()));
 
     connect(m_pGrid, &CPageGrid::SelectionChanged, this,
             [this]
@@ -139,12 +145,25 @@ CPagesPage::CPagesPage(QWidget* pParent)
 
 QLayout* CPagesPage::CreateFinding()
 {
-    m_pGoToField->setValidator(new QIntValidator(0, CPageMap::kPageCount - 1, m_pGoToField));
+    // Digits only, as many as the last page has; a number past it is
+    // answered on the status line instead of being left in the field unheard.
+    m_pGoToField->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(
+            QStringLiteral("\\d{1,%1}").arg(QString::number(CPageMap::kPageCount - 1).size())),
+        m_pGoToField));
     m_pGoToField->setPlaceholderText(QStringLiteral("0-511"));
     connect(m_pGoToField, &QLineEdit::returnPressed, this,
             [this]
             {
                 const std::int32_t page = m_pGoToField->text().toInt();
+                if (page >= CPageMap::kPageCount)
+                {
+                    SetStatus(QStringLiteral("There is no page %1; the pages are 0-%2.")
+                                  .arg(page)
+                                  .arg(CPageMap::kPageCount - 1));
+                    m_pGoToField->selectAll();
+                    return;
+                }
                 m_pGrid->Select(page, page);
                 m_pGrid->ShowCurrentPage();
                 m_pGrid->setFocus();
@@ -161,12 +180,12 @@ QLayout* CPagesPage::CreateFinding()
     pFinding->setContentsMargins(0, 0, 0, 0);
     auto* pGoToLabel = new QLabel(QStringLiteral("&Go to page:"));
     pGoToLabel->setBuddy(m_pGoToField);
-    pFinding->addRow(pGoToLabel);
-    pFinding->addRow(m_pGoToField);
+    // Each label beside its control: the column keeps the height that a
+    // run's progress row takes from it.
+    pFinding->addRow(pGoToLabel, m_pGoToField);
     auto* pZoomLabel = new QLabel(QStringLiteral("&Zoom:"));
     pZoomLabel->setBuddy(m_pZoomBox);
-    pFinding->addRow(pZoomLabel);
-    pFinding->addRow(m_pZoomBox);
+    pFinding->addRow(pZoomLabel, m_pZoomBox);
     return pFinding;
 }
 

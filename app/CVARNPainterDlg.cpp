@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -110,8 +111,18 @@ void CVARNPainterDlg::OnInitDialog()
     pLayout->addWidget(m_pClient);
     pLayout->setSizeConstraint(QLayout::SetFixedSize);
     pLayout->activate();
-    // Keys go to the canvas's shortcuts from the start, not to a button.
+    // Keys go to the canvas's shortcuts from the start, not to a button;
+    // so again whenever the editor's tab comes back, however it was chosen
+    // (the tab widget would hand them to the page's first button).
     m_pPainterPage->setFocus();
+    connect(m_pMainSheet->Tabs(), &QTabWidget::currentChanged, m_pPainterPage,
+            [this]
+            {
+                if (m_pMainSheet->Tabs()->currentWidget() == m_pPainterPage)
+                {
+                    m_pPainterPage->setFocus();
+                }
+            });
 }
 
 void CVARNPainterDlg::EndWhenIdle()

@@ -9,7 +9,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QShortcut>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <memory>
 
 // The manual's resource, in the library's own file: linked only when named.
@@ -20,26 +22,64 @@ static void InitManualResource()
 
 namespace
 {
-constexpr const char* kManualResource = ":/help/manual.md";
+constexpr const char* kManualSource = "qrc:/help/manual.md";
+
+// The user manual in a window of its own. Its text comes in as the
+// browser's source, so that every link followed makes a step of history
+// to go back and forward on.
+class CManualBrowser final : public QTextBrowser
+{
+public:
+    explicit CManualBrowser(QWidget* pParent) : QTextBrowser(pParent)
+    {
+        setWindowFlag(Qt::Window);
+        setAttribute(Qt::WA_DeleteOnClose);
+        setObjectName(QStringLiteral("userManual"));
+        setWindowTitle(QStringLiteral("Glyphora user manual"));
+        setOpenExternalLinks(true);
+        const auto addKeys = [this](std::initializer_list<QKeySequence> keys, auto act)
+        {
+            for (const QKeySequence& key : keys)
+            {
+                new QShortcut(key, this, this, act);
+            }
+        };
+        addKeys({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)},
+                &QWidget::close);
+        addKeys({QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace)},
+                &QTextBrowser::backward);
+        addKeys({QKeySequence(Qt::ALT | Qt::Key_Right)}, &QTextBrowser::forward);
+        InitManualResource();
+        setSource(QUrl(QString::fromLatin1(kManualSource)), QTextDocument::HtmlResource);
+        resize(760, 640);
+    }
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (name.adjusted(QUrl::RemoveFragment) != QUrl(QString::fromLatin1(kManualSource)))
+        {
+            return QTextBrowser::loadResource(type, name);
+        }
+        QFile file(QLatin1Char(':') + name.path());
+        if (!file.open(QIODevice::ReadOnly))
+        {
+            return {};
+        }
+        // With the headings named in it, for the links of the contents: the
+        // browser loads it anew for some links.
+        QTextDocument manual;
+        manual.setMarkdown(UserManualMarkdown(QString::fromUtf8(file.readAll())));
+        NameManualHeadings(manual);
+        return manual.toHtml();
+    }
+};
 
 void ShowManual(QWidget& window, QPointer<QTextBrowser>& pManual)
 {
     if (pManual == nullptr)
     {
-        pManual = new QTextBrowser(&window);
-        pManual->setWindowFlag(Qt::Window);
-        pManual->setAttribute(Qt::WA_DeleteOnClose);
-        pManual->setObjectName(QStringLiteral("userManual"));
-        pManual->setWindowTitle(QStringLiteral("Glyphora user manual"));
-        pManual->setOpenExternalLinks(true);
-        InitManualResource();
-        QFile file(QString::fromLatin1(kManualResource));
-        if (file.open(QIODevice::ReadOnly))
-        {
-            pManual->setMarkdown(UserManualMarkdown(QString::fromUtf8(file.readAll())));
-            NameManualHeadings(*pManual->document());
-        }
-        pManual->resize(760, 640);
+        pManual = new CManualBrowser(&window);
     }
     pManual->show();
     pManual->raise();

@@ -38,22 +38,23 @@ private:
     QAction& m_item;
 };
 
-void AddModuleScreenItem(QMenu& view, QWidget& screen)
+void AddModuleScreenItem(QMenu& view, QWidget& screen, QWidget& window)
 {
     view.addSeparator();
     QAction* pItem = view.addAction(QStringLiteral("&Module screen"));
     pItem->setCheckable(true);
     new CShownFollower(*pItem, screen);
-    // Chosen by the user only: the window showing itself checks the item
-    // without taking the keyboard from the main window.
+    // The screen comes up above the main window, as at start, and the main
+    // window keeps the keyboard: its shortcuts go on working at once.
     QObject::connect(pItem, &QAction::triggered, &screen,
-                     [&screen](bool bShow)
+                     [&screen, &window](bool bShow)
                      {
+                         screen.setAttribute(Qt::WA_ShowWithoutActivating);
                          screen.setVisible(bShow);
                          if (bShow)
                          {
                              screen.raise();
-                             screen.activateWindow();
+                             window.activateWindow();
                          }
                      });
 }
@@ -86,7 +87,7 @@ QMenuBar* CreateMainMenuBar(QWidget* pWindow, CPainterPage& page, QTabWidget& ta
                      });
     if (pModuleScreen != nullptr)
     {
-        AddModuleScreenItem(*menus.pView, *pModuleScreen);
+        AddModuleScreenItem(*menus.pView, *pModuleScreen, *pWindow);
     }
     AddModuleMenu(*pMenuBar, *menus.pCorner, connection, platform);
     AddHelpMenu(*pMenuBar, *pWindow);

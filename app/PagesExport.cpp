@@ -6,8 +6,6 @@
 #include "pagefile/PageOutput.h"
 #include "platform/Platform.h"
 
-#include <QFileInfo>
-
 void CPagesController::OnExportPages(std::int32_t first, std::int32_t last)
 {
     ReloadMap();
@@ -31,7 +29,6 @@ void CPagesController::OnExportPages(std::int32_t first, std::int32_t last)
     {
         const QString pages = first == last ? QStringLiteral("Page %1").arg(first)
                                             : QStringLiteral("Pages %1 to %2").arg(first).arg(last);
-        m_pages.SetStatus(
-            QStringLiteral("%1 written to %2.").arg(pages, QFileInfo(*path).fileName()));
+        m_pages.SetStatus(WrittenToFileText(pages, *path));
     }
 }

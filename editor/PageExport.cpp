@@ -66,6 +66,11 @@ std::optional<QString> ExportPagesToFile(CPlatform& platform, QWidget* pOwner,
     return path;
 }
 
+QString WrittenToFileText(const QString& what, const QString& path)
+{
+    return QStringLiteral("%1 written to %2.").arg(what, QFileInfo(path).fileName());
+}
+
 void CPainterPage::OnExportPage()
 {
     OledPageImage page{};
@@ -73,6 +78,11 @@ void CPainterPage::OnExportPage()
     const QString stem = m_strPictureFile.isEmpty()
                              ? QStringLiteral("page%1").arg(m_pageNumber)
                              : QFileInfo(m_strPictureFile).completeBaseName();
-    ExportPagesToFile(m_platform, this, {&page, 1}, stem + QStringLiteral(".bin"),
-                      m_strPictureFile);
+    const std::optional<QString> path = ExportPagesToFile(
+        m_platform, this, {&page, 1}, stem + QStringLiteral(".bin"), m_strPictureFile);
+    if (path)
+    {
+        m_platform.ShowMessage(this, WrittenToFileText(QStringLiteral("The canvas"), *path),
+                               ProgramCaption());
+    }
 }

@@ -32,3 +32,7 @@ inline constexpr const char* kBmpPictureFilter = "|BMP picture (*.bmp)|*.bmp";
 std::optional<QString> ExportPagesToFile(CPlatform& platform, QWidget* pOwner,
                                          std::span<const OledPageImage> pages,
                                          const QString& proposedName, const QString& openPicture);
+
+// What an export that succeeded says: "Pages 10 to 17 written to
+// pages10-17.bin." for what ("Pages 10 to 17") and the file's path.
+QString WrittenToFileText(const QString& what, const QString& path);

@@ -5,16 +5,17 @@
 #include <algorithm>
 #include <set>
 
-std::optional<std::string> RangeProblem(std::int32_t first, std::size_t count)
+std::optional<std::string> RangeProblem(std::int32_t first, std::size_t count,
+                                        std::string_view units)
 {
     const std::int64_t last = std::int64_t(first) + std::int64_t(count) - 1;
     if (last <= ModuleProtocol::kLastPage)
     {
         return std::nullopt;
     }
-    return std::to_string(count) + " pages from page " + std::to_string(first) +
-           " would end at page " + std::to_string(last) + "; the module's last page is " +
-           std::to_string(ModuleProtocol::kLastPage) + ".";
+    return std::to_string(count) + " " + std::string(units) + " from page " +
+           std::to_string(first) + " would end at page " + std::to_string(last) +
+           "; the module's last page is " + std::to_string(ModuleProtocol::kLastPage) + ".";
 }
 
 std::optional<CRunPlan> CRunPlan::Consecutive(std::int32_t first,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One page of a run of burns: the page and its picture, with where the
@@ -19,7 +20,10 @@ struct CRunItem
 
 // Why count pages from first do not fit in the module: "3 pages from page 510
 // would end at page 512; the module's last page is 511."; none when they fit.
-std::optional<std::string> RangeProblem(std::int32_t first, std::size_t count);
+// units names what is counted, where the count is of something else that
+// becomes one page each ("3 frames from page 510 ...").
+std::optional<std::string> RangeProblem(std::int32_t first, std::size_t count,
+                                        std::string_view units = "pages");
 
 // What a run of burns will do: its pages in the order they are burned.
 class CRunPlan

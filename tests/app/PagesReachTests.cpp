@@ -278,11 +278,18 @@ struct CGoToCase
     const char* name;
     const char* typed;
     std::int32_t selected; // the page selected after Return
+    const char* status;    // what the status line says why, or nullptr
 };
 
 const CGoToCase kGoToCases[] = {
-    {"APageFarDown", "300", 300},    {"TheFirstPage", "0", 0}, {"TheLastPage", "511", 511},
-    {"NoPagePastTheLast", "512", 7}, {"NothingTyped", "", 7},
+    {"APageFarDown", "300", 300, nullptr},
+    {"TheFirstPage", "0", 0, nullptr},
+    {"TheLastPage", "511", 511, nullptr},
+    {"NoPagePastTheLast", "512", 7, "There is no page 512; the pages are 0-511."},
+    {"NoPage600", "600", 7, "There is no page 600; the pages are 0-511."},
+    {"OnlyDigitsAreTaken", "4a2", 42, nullptr},
+    {"NoFourthDigit", "1023", 102, nullptr},
+    {"NothingTyped", "", 7, nullptr},
 };
 
 class GoToPageTest : public PagesReachTest, public ::testing::WithParamInterface<CGoToCase>
@@ -302,6 +309,14 @@ TEST_P(GoToPageTest, SelectsThePageTypedAndShowsIt)
     QTest::keyClick(pField, Qt::Key_Return);
     EXPECT_EQ(Pages()->SelectionFirst(), GetParam().selected);
     EXPECT_EQ(Pages()->SelectionLast(), GetParam().selected);
+    if (GetParam().status != nullptr)
+    {
+        EXPECT_EQ(Pages()->StatusLabel()->text().toStdString(), GetParam().status);
+    }
+    else
+    {
+        EXPECT_FALSE(Pages()->StatusLabel()->text().startsWith("There is no page"));
+    }
     EXPECT_TRUE(RunEventsUntil([&] { return IsInView(GetParam().selected); }));
     if (GetParam().selected != 7)
     {
@@ -486,7 +501,10 @@ TEST_P(ExportPagesTest, FileExportPageWritesWhatTheCommandLinesConvertWritesOfTh
     m_platform.m_files.push_back(QString::fromStdString(written.string()));
     m_platform.m_saveTypes.push_back(row.type);
     TriggerFileExportPage();
-    EXPECT_TRUE(m_platform.m_messages.empty());
+    // No refusal; the word of the export written, naming the file.
+    EXPECT_EQ(m_platform.MessageTexts(),
+              std::vector<QString>{
+                  QStringLiteral("The canvas written to %1.").arg(QString::fromUtf8(row.file))});
     const std::filesystem::path expected = m_files.Path() / "cli" / row.file;
     RunCli({"convert", picture.string(), "-o", expected.string(), "--format", row.format});
     EXPECT_EQ(ReadBytes(written), ReadBytes(expected));

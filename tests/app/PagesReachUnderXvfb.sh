@@ -172,6 +172,12 @@ xdotool key Return
 wait_window_gone "$dialog" "the save dialog"
 canvas_written() { [ -s "$work/window/canvas.bin" ]; }
 wait_until canvas_written || fail "File > Export page… wrote no file"
+# It says so, naming the file.
+message="$(wait_for_window '^Glyphora$')"
+[ -n "$message" ] || fail "File > Export page… said nothing of the file written"
+focus_window "$message"
+xdotool key Return
+wait_window_gone "$message" "the word of the export"
 # The fresh canvas is white all over, the picture glyphora-cli converts.
 "$cli" convert "$work/white.bmp" -o "$work/cli/canvas.bin"
 cmp "$work/window/canvas.bin" "$work/cli/canvas.bin" ||

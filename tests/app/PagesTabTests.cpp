@@ -20,8 +20,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -31,6 +33,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -323,6 +326,92 @@ TEST_F(PagesTabTest, ViewModuleScreenFollowsTheScreenWindow)
     pItem->trigger();
     EXPECT_FALSE(screen.isVisible()) << "the item hides it";
     EXPECT_FALSE(pItem->isChecked());
+
+    // Shown by the item while the main window has the keys, the screen
+    // leaves them there: the main window is active again, not the screen.
+    m_pDialog->show();
+    QApplication::setActiveWindow(m_pDialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pDialog.get()));
+    pItem->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(m_pDialog.get()));
+    EXPECT_NE(QApplication::activeWindow(), &screen);
+}
+
+// The progress row of a run takes no height from the tab's other controls:
+// Go to page and Zoom keep theirs, idle or running.
+TEST_F(PagesTabTest, TheProgressRowLeavesTheFindingControlsTheirHeight)
+{
+    Open();
+    m_pDialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pDialog.get()));
+    const std::pair<const char*, std::function<void()>> states[] = {
+        {"idle", [this] { Pages()->SetActivity(CPagesPage::Activity::Idle); }},
+        {"a run with its progress",
+         [this]
+         {
+             Pages()->SetActivity(CPagesPage::Activity::CancellableRun);
+             Pages()->SetProgress(1, 8);
+             Pages()->SetStatus(
+                 QStringLiteral("page 10: The page is under writing. Please wait..."));
+         }},
+    };
+    for (const auto& [name, enter] : states)
+    {
+        SCOPED_TRACE(name);
+        enter();
+        Pages()->layout()->activate();
+        for (QWidget* pControl : std::initializer_list<QWidget*>{
+                 Pages()->GoToPageField(), Pages()->ZoomBox(), Pages()->ExportButton()})
+        {
+            EXPECT_GE(pControl->height(), pControl->sizeHint().height())
+                << pControl->metaObject()->className();
+        }
+        EXPECT_GE(Pages()->CancelButton()->height(), Pages()->CancelButton()->sizeHint().height());
+    }
+    Pages()->SetActivity(CPagesPage::Activity::Idle);
+}
+
+// However the editor's tab comes back, the keys go to the page as at start,
+// never to one of the page's module buttons: Return there sends nothing.
+TEST_F(PagesTabTest, TheEditorsTabComingBackGivesTheKeysToThePage)
+{
+    Open([](CPageMap& map) { map.MarkWritten(3, Pattern(7), {"logo.bmp", {}, {}}, 1); });
+    QTabWidget* pTabs = m_pDialog->Sheet()->Tabs();
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Ctrl+Tab",
+         [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier); }},
+        {"a click on the tab",
+         [pTabs] {
+             QTest::mouseClick(pTabs->tabBar(), Qt::LeftButton, {},
+                               pTabs->tabBar()->tabRect(0).center());
+         }},
+        {"Load into editor",
+         [this]
+         {
+             Select(3, 3);
+             Click(Pages()->LoadButton());
+         }},
+    };
+    m_pDialog->show();
+    QApplication::setActiveWindow(m_pDialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pDialog.get()));
+    // The start's probe has reached the module.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_module.Received().empty(); }, 60000));
+    const std::size_t received = m_module.Received().size();
+    for (const auto& [name, comeBack] : ways)
+    {
+        SCOPED_TRACE(name);
+        pTabs->setCurrentWidget(Pages());
+        Pages()->LoadButton()->setFocus();
+        comeBack();
+        ASSERT_EQ(pTabs->currentWidget(), &Editor());
+        EXPECT_EQ(QApplication::focusWidget(), &Editor());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_FALSE(Editor().IsCommandRunning());
+        EXPECT_EQ(m_module.Received().size(), received);
+    }
 }
 
 TEST_F(PagesTabTest, AnActionTakesTheMapAsAnotherProgramLeftIt)
@@ -890,16 +979,34 @@ TEST_F(PagesTabTest, TheSummarySaysWhichPagesAndHowLongAndBackGoesBackToTheSetti
         EXPECT_FALSE(Editor().IsCommandRunning());
     }
 
-    // Frames past the module's last page: said after the settings, no summary.
-    Select(510, 510);
-    m_platform.m_dialogsRun = 0;
-    m_platform.m_onDialog = [](QDialog& dialog)
-    { return qobject_cast<CImportPictureDialog*>(&dialog) != nullptr; };
-    m_platform.m_fileLists.push_back({animation});
-    Click(Pages()->BurnPicturesButton());
-    EXPECT_EQ(m_platform.MessageTexts().back(),
-              "3 pages from page 510 would end at page 512; the module's last page is 511.");
-    EXPECT_EQ(m_platform.m_dialogsRun, 1);
+    // Frames past the module's last page: said before the settings, counted
+    // from the files' headers, and no summary.
+    const struct
+    {
+        const char* name;
+        std::int32_t first;
+        std::vector<QString> files;
+        const char* message;
+    } pastTheEnd[] = {
+        {"an animation's frames",
+         510,
+         {animation},
+         "3 frames from page 510 would end at page 512; the module's last page is 511."},
+        {"eight pictures", 508, eight,
+         "8 frames from page 508 would end at page 515; the module's last page is 511."},
+    };
+    for (const auto& c : pastTheEnd)
+    {
+        SCOPED_TRACE(c.name);
+        Select(c.first, c.first);
+        m_platform.m_dialogsRun = 0;
+        m_platform.m_onDialog = [](QDialog&) { return true; };
+        m_platform.m_fileLists.push_back(c.files);
+        Click(Pages()->BurnPicturesButton());
+        ASSERT_FALSE(m_platform.MessageTexts().empty());
+        EXPECT_EQ(m_platform.MessageTexts().back(), c.message);
+        EXPECT_EQ(m_platform.m_dialogsRun, 0) << "no settings asked for";
+    }
 
     EXPECT_EQ(m_module.Received().size(), 1u) << "only the probe of the start";
     EXPECT_EQ(StoredMap().KnownCount(), 1);

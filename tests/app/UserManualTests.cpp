@@ -6,9 +6,12 @@
 #include "tests/editor/MenuItems.h"
 #include "tests/support/CaseName.h"
 
+#include <QPointer>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -117,6 +120,26 @@ TEST(UserManual, HoldsTheOpeningTheContentsAndTheUsersSections)
 class ManualWindowTest : public CWindowUnderTest
 {
 protected:
+    // Clicks the manual's first link to #anchor with the pointer.
+    static void ClickLink(QTextBrowser& manual, const QString& anchor)
+    {
+        for (QTextBlock block = manual.document()->begin(); block.isValid(); block = block.next())
+        {
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+            {
+                if (it.fragment().charFormat().anchorHref() == u'#' + anchor)
+                {
+                    QTextCursor cursor(manual.document());
+                    cursor.setPosition(it.fragment().position() + 1);
+                    QTest::mouseClick(manual.viewport(), Qt::LeftButton, {},
+                                      manual.cursorRect(cursor).center());
+                    return;
+                }
+            }
+        }
+        ADD_FAILURE() << "no link to " << anchor.toStdString();
+    }
+
     QTextBrowser* OpenManual()
     {
         QAction* pItem = FindItem(*m_pDialog->MenuBar(), "&Help", "User &manual");
@@ -167,8 +190,53 @@ TEST_F(ManualWindowTest, F1ShowsTheUsersPartWithContentsThatLeadToTheirHeadings)
     }
     // A link followed keeps the manual and scrolls down to its heading.
     QScrollBar* pScroll = pManual->verticalScrollBar();
-    pManual->setSource(QUrl("#the-virtual-module"));
+    ClickLink(*pManual, "the-virtual-module");
     EXPECT_TRUE(pManual->toPlainText().contains("Drawing and editing"));
     EXPECT_GT(pScroll->value(), 0);
 }
+
+struct ManualKeyCase
+{
+    const char* name;
+    friend void PrintTo(const ManualKeyCase& test, std::ostream* pStream) { *pStream << test.name; }
+    std::vector<QKeyCombination> keys; // pressed after a link of the contents
+    bool bOpen;                        // the manual is still open after them
+    bool bAtTheLink;                   // and shows the link's heading, not the top
+};
+
+const ManualKeyCase kManualKeyCases[] = {
+    {"EscCloses", {Qt::Key_Escape}, false, false},
+    {"CtrlWCloses", {Qt::CTRL | Qt::Key_W}, false, false},
+    {"AltLeftGoesBack", {Qt::ALT | Qt::Key_Left}, true, false},
+    {"BackspaceGoesBack", {Qt::Key_Backspace}, true, false},
+    {"AltRightGoesForwardAgain", {Qt::ALT | Qt::Key_Left, Qt::ALT | Qt::Key_Right}, true, true},
+    {"NothingPressed", {}, true, true},
+};
+
+class ManualKeyTest : public ManualWindowTest, public ::testing::WithParamInterface<ManualKeyCase>
+{
+};
+
+TEST_P(ManualKeyTest, CloseAndGoBackAndForwardAfterALink)
+{
+    QPointer<QTextBrowser> pManual = OpenManual();
+    ASSERT_NE(pManual, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pManual));
+    QScrollBar* pScroll = pManual->verticalScrollBar();
+    ASSERT_EQ(pScroll->value(), 0);
+    ClickLink(*pManual, "the-virtual-module");
+    ASSERT_GT(pScroll->value(), 0);
+    for (const QKeyCombination key : GetParam().keys)
+    {
+        QTest::keyClick(pManual, key.key(), key.keyboardModifiers());
+    }
+    ASSERT_EQ(pManual != nullptr && pManual->isVisible(), GetParam().bOpen);
+    if (GetParam().bOpen)
+    {
+        EXPECT_EQ(pScroll->value() > 0, GetParam().bAtTheLink);
+        EXPECT_TRUE(pManual->toPlainText().contains("Drawing and editing"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ManualKeyTest, ::testing::ValuesIn(kManualKeyCases), CaseName());
 } // namespace

@@ -179,8 +179,11 @@ TEST_P(RememberedFolderTest, IsTheFolderOfTheFileLastOpenedOrWritten)
     m_page.m_platform.m_files.push_back(Text(file));
 
     Run(test.command);
-    // Written or read: no message; refused: the message says so.
-    EXPECT_EQ(m_page.m_platform.m_messages.empty(), test.bRemembered);
+    // Written or read: no refusal (an export only names the file written);
+    // refused: the message says so.
+    std::vector<QString> refusals = m_page.m_platform.MessageTexts();
+    std::erase(refusals, QStringLiteral("The canvas written to x.bin."));
+    EXPECT_EQ(refusals.empty(), test.bRemembered);
     EXPECT_EQ(RememberedFolder(),
               Text(test.bRemembered ? m_newFolder.Path() : m_earlierFolder.Path()));
 }
